@@ -1,0 +1,11 @@
+# Warnings and sanitizers live in one INTERFACE target that every target of ours links.
+add_library(mc_compiler_options INTERFACE)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(mc_compiler_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+endif()
+if(MC_SANITIZE)
+  target_compile_options(mc_compiler_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(mc_compiler_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,42 @@
+#include "track/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace mc {
+namespace {
+
+TEST(ByteReaderTest, ReadsLittleEndian)
+{
+    const std::vector<std::uint8_t> bytes = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF};
+    ByteReader in(bytes);
+    EXPECT_EQ(in.u16(), 0x1234);
+    EXPECT_EQ(in.u32(), 0x12345678u);
+    EXPECT_EQ(in.i32(), -1);
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_THROW(in.u8(), EndOfData);
+}
+
+TEST(ByteReaderTest, RequireNeverOverflows)
+{
+    const std::vector<std::uint8_t> bytes(16);
+    ByteReader in(bytes);
+    EXPECT_NO_THROW(in.require(8, 2));
+    EXPECT_THROW(in.require(9, 2), EndOfData);
+    EXPECT_THROW(in.require(std::numeric_limits<std::size_t>::max() / 2 + 1, 2), EndOfData);
+}
+
+TEST(ByteWriterTest, WritesLittleEndianAndPatches)
+{
+    std::vector<std::uint8_t> bytes;
+    ByteWriter out(bytes);
+    out.u16(0x0105);
+    out.u32(0);
+    out.i16(-2);
+    out.patchU32(2, 567);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x05, 0x01, 0x37, 0x02, 0x00, 0x00, 0xFE, 0xFF}));
+}
+
+} // namespace
+} // namespace mc

@@ -1,0 +1,215 @@
+#include "track/lmap.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace mc {
+namespace {
+
+constexpr std::size_t kCells = 262144;
+
+// Cell (x, y) in the grid layout.
+std::size_t gridIndex(std::size_t x, std::size_t y) { return 512 * x + 511 - y; }
+
+std::unique_ptr<TLMapGrid> newGrid(std::uint8_t fill = 0)
+{
+    auto grid = std::make_unique<TLMapGrid>();
+    grid->fill(fill);
+    return grid;
+}
+
+// Stream position i as grid index.
+std::size_t at(std::size_t i) { return gridIndex(i % 512, i / 512); }
+
+// The encoder written out cell by cell, as plainly as possible, to check the fast one.
+TRLELMap referencePack(const TLMapGrid& g)
+{
+    TRLELMap items;
+    unsigned k = 1;
+    for (std::size_t i = 1; i < kCells; ++i) {
+        if (g[at(i)] == g[at(i - 1)] && k < 4095) {
+            ++k;
+        } else {
+            items.push_back(static_cast<std::uint16_t>(g[at(i - 1)] + 16 * k));
+            k = 1;
+        }
+    }
+    items.push_back(static_cast<std::uint16_t>(g[at(kCells - 1)] + 16 * k));
+    return items;
+}
+
+TRLELMap pack(const TLMapGrid& g)
+{
+    TRLELMap items;
+    std::int32_t count = -1;
+    PackLMap(g, items, count);
+    EXPECT_EQ(count, static_cast<std::int32_t>(items.size()));
+    EXPECT_EQ(items.capacity(), items.size());
+    return items;
+}
+
+TEST(PackLMapTest, UniformMapGives65Items)
+{
+    for (const std::uint8_t v : {std::uint8_t{0}, std::uint8_t{9}, std::uint8_t{15}}) {
+        const auto items = pack(*newGrid(v));
+        ASSERT_EQ(items.size(), 65u);
+        for (std::size_t i = 0; i < 64; ++i)
+            EXPECT_EQ(items[i], 0xFFF0 + v);
+        EXPECT_EQ(items[64], 0x0400 + v);
+    }
+}
+
+TEST(PackLMapTest, WorkedExampleWith68Items)
+{
+    auto g = newGrid();
+    (*g)[at(5)] = 3;
+    (*g)[at(kCells - 2)] = 2;
+    (*g)[at(kCells - 1)] = 2;
+    TRLELMap expected = {0x0050, 0x0013};
+    expected.insert(expected.end(), 64, 0xFFF0);
+    expected.push_back(0x0380);
+    expected.push_back(0x0022);
+    EXPECT_EQ(pack(*g), expected);
+}
+
+TEST(PackLMapTest, RunAcrossTheEndOfARowIsOneItem)
+{
+    auto g = newGrid();
+    for (std::size_t x = 500; x < 512; ++x)
+        (*g)[gridIndex(x, 3)] = 4;
+    for (std::size_t x = 0; x < 8; ++x)
+        (*g)[gridIndex(x, 4)] = 4;
+    const auto items = pack(*g);
+    EXPECT_NE(std::find(items.begin(), items.end(), 0x0144), items.end()); // 20 cells of 4
+}
+
+TEST(PackLMapTest, LongRunsAreCutAt4095)
+{
+    struct Case {
+        std::size_t run;
+        TRLELMap head;
+    };
+    const Case cases[] = {
+        {4095, {0xFFF5}},
+        {4096, {0xFFF5, 0x0015}},
+        {8190, {0xFFF5, 0xFFF5}},
+    };
+    for (const auto& c : cases) {
+        auto g = newGrid();
+        for (std::size_t i = 0; i < c.run; ++i)
+            (*g)[at(i)] = 5;
+        const auto items = pack(*g);
+        EXPECT_EQ(TRLELMap(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(c.head.size())), c.head)
+            << c.run;
+        EXPECT_EQ(items[c.head.size()] & 15, 0);
+    }
+}
+
+TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem)
+{
+    auto g = newGrid(7);
+    for (std::size_t i = 0; i < kCells - 4096; ++i)
+        (*g)[at(i)] = 1;
+    const auto items = pack(*g);
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[items.size() - 2], 0xFFF7);
+    EXPECT_EQ(items.back(), 0x0017);
+}
+
+TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps)
+{
+    std::mt19937 rng(42);
+    for (int round = 0; round < 6; ++round) {
+        auto g = newGrid();
+        // Rounds differ in how often the value changes: from every cell to rarely.
+        const unsigned changeEvery = 1u << (2 * round);
+        std::uint8_t v = 0;
+        for (std::size_t i = 0; i < kCells; ++i) {
+            if (rng() % changeEvery == 0)
+                v = static_cast<std::uint8_t>(rng() % 16);
+            (*g)[at(i)] = v;
+        }
+        EXPECT_EQ(pack(*g), referencePack(*g)) << round;
+    }
+}
+
+TEST(UnpackLMapTest, WorkedExample)
+{
+    auto g = newGrid(0xEE);
+    UnpackLMap({0x2007, 0x0019}, 2, *g);
+    for (std::size_t x = 0; x < 512; ++x)
+        EXPECT_EQ((*g)[gridIndex(x, 0)], 7);
+    EXPECT_EQ((*g)[510], 9);
+    EXPECT_EQ((*g)[gridIndex(1, 1)], 0); // the grid is cleared before decoding
+}
+
+TEST(UnpackLMapTest, CountZeroOrNegativeWritesNoCell)
+{
+    for (std::int32_t count : {0, -5}) {
+        auto g = newGrid(0xEE);
+        UnpackLMap({0x2007}, count, *g);
+        EXPECT_TRUE(std::all_of(g->begin(), g->end(), [](auto b) { return b == 0; }));
+    }
+}
+
+TEST(UnpackLMapTest, UsesOnlyTheFirstCountItems)
+{
+    auto g = newGrid();
+    UnpackLMap({0x0013, 0x0014}, 1, *g);
+    EXPECT_EQ((*g)[at(0)], 3);
+    EXPECT_EQ((*g)[at(1)], 0);
+}
+
+TEST(UnpackLMapTest, CellsBeyondTheMapAreDropped)
+{
+    TRLELMap items(100, 0xFFF3); // 409500 cells, far more than the map holds
+    items.push_back(0x0015);
+    auto g = newGrid();
+    UnpackLMap(items, static_cast<std::int32_t>(items.size()), *g);
+    EXPECT_TRUE(std::all_of(g->begin(), g->end(), [](auto b) { return b == 3; }));
+}
+
+TEST(RoundTripTest, CanonicalListComesBackUnchanged)
+{
+    TRLELMap items = {0x0050, 0x0013};
+    items.insert(items.end(), 64, 0xFFF0);
+    items.push_back(0x0380);
+    items.push_back(0x0022);
+    auto g = newGrid();
+    UnpackLMap(items, static_cast<std::int32_t>(items.size()), *g);
+    EXPECT_EQ(pack(*g), items);
+}
+
+TEST(RoundTripTest, OddlyCutListComesBackCanonical)
+{
+    // Runs split in two, items of length 0: the same cells as a uniform map of 6.
+    TRLELMap items = {0x0006, 0x0106, 0x0206, 0x0000};
+    std::size_t covered = 0x10 + 0x20;
+    while (covered < kCells) {
+        const std::size_t n = std::min<std::size_t>(1000, kCells - covered);
+        items.push_back(static_cast<std::uint16_t>(6 + 16 * n));
+        covered += n;
+    }
+    auto g = newGrid();
+    UnpackLMap(items, static_cast<std::int32_t>(items.size()), *g);
+    EXPECT_EQ(pack(*g), pack(*newGrid(6)));
+}
+
+TEST(CellStreamTest, DecodeAndEncodeAgreeWithTheGridForms)
+{
+    std::mt19937 rng(7);
+    auto g = newGrid();
+    for (auto& cell : *g)
+        cell = static_cast<std::uint8_t>(rng() % 3);
+    const TRLELMap items = pack(*g);
+    std::vector<std::uint8_t> cells(kCells);
+    decodeCells(items, static_cast<std::int32_t>(items.size()), CellStream(cells.data(), kCells));
+    for (std::size_t i = 0; i < kCells; i += 4099)
+        EXPECT_EQ(cells[i], (*g)[at(i)]) << i;
+    EXPECT_EQ(encodeCells(ConstCellStream(cells.data(), kCells)), items);
+}
+
+} // namespace
+} // namespace mc
