@@ -1,0 +1,69 @@
+#pragma once
+// Converting one track file: load, mirror and/or reverse, derive the output name, ask
+// before replacing, write.
+
+#include "track/track.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace mc {
+
+// Codes of the answers to the overwrite question, as the message dialog returns them.
+namespace answer {
+inline constexpr std::int32_t None = 0;
+inline constexpr std::int32_t Cancel = 2; // Cancel, Escape, or the dialog's close box
+inline constexpr std::int32_t Yes = 6;
+inline constexpr std::int32_t No = 7;
+inline constexpr std::int32_t NoToAll = 9;
+inline constexpr std::int32_t YesToAll = 10;
+} // namespace answer
+
+// What the converter needs from whoever drives it: the window, the command line or a test.
+class ConversionHost {
+public:
+    virtual ~ConversionHost() = default;
+    // The two options, read each time a step needs them.
+    virtual bool mirroring() const = 0;
+    virtual bool reversing() const = 0;
+    // Asks whether to replace an existing output. `message` is the output's file name
+    // followed by " already exists. Replace?". Returns one of the answer codes.
+    virtual std::int32_t askOverwrite(const std::string& message) = 0;
+};
+
+struct ConversionOutcome {
+    enum class Kind {
+        NothingToDo, // a current track and no option: nothing written, nothing asked
+        Written,     // the output was written (new, or replaced)
+        Kept,        // the output exists and was left as it was
+    };
+    Kind kind = Kind::NothingToDo;
+    std::filesystem::path output; // empty for NothingToDo
+};
+
+// Holds the one track record and the last answer to the overwrite question, which governs
+// later files: No to All and Yes to All answer for every later file whose output exists,
+// Cancel tells a batch to stop. Errors of loading and writing (TrackError) pass through.
+class TrackConverter {
+public:
+    explicit TrackConverter(ConversionHost& host) : m_host(host) {}
+
+    ConversionOutcome TransformFile(const std::filesystem::path& source);
+    // Derives the output name, asks if needed, writes. Called by TransformFile when there is
+    // something to write.
+    ConversionOutcome SaveTrack(const std::filesystem::path& source);
+
+    std::int32_t lastAnswer() const noexcept { return FLastAnswer; }
+    void setLastAnswer(std::int32_t code) noexcept { FLastAnswer = code; }
+    const TGRTrack& track() const noexcept { return FTrack; }
+
+    static std::string questionText(const std::filesystem::path& output);
+
+private:
+    ConversionHost& m_host;
+    TGRTrack FTrack;
+    std::int32_t FLastAnswer = answer::None;
+};
+
+} // namespace mc

@@ -1,0 +1,244 @@
+#include "convert/converter.h"
+#include "convert/mirror.h"
+#include "convert/reverse.h"
+#include "support/track_fixture.h"
+#include "track/track_error.h"
+#include "track/track_file.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+class ScriptedHost : public ConversionHost {
+public:
+    bool mirror = false;
+    bool reverse = false;
+    std::deque<std::int32_t> answers;
+    std::vector<std::string> questions;
+
+    bool mirroring() const override { return mirror; }
+    bool reversing() const override { return reverse; }
+    std::int32_t askOverwrite(const std::string& message) override
+    {
+        questions.push_back(message);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << message;
+            return answer::Cancel;
+        }
+        const auto code = answers.front();
+        answers.pop_front();
+        return code;
+    }
+};
+
+std::vector<std::uint8_t> trackBytes(std::uint16_t version, bool header = true)
+{
+    test::FixtureOptions opt;
+    opt.headerVersion = version;
+    opt.withHeader = header;
+    return test::buildTrackFile(test::sampleTrack(), opt);
+}
+
+const std::vector<std::uint8_t> kExisting(77, 0x5A);
+
+class ConverterTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    ScriptedHost host;
+    TrackConverter converter{host};
+
+    fs::path source(const std::string& name, std::uint16_t version = 0x105)
+    {
+        test::writeBytes(dir / name, trackBytes(version));
+        return dir / name;
+    }
+    void existing(const std::string& name) { test::writeBytes(dir / name, kExisting); }
+    bool untouched(const std::string& name) { return test::readBytes(dir / name) == kExisting; }
+};
+
+TEST_F(ConverterTest, CurrentTrackWithoutOptionsWritesNothing)
+{
+    const auto src = source("Oval.trk");
+    converter.setLastAnswer(answer::No);
+    const auto outcome = converter.TransformFile(src);
+    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::NothingToDo);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Oval.trk"});
+    EXPECT_EQ(converter.lastAnswer(), answer::No);
+    EXPECT_TRUE(host.questions.empty());
+}
+
+TEST_F(ConverterTest, OldTrackWithoutOptionsIsUpgraded)
+{
+    test::writeBytes(dir / "Oval.trk", trackBytes(0, false));
+    const auto outcome = converter.TransformFile(dir / "Oval.trk");
+    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Written);
+    EXPECT_EQ(outcome.output, dir / "Oval U.trk");
+    TGRTrack written;
+    LoadTrack(written, dir / "Oval U.trk");
+    EXPECT_EQ(written.Version, 0x105);
+}
+
+TEST_F(ConverterTest, NewerVersionCountsAsCurrent)
+{
+    const auto src = source("Oval.trk", 0x106);
+    host.mirror = true;
+    const auto outcome = converter.TransformFile(src);
+    EXPECT_EQ(outcome.output, dir / "Oval M.trk");
+    TGRTrack written;
+    LoadTrack(written, outcome.output);
+    EXPECT_EQ(written.Version, 0x105);
+}
+
+TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack)
+{
+    const auto src = source("Oval.trk", 0x102);
+    const auto sourceBytes = test::readBytes(src);
+    host.mirror = true;
+    host.reverse = true;
+    converter.TransformFile(src);
+
+    TGRTrack expected;
+    LoadTrack(expected, src);
+    MirrorTrack(expected);
+    ReverseTrack(expected);
+    EXPECT_EQ(test::readBytes(dir / "Oval MRU.trk"), serializeTrack(expected));
+    EXPECT_EQ(test::readBytes(src), sourceBytes); // the source is only read
+}
+
+TEST_F(ConverterTest, MirroringComesFirst)
+{
+    TGRTrack t = test::sampleTrack();
+    t.Markers[0].Angle = 0;
+    t.Placements[0].Angle = 0;
+    test::writeBytes(dir / "a.trk", test::buildTrackFile(t, {}));
+    host.mirror = true;
+    host.reverse = true;
+    converter.TransformFile(dir / "a.trk");
+    TGRTrack out;
+    LoadTrack(out, dir / "a MR.trk");
+    EXPECT_EQ(out.Markers[0].Angle, 0);
+    EXPECT_EQ(out.Placements[5].Angle, 0); // the first placement moved to the sixth place
+}
+
+TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly)
+{
+    const auto src = source("Oval.trk");
+    existing("Oval M.trk");
+    host.mirror = true;
+    host.answers = {answer::No};
+    converter.TransformFile(src);
+    EXPECT_EQ(host.questions, std::vector<std::string>{"Oval M.trk already exists. Replace?"});
+}
+
+// What a stored answer does to a file whose output exists.
+TEST_F(ConverterTest, LastAnswerTable)
+{
+    struct Case {
+        std::int32_t before;
+        bool asked;
+        std::int32_t reply; // given if asked
+        bool replaced;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {answer::None, true, answer::Yes, true, answer::Yes},
+        {answer::None, true, answer::No, false, answer::No},
+        {answer::None, true, answer::Cancel, false, answer::Cancel},
+        {answer::None, true, answer::NoToAll, false, answer::NoToAll},
+        {answer::None, true, answer::YesToAll, true, answer::YesToAll},
+        {answer::Cancel, true, answer::Yes, true, answer::Yes},
+        {answer::Yes, true, answer::No, false, answer::No},
+        {answer::No, true, answer::Yes, true, answer::Yes},
+        {answer::NoToAll, false, 0, false, answer::NoToAll},
+        {answer::YesToAll, false, 0, true, answer::YesToAll},
+    };
+    const auto src = source("Oval.trk");
+    host.mirror = true;
+    for (const auto& c : cases) {
+        existing("Oval M.trk");
+        converter.setLastAnswer(c.before);
+        host.questions.clear();
+        if (c.asked)
+            host.answers = {c.reply};
+        const auto outcome = converter.TransformFile(src);
+        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u) << c.before << "/" << c.reply;
+        EXPECT_EQ(!untouched("Oval M.trk"), c.replaced) << c.before << "/" << c.reply;
+        EXPECT_EQ(outcome.kind, c.replaced ? ConversionOutcome::Kind::Written : ConversionOutcome::Kind::Kept);
+        EXPECT_EQ(converter.lastAnswer(), c.after);
+    }
+}
+
+TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion)
+{
+    const auto src = source("Oval.trk");
+    host.reverse = true;
+    for (const std::int32_t code : {answer::No, answer::NoToAll, answer::Cancel}) {
+        fs::remove(dir / "Oval R.trk");
+        converter.setLastAnswer(code);
+        EXPECT_EQ(converter.TransformFile(src).kind, ConversionOutcome::Kind::Written);
+        EXPECT_EQ(converter.lastAnswer(), code);
+    }
+    EXPECT_TRUE(host.questions.empty());
+}
+
+TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel)
+{
+    const auto src = source("Oval.trk");
+    existing("Oval M.trk");
+    host.mirror = true;
+    host.answers = {1};
+    converter.TransformFile(src);
+    EXPECT_TRUE(untouched("Oval M.trk"));
+    EXPECT_EQ(converter.lastAnswer(), answer::Cancel);
+}
+
+TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer)
+{
+    auto bytes = trackBytes(0x105);
+    bytes.resize(bytes.size() / 2);
+    test::writeBytes(dir / "Cut.trk", bytes);
+    host.mirror = true;
+    converter.setLastAnswer(answer::YesToAll);
+    EXPECT_THROW(converter.TransformFile(dir / "Cut.trk"), TrackError);
+    EXPECT_THROW(converter.TransformFile(dir / "Missing.trk"), TrackError);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"Cut.trk"});
+    EXPECT_EQ(converter.lastAnswer(), answer::YesToAll);
+}
+
+TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
+{
+    const auto src = source("Oval.trk");
+    existing("Oval M.trk");
+    fs::permissions(dir / "Oval M.trk", fs::perms::owner_read);
+    host.mirror = true;
+    host.answers = {answer::Yes};
+    try {
+        converter.TransformFile(src);
+        FAIL();
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Create);
+        EXPECT_EQ(e.file(), dir / "Oval M.trk");
+    }
+    EXPECT_EQ(converter.lastAnswer(), answer::Yes);
+    fs::permissions(dir / "Oval M.trk", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(untouched("Oval M.trk"));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Oval M.trk", "Oval.trk"}));
+}
+
+TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile)
+{
+    const auto src = source("Oval.trk");
+    fs::create_directory(dir / "Oval M.trk");
+    host.mirror = true;
+    EXPECT_THROW(converter.TransformFile(src), TrackError); // no question: it is not a file
+    EXPECT_TRUE(host.questions.empty());
+}
+
+} // namespace
+} // namespace mc
