@@ -1,0 +1,26 @@
+#pragma once
+// circuiteer: converts track files without a window, or prints what they hold.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mc {
+
+struct CliStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool interactive; // standard input is a terminal: the overwrite question may be asked
+};
+
+// Runs the command line on `args` (without the program name; UTF-8 file names).
+// Returns the exit status: 0 when every file was handled, 1 when any file failed,
+// 2 on a usage error.
+int runCli(const std::vector<std::string>& args, CliStreams streams);
+
+// A UTF-8 argument as a path (wide on Windows, the same bytes elsewhere).
+std::filesystem::path pathFromUtf8(const std::string& text);
+
+} // namespace mc

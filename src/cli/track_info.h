@@ -1,0 +1,18 @@
+#pragma once
+
+#include "track/track.h"
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace mc {
+
+// A text field up to its first zero byte, with unprintable bytes, quotes and backslashes
+// escaped (\r, \n, \t, \xHH), so any byte sequence prints as one readable line.
+std::string escapedText(std::span<const std::uint8_t> field);
+
+// A readable summary of a loaded track: version, header values, counts, texts, FinalValue.
+void printTrackInfo(std::ostream& out, const TGRTrack& track);
+
+} // namespace mc

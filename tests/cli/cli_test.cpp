@@ -1,0 +1,206 @@
+#include "cli/cli.h"
+#include "cli/track_info.h"
+#include "convert/mirror.h"
+#include "convert/reverse.h"
+#include "support/track_fixture.h"
+#include "track/track_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct Run {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Run run(const std::vector<std::string>& args, const std::string& input = {}, bool interactive = false)
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runCli(args, {in, out, err, interactive});
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::uint8_t> trackBytes(std::uint16_t version)
+{
+    test::FixtureOptions opt;
+    opt.headerVersion = version;
+    return test::buildTrackFile(test::sampleTrack(), opt);
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file(const std::string& name, std::uint16_t version = 0x105)
+    {
+        test::writeBytes(dir / name, trackBytes(version));
+        return (dir / name).string();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+};
+
+TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk", 0x102);
+    const auto r = run({"--mirror", "--reverse", a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, a + ": written " + path("a MR.trk") + "\n" + b + ": written " + path("b MRU.trk") + "\n");
+
+    TGRTrack expected;
+    LoadTrack(expected, a);
+    MirrorTrack(expected);
+    ReverseTrack(expected);
+    EXPECT_EQ(test::readBytes(path("a MR.trk")), serializeTrack(expected));
+    EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
+}
+
+TEST_F(CliTest, CurrentTrackWithoutOptionsIsNothingToDo)
+{
+    const auto a = file("a.trk");
+    const auto r = run({a});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("nothing to do"), std::string::npos);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+}
+
+TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted)
+{
+    const auto a = file("a.trk");
+    const auto c = file("c.trk");
+    const auto missing = path("b.trk");
+    const auto r = run({"-m", a, missing, c});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "circuiteer: " + missing + ": Datei " + missing + " kann nicht geöffnet werden\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "c M.trk", "c.trk"}));
+}
+
+TEST_F(CliTest, DamagedFileLeavesNothingBehind)
+{
+    auto bytes = trackBytes(0x105);
+    bytes.resize(100);
+    test::writeBytes(dir / "bad.trk", bytes);
+    const auto r = run({"-r", path("bad.trk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": Stream-Lesefehler\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.trk"});
+}
+
+TEST_F(CliTest, ExistingOutputKeptWhenNobodyCanBeAsked)
+{
+    const auto a = file("a.trk");
+    test::writeBytes(dir / "a M.trk", {1, 2, 3});
+    const auto r = run({"-m", a});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("kept existing " + path("a M.trk") + " (not a terminal"), std::string::npos) << r.out;
+    EXPECT_EQ(test::readBytes(dir / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(CliTest, YesAndNoToAll)
+{
+    const auto a = file("a.trk");
+    test::writeBytes(dir / "a M.trk", {1, 2, 3});
+    EXPECT_EQ(run({"-m", "--no-to-all", a}).status, 0);
+    EXPECT_EQ(test::readBytes(dir / "a M.trk").size(), 3u);
+    EXPECT_EQ(run({"-m", "--yes-to-all", a}).status, 0);
+    EXPECT_GT(test::readBytes(dir / "a M.trk").size(), 10000u);
+}
+
+TEST_F(CliTest, TerminalQuestionAnswersGovernTheRun)
+{
+    const std::vector<std::string> names = {"a", "b", "c", "d"};
+    std::vector<std::string> args = {"-m"};
+    for (const auto& n : names) {
+        args.push_back(file(n + ".trk"));
+        test::writeBytes(dir / (n + " M.trk"), {9});
+    }
+    // "maybe" is asked again; No keeps a; No to All keeps b and, silently, c and d.
+    const auto r = run(args, "maybe\nn\nnone\n", true);
+    EXPECT_EQ(r.status, 0);
+    std::size_t questions = 0;
+    for (std::size_t at = 0; (at = r.out.find("already exists. Replace?", at)) != std::string::npos; ++at)
+        ++questions;
+    EXPECT_EQ(questions, 3u);
+    for (const auto& n : names)
+        EXPECT_EQ(test::readBytes(dir / (n + " M.trk")).size(), 1u) << n;
+}
+
+TEST_F(CliTest, CancelStopsTheRun)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk");
+    const auto c = file("c.trk");
+    test::writeBytes(dir / "a M.trk", {9});
+    const auto r = run({"-m", a, b, c}, "c\n", true);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("cancelled: 2 files not converted"), std::string::npos) << r.out;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "b.trk", "c.trk"}));
+}
+
+TEST_F(CliTest, UsageErrors)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"}}) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.err.find("circuiteer: "), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, HelpExplainsTheOptions)
+{
+    const auto r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "Exit status"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(CliTest, InfoSummarisesEveryVersion)
+{
+    for (const int version : {0x0000, 0x0101, 0x0102, 0x0103, 0x0105}) {
+        const auto a = file("a.trk", static_cast<std::uint16_t>(version));
+        const auto r = run({"--info", a});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("cell map items:  4"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("placements:      8"), std::string::npos);
+    }
+    const auto r = run({"--info", file("a.trk"), path("missing.trk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("comment:         \"A small test track\""), std::string::npos);
+    EXPECT_NE(r.out.find("format version:  0x0105"), std::string::npos);
+    EXPECT_NE(r.out.find("final value:     3405705229 (0xCAFEF00D)"), std::string::npos);
+    EXPECT_NE(r.err.find("missing.trk kann nicht geöffnet werden"), std::string::npos);
+}
+
+TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
+{
+    const std::vector<std::uint8_t> field = {'a', '"', '\\', '\r', '\n', 0x01, 0xE4, 'z', 0, 'q'};
+    EXPECT_EQ(escapedText(field), "a\\\"\\\\\\r\\n\\x01\\xE4z");
+}
+
+// The real program, as a user runs it.
+TEST_F(CliTest, ProgramExitStatus)
+{
+    const auto a = file("a.trk");
+    const std::string program = CIRCUITEER_PATH;
+    const auto status = [&](const std::string& args) {
+        const int raw = std::system((program + " " + args + " > /dev/null 2>&1 < /dev/null").c_str());
+        return WEXITSTATUS(raw);
+    };
+    EXPECT_EQ(status("-m '" + a + "'"), 0);
+    EXPECT_EQ(status("-m '" + a + "' '" + path("nope.trk") + "'"), 1);
+    EXPECT_EQ(status("--frobnicate"), 2);
+    EXPECT_TRUE(fs::exists(dir / "a M.trk"));
+}
+
+} // namespace
+} // namespace mc
