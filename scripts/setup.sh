@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need; skips those
+# already installed. Usage: scripts/setup.sh [run|test]   (default: test, which is all)
+set -euo pipefail
+
+profile=${1:-test}
+
+build=(cmake ninja-build g++ pkg-config libgtest-dev libcli11-dev libsimpleini-dev qt6-base-dev)
+run=(xvfb xauth fonts-dejavu-core)
+test=(libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core
+      g++-mingw-w64-x86-64-posix wine wine64)
+
+case "$profile" in
+  run) wanted=("${build[@]}" "${run[@]}") ;;
+  test) wanted=("${build[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq "${missing[@]}" </dev/null
