@@ -3,7 +3,7 @@
 #include "track/lmap.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
 
 namespace mc {
 
@@ -25,18 +25,30 @@ std::size_t integerSquareRoot(std::size_t size)
     return n;
 }
 
+// Reverses 512 bytes in place, eight at a time.
+void reverseRow(std::uint8_t* row)
+{
+    for (std::size_t k = 0; k < kGridSide / 16; ++k) {
+        std::uint64_t front, back;
+        std::memcpy(&front, row + 8 * k, 8);
+        std::memcpy(&back, row + kGridSide - 8 - 8 * k, 8);
+        front = __builtin_bswap64(front);
+        back = __builtin_bswap64(back);
+        std::memcpy(row + 8 * k, &back, 8);
+        std::memcpy(row + kGridSide - 8 - 8 * k, &front, 8);
+    }
+}
+
 // The cell map flipped in x. Mirroring moves cell (x, y) to (511 - x, y): in the grid that
 // exchanges whole x blocks, in stream order it reverses every row of 512 cells. The rows are
 // reversed where they lie, in one linear pass, which gives the same cells as going through
 // the grid without its two transposes.
 void mirrorCellMap(TGRTrack& track)
 {
-    thread_local std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[layout::kGridCells]);
-    const CellStream cells(buffer.get(), layout::kGridCells);
+    const CellStream cells = workingCells();
     decodeCells(track.LMap, track.LMapCount, cells);
     for (std::size_t row = 0; row < kGridSide; ++row)
-        std::reverse(cells.begin() + static_cast<std::ptrdiff_t>(row * kGridSide),
-                     cells.begin() + static_cast<std::ptrdiff_t>((row + 1) * kGridSide));
+        reverseRow(cells.data() + row * kGridSide);
     TRLELMap items = encodeCells(cells);
     track.LMapCount = static_cast<std::int32_t>(items.size());
     track.LMap = std::move(items);

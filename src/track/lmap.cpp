@@ -14,108 +14,191 @@ using layout::kGridCells;
 using layout::kGridSide;
 using layout::kMaxRunLength;
 
-// Moving between stream order and the grid is a transpose with y reversed; tiles of 64 x 64
-// keep both sides in the cache.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+std::uint64_t load64(const std::uint8_t* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
+// Byte k of a word is the byte at address p + k, whatever the host's byte order.
+std::uint64_t loadCells(const std::uint8_t* p)
+{
+    const std::uint64_t v = load64(p);
+    if constexpr (std::endian::native == std::endian::big)
+        return __builtin_bswap64(v);
+    else
+        return v;
+}
+
+void storeCells(std::uint8_t* p, std::uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        v = __builtin_bswap64(v);
+    store64(p, v);
+}
+
+// Transposes an 8 x 8 block of bytes held as eight words (byte k of word j is cell k of row
+// j): afterwards byte k of word j is cell j of row k.
+void transpose8x8(std::uint64_t (&r)[8])
+{
+    const auto exchange = [&r](int a, int b, unsigned bytes, std::uint64_t mask) {
+        const std::uint64_t t = ((r[a] >> (8 * bytes)) ^ r[b]) & mask;
+        r[b] ^= t;
+        r[a] ^= t << (8 * bytes);
+    };
+    for (int i = 0; i < 4; ++i)
+        exchange(i, i + 4, 4, 0x00000000FFFFFFFFULL);
+    for (int i : {0, 1, 4, 5})
+        exchange(i, i + 2, 2, 0x0000FFFF0000FFFFULL);
+    for (int i : {0, 2, 4, 6})
+        exchange(i, i + 1, 1, 0x00FF00FF00FF00FFULL);
+}
+
+// Moving between stream order and the grid is a transpose with y reversed, done in blocks of
+// 8 x 8 cells: eight rows of the stream become eight reversed pieces of x blocks.
+// Blocks are visited tile by tile (64 x 64 cells), so both sides stay in the cache.
 constexpr std::size_t kTile = 64;
 
 void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
 {
-    for (std::size_t y0 = 0; y0 < kGridSide; y0 += kTile)
-        for (std::size_t x0 = 0; x0 < kGridSide; x0 += kTile)
-            for (std::size_t x = x0; x < x0 + kTile; ++x) {
-                std::uint8_t* column = grid.data() + kGridSide * x + (kGridSide - 1);
-                for (std::size_t y = y0; y < y0 + kTile; ++y)
-                    *(column - y) = cells[kGridSide * y + x];
-            }
+    std::uint64_t r[8];
+    for (std::size_t ty = 0; ty < kGridSide; ty += kTile)
+        for (std::size_t tx = 0; tx < kGridSide; tx += kTile)
+            for (std::size_t y0 = ty; y0 < ty + kTile; y0 += 8)
+                for (std::size_t x0 = tx; x0 < tx + kTile; x0 += 8) {
+                    for (std::size_t k = 0; k < 8; ++k)
+                        r[k] = loadCells(cells.data() + kGridSide * (y0 + k) + x0);
+                    transpose8x8(r);
+                    // Word j now holds cells (x0 + j, y0 .. y0 + 7); the grid keeps them
+                    // y descending.
+                    for (std::size_t j = 0; j < 8; ++j)
+                        storeCells(grid.data() + kGridSide * (x0 + j) + (kGridSide - 8 - y0),
+                                   __builtin_bswap64(r[j]));
+                }
 }
 
 void gridToStream(const TLMapGrid& grid, CellStream cells)
 {
-    for (std::size_t y0 = 0; y0 < kGridSide; y0 += kTile)
-        for (std::size_t x0 = 0; x0 < kGridSide; x0 += kTile)
-            for (std::size_t y = y0; y < y0 + kTile; ++y) {
-                std::uint8_t* row = cells.data() + kGridSide * y;
-                for (std::size_t x = x0; x < x0 + kTile; ++x)
-                    row[x] = grid[kGridSide * x + (kGridSide - 1 - y)];
-            }
+    std::uint64_t r[8];
+    for (std::size_t ty = 0; ty < kGridSide; ty += kTile)
+        for (std::size_t tx = 0; tx < kGridSide; tx += kTile)
+            for (std::size_t y0 = ty; y0 < ty + kTile; y0 += 8)
+                for (std::size_t x0 = tx; x0 < tx + kTile; x0 += 8) {
+                    for (std::size_t j = 0; j < 8; ++j)
+                        r[j] = __builtin_bswap64(
+                            loadCells(grid.data() + kGridSide * (x0 + j) + (kGridSide - 8 - y0)));
+                    transpose8x8(r);
+                    for (std::size_t k = 0; k < 8; ++k)
+                        storeCells(cells.data() + kGridSide * (y0 + k) + x0, r[k]);
+                }
 }
 
-// Working buffer for the stream order, kept per thread so a batch does not allocate and
-// fault in 256 KiB for every track.
-CellStream scratchStream()
+// Working buffers kept per thread, so a batch does not allocate and fault in 256 KiB (and
+// up to 512 KiB of items) for every track.
+constexpr std::size_t kSlack = 16; // short runs are stored as one 16-byte write
+
+std::uint8_t* scratchCells()
 {
-    thread_local std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kGridCells]);
-    return CellStream(buffer.get(), kGridCells);
+    thread_local std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kGridCells + kSlack]);
+    return buffer.get();
 }
 
-// Length of the run of `value` starting at `from`, scanning eight cells at a time.
-std::size_t runEnd(const std::uint8_t* cells, std::size_t from, std::uint8_t value)
+} // namespace
+
+CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
+
+namespace {
+
+// High bit of each byte of the result set where the byte of `x` is not zero.
+std::uint64_t nonZeroBytes(std::uint64_t x)
 {
-    const std::uint64_t pattern = 0x0101010101010101ULL * value;
-    std::size_t i = from;
-    while (i + 8 <= kGridCells) {
-        std::uint64_t word;
-        std::memcpy(&word, cells + i, 8);
-        const std::uint64_t diff = word ^ pattern;
-        if (diff != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return i + static_cast<std::size_t>(std::countr_zero(diff)) / 8;
-            else
-                return i + static_cast<std::size_t>(std::countl_zero(diff)) / 8;
-        }
-        i += 8;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return (((x & low7) + low7) | x) & ~low7;
+}
+
+// Writes the items of a run of `length` cells: pieces of 4095, the remainder last. Returns
+// the position after them.
+std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t length)
+{
+    while (length > kMaxRunLength) {
+        *out++ = static_cast<std::uint16_t>(value + 16 * kMaxRunLength);
+        length -= kMaxRunLength;
     }
-    while (i < kGridCells && cells[i] == value)
-        ++i;
-    return i;
+    *out++ = static_cast<std::uint16_t>(value + 16 * length);
+    return out;
 }
 
 } // namespace
 
 void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells)
 {
+    // Decoded into our own padded buffer, so that a short run can be stored with one write
+    // that may run past its end; then copied out.
+    std::uint8_t* const out = scratchCells();
     std::size_t pos = 0;
     const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
     for (std::size_t k = 0; k < n && pos < kGridCells; ++k) {
         const std::uint16_t item = items[k];
-        const std::size_t length = std::min<std::size_t>(item >> 4, kGridCells - pos);
-        std::memset(cells.data() + pos, item & 15, length);
+        const std::size_t length = item >> 4;
+        const std::uint64_t fill = 0x0101010101010101ULL * (item & 15u);
+        if (length <= kSlack) {
+            store64(out + pos, fill);
+            store64(out + pos + 8, fill);
+        } else {
+            std::memset(out + pos, item & 15, std::min(length, kGridCells - pos));
+        }
         pos += length;
     }
-    std::memset(cells.data() + pos, 0, kGridCells - pos);
+    pos = std::min(pos, kGridCells); // cells beyond the map are dropped
+    std::memset(out + pos, 0, kGridCells - pos);
+    if (out != cells.data())
+        std::memcpy(cells.data(), out, kGridCells);
 }
 
 TRLELMap encodeCells(ConstCellStream cells)
 {
-    thread_local std::vector<std::uint16_t> scratch;
-    scratch.clear();
-    std::size_t pos = 0;
-    while (pos < kGridCells) {
-        const std::uint8_t value = cells[pos];
-        const std::size_t end = runEnd(cells.data(), pos + 1, value);
-        std::size_t run = end - pos;
-        while (run >= kMaxRunLength) {
-            scratch.push_back(static_cast<std::uint16_t>(value + 16 * kMaxRunLength));
-            run -= kMaxRunLength;
+    // Every item covers at least one cell, so the map never needs more than 262144 items.
+    thread_local std::unique_ptr<std::uint16_t[]> buffer(new std::uint16_t[kGridCells]);
+    std::uint16_t* out = buffer.get();
+    const std::uint8_t* p = cells.data();
+    // A run ends wherever a cell differs from the one before it; eight cells are compared at
+    // a time and each difference found closes a run.
+    std::size_t runStart = 0;
+    std::size_t i = 1;
+    for (; i + 8 <= kGridCells; i += 8) {
+        std::uint64_t boundaries = nonZeroBytes(loadCells(p + i) ^ loadCells(p + i - 1));
+        while (boundaries != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(boundaries)) / 8;
+            out = appendRun(out, p[runStart], at - runStart);
+            runStart = at;
+            boundaries &= boundaries - 1;
         }
-        if (run > 0)
-            scratch.push_back(static_cast<std::uint16_t>(value + 16 * run));
-        pos = end;
     }
+    for (; i < kGridCells; ++i)
+        if (p[i] != p[i - 1]) {
+            out = appendRun(out, p[runStart], i - runStart);
+            runStart = i;
+        }
+    out = appendRun(out, p[runStart], kGridCells - runStart);
     // Exactly as many items as encoded, no spare capacity.
-    return TRLELMap(scratch.begin(), scratch.end());
+    return TRLELMap(buffer.get(), out);
 }
 
 void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid)
 {
-    const CellStream cells = scratchStream();
+    const CellStream cells = workingCells();
     decodeCells(items, count, cells);
     streamToGrid(cells, grid);
 }
 
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count)
 {
-    const CellStream cells = scratchStream();
+    const CellStream cells = workingCells();
     gridToStream(grid, cells);
     TRLELMap encoded = encodeCells(cells);
     count = static_cast<std::int32_t>(encoded.size());

@@ -26,6 +26,10 @@ void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid);
 // items, `count` their number.
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count);
 
+// A per-thread buffer of 262144 cells that decodeCells fills without a copy; it is reused
+// by every call on that thread, including UnpackLMap and PackLMap.
+CellStream workingCells();
+
 // The same coding without the grid, on the cells in stream order.
 void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells);
 TRLELMap encodeCells(ConstCellStream cells);
