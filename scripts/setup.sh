@@ -7,7 +7,7 @@ profile=${1:-test}
 
 build=(cmake ninja-build g++ pkg-config libgtest-dev libcli11-dev libsimpleini-dev qt6-base-dev)
 run=(xvfb xauth fonts-dejavu-core)
-test=(libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core
+test=(libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core x11-utils xdotool imagemagick
       g++-mingw-w64-x86-64-posix wine wine64)
 
 case "$profile" in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz target for 60 seconds.
+# AddressSanitizer and UndefinedBehaviorSanitizer, a start of the real window in a virtual
+# display, and the fuzz target for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ step "build and test (dev)"
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
+
+step "the real window in a virtual display"
+scripts/screenshot.sh build/dev/screenshots
 
 step "build and test under ASan/UBSan (asan)"
 cmake --preset asan

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real program in a virtual X display, checks that its window opens, and takes
+# PNG screenshots of the main window and of the About box.
+# Usage: scripts/screenshot.sh [OUTPUT_FOLDER]   (default: docs)
+# Expects the "dev" preset to be built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$(realpath -m "${1:-docs}")
+program=$root/build/dev/src/app/marrowgate-circuiteer
+mkdir -p "$out"
+
+work=$(mktemp -d)
+display=:$(( 90 + RANDOM % 100 ))
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null || sleep 1
+
+# A settings file, so the first-start question does not come up.
+printf '[DIR]\nPath=%s/\n' "$work" > "$work/MarrowgateCircuiteer.ini"
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program") &
+app_pid=$!
+
+find_window() {
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+main_id=$(find_window MarrowgateCircuiteer) || { echo "screenshot: the main window did not open" >&2; exit 1; }
+sleep 0.5
+import -window "$main_id" "$out/main-window.png"
+echo "screenshot: main window opened ($(xdotool getwindowgeometry "$main_id" | tr '\n' ' '))"
+
+# "?" sits at 213,124 (21 x 21) in the window's client area.
+xdotool mousemove --window "$main_id" 223 134 click 1
+about_id=$(find_window About) || { echo "screenshot: the About box did not open" >&2; exit 1; }
+sleep 0.5
+import -window "$about_id" "$out/about-box.png"
+echo "screenshot: About box opened"
+echo "screenshot: written $out/main-window.png and $out/about-box.png"
