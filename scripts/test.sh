@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a start of the real window in a virtual
-# display, and the fuzz target for 60 seconds.
+# display, the core and circuiteer built for Windows and tested under wine, and the fuzz
+# target for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +25,11 @@ step "build and test under ASan/UBSan (asan)"
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+
+step "Windows build, tests under wine (windows)"
+cmake --preset windows
+cmake --build --preset windows
+scripts/wine-tests.sh
 
 step "fuzz the track loader (fuzz)"
 cmake --preset fuzz

@@ -3,6 +3,7 @@
 #include "convert/mirror.h"
 #include "convert/reverse.h"
 #include "support/track_fixture.h"
+#include "track/track_error.h"
 #include "track/track_file.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,21 @@ TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
     EXPECT_EQ(escapedText(field), "a\\\"\\\\\\r\\n\\x01\\xE4z");
 }
 
+// Names outside any single-byte code page: Windows needs the wide file functions for them.
+TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert)
+{
+    const std::string name = "Strecke \xC3\x84\xC3\x96 \xE6\x97\xA5\xE6\x9C\xAC"; // "Strecke ÄÖ 日本"
+    const fs::path source = dir.path() / pathFromUtf8(name + ".trk");
+    test::writeBytes(source, trackBytes(0x105));
+    const std::string sourceText = displayName(source);
+    const auto r = run({"--mirror", sourceText});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const fs::path output = dir.path() / pathFromUtf8(name + " M.trk");
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(r.out, sourceText + ": written " + displayName(output) + "\n");
+}
+
+#ifndef _WIN32
 // The real program, as a user runs it.
 TEST_F(CliTest, ProgramExitStatus)
 {
@@ -201,6 +217,7 @@ TEST_F(CliTest, ProgramExitStatus)
     EXPECT_EQ(status("--frobnicate"), 2);
     EXPECT_TRUE(fs::exists(dir / "a M.trk"));
 }
+#endif
 
 } // namespace
 } // namespace mc

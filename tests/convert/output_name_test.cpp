@@ -1,3 +1,4 @@
+#include "convert/converter.h"
 #include "convert/output_name.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ TEST(OutputNameTest, WindowsSeparatorsAndDrives)
     EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", true, false, false), fs::path(L"D:\\Tracks\\Oval M.trk"));
     EXPECT_EQ(outputFileName(L"D:/Tracks/Oval.trk", false, true, false), fs::path(L"D:/Tracks/Oval R.trk"));
     EXPECT_EQ(outputFileName(L"D:Oval.trk", false, false, true), fs::path(L"D:Oval U.trk"));
+}
+
+TEST(OutputNameTest, QuestionNamesTheFileAfterTheLastSeparator)
+{
+    EXPECT_EQ(TrackConverter::questionText(L"D:\\Tracks\\Oval M.trk"), "Oval M.trk already exists. Replace?");
+    EXPECT_EQ(TrackConverter::questionText(L"D:/Tracks/Oval M.trk"), "Oval M.trk already exists. Replace?");
+    EXPECT_EQ(TrackConverter::questionText(L"D:Oval M.trk"), "Oval M.trk already exists. Replace?");
 }
 #endif
 
