@@ -61,41 +61,46 @@ void transpose8x8(std::uint64_t (&r)[8])
 
 // Moving between stream order and the grid is a transpose with y reversed, done in blocks of
 // 8 x 8 cells: eight rows of the stream become eight reversed pieces of x blocks.
-// Blocks are visited tile by tile (64 x 64 cells), so both sides stay in the cache.
-constexpr std::size_t kTile = 64;
 
-void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
+// Calls visit(x0, y0) for every block of 8 x 8 cells, tile by tile (64 x 64 cells), so both
+// sides of a transpose stay in the cache.
+template <typename Visit>
+void forEachBlock(Visit visit)
 {
-    std::uint64_t r[8];
+    constexpr std::size_t kTile = 64;
     for (std::size_t ty = 0; ty < kGridSide; ty += kTile)
         for (std::size_t tx = 0; tx < kGridSide; tx += kTile)
             for (std::size_t y0 = ty; y0 < ty + kTile; y0 += 8)
-                for (std::size_t x0 = tx; x0 < tx + kTile; x0 += 8) {
-                    for (std::size_t k = 0; k < 8; ++k)
-                        r[k] = loadCells(cells.data() + kGridSide * (y0 + k) + x0);
-                    transpose8x8(r);
-                    // Word j now holds cells (x0 + j, y0 .. y0 + 7); the grid keeps them
-                    // y descending.
-                    for (std::size_t j = 0; j < 8; ++j)
-                        storeCells(grid.data() + kGridSide * (x0 + j) + (kGridSide - 8 - y0),
-                                   __builtin_bswap64(r[j]));
-                }
+                for (std::size_t x0 = tx; x0 < tx + kTile; x0 += 8)
+                    visit(x0, y0);
+}
+
+// Where the grid keeps cells (x, y0 .. y0 + 7): eight bytes, y descending.
+std::size_t gridPiece(std::size_t x, std::size_t y0) { return kGridSide * x + (kGridSide - 8 - y0); }
+
+void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
+{
+    forEachBlock([&](std::size_t x0, std::size_t y0) {
+        std::uint64_t r[8];
+        for (std::size_t k = 0; k < 8; ++k)
+            r[k] = loadCells(cells.data() + kGridSide * (y0 + k) + x0);
+        transpose8x8(r);
+        // Word j now holds cells (x0 + j, y0 .. y0 + 7), y ascending.
+        for (std::size_t j = 0; j < 8; ++j)
+            storeCells(grid.data() + gridPiece(x0 + j, y0), __builtin_bswap64(r[j]));
+    });
 }
 
 void gridToStream(const TLMapGrid& grid, CellStream cells)
 {
-    std::uint64_t r[8];
-    for (std::size_t ty = 0; ty < kGridSide; ty += kTile)
-        for (std::size_t tx = 0; tx < kGridSide; tx += kTile)
-            for (std::size_t y0 = ty; y0 < ty + kTile; y0 += 8)
-                for (std::size_t x0 = tx; x0 < tx + kTile; x0 += 8) {
-                    for (std::size_t j = 0; j < 8; ++j)
-                        r[j] = __builtin_bswap64(
-                            loadCells(grid.data() + kGridSide * (x0 + j) + (kGridSide - 8 - y0)));
-                    transpose8x8(r);
-                    for (std::size_t k = 0; k < 8; ++k)
-                        storeCells(cells.data() + kGridSide * (y0 + k) + x0, r[k]);
-                }
+    forEachBlock([&](std::size_t x0, std::size_t y0) {
+        std::uint64_t r[8];
+        for (std::size_t j = 0; j < 8; ++j)
+            r[j] = __builtin_bswap64(loadCells(grid.data() + gridPiece(x0 + j, y0)));
+        transpose8x8(r);
+        for (std::size_t k = 0; k < 8; ++k)
+            storeCells(cells.data() + kGridSide * (y0 + k) + x0, r[k]);
+    });
 }
 
 // Working buffers kept per thread, so a batch does not allocate and fault in 256 KiB (and
