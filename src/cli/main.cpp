@@ -22,10 +22,28 @@ int wmain(int argc, wchar_t** argv)
     return mc::runCli(args, {std::cin, std::cout, std::cerr, interactive});
 }
 #else
+#include "track/file_io.h"
+
+#include <csignal>
 #include <unistd.h>
+
+namespace {
+
+// Interrupted in the middle of a write: the target is still as it was; the temporary file
+// goes too, then the signal takes its usual course.
+extern "C" void onInterrupt(int signal)
+{
+    mc::discardPendingTemporaryFile();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1});
 }

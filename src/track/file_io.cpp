@@ -2,6 +2,7 @@
 
 #include "track_error.h"
 
+#include <atomic>
 #include <random>
 #include <string>
 #include <system_error>
@@ -13,6 +14,9 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,7 +46,38 @@ fs::path temporaryName(const fs::path& target, unsigned attempt)
 
 constexpr unsigned kTempAttempts = 100;
 
+#ifndef _WIN32
+// The temporary file being written, kept where a signal handler can reach it without
+// allocating: its name in a fixed buffer, and a flag that says whether it is there.
+char g_pendingTemp[4096];
+volatile std::sig_atomic_t g_pendingTempSet = 0;
+
+void notePendingTemp(const fs::path& temp) noexcept
+{
+    const std::string& name = temp.native();
+    if (name.size() >= sizeof g_pendingTemp)
+        return;
+    g_pendingTempSet = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(g_pendingTemp, name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_pendingTempSet = 1;
+}
+
+void clearPendingTemp() noexcept { g_pendingTempSet = 0; }
+#endif
+
 } // namespace
+
+void discardPendingTemporaryFile() noexcept
+{
+#ifndef _WIN32
+    if (g_pendingTempSet) {
+        ::unlink(g_pendingTemp);
+        g_pendingTempSet = 0;
+    }
+#endif
+}
 
 #ifdef _WIN32
 
@@ -204,14 +239,23 @@ SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
         throw TrackError(TrackErrorKind::Create, m_target);
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
+        // Signals wait while the file comes into being and its name is noted, so an
+        // interruption never finds a temporary file it does not know of.
+        sigset_t all, previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int openError = errno;
+        if (fd >= 0)
+            notePendingTemp(temp);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (fd >= 0) {
             m_fd = fd;
             m_temp = std::move(temp);
             m_open = true;
             return;
         }
-        if (errno != EEXIST)
+        if (openError != EEXIST)
             break;
     }
     throw TrackError(TrackErrorKind::Create, m_target);
@@ -244,6 +288,7 @@ void SafeFileWriter::commit()
         discard();
         throw TrackError(TrackErrorKind::Create, m_target);
     }
+    clearPendingTemp();
     m_open = false;
 }
 
@@ -254,6 +299,7 @@ void SafeFileWriter::discard() noexcept
         m_fd = -1;
     }
     if (m_open) {
+        clearPendingTemp();
         ::unlink(m_temp.c_str());
         m_open = false;
     }

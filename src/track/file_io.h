@@ -72,6 +72,12 @@ private:
 
 void writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
+// Removes the temporary file of the write in progress, if any. Safe to call from a signal
+// handler: a program that is interrupted (Ctrl+C) calls it so that nothing half-written
+// stays behind. The target is never touched. Does nothing on Windows, where the file is
+// held with sharing denied until it is closed.
+void discardPendingTemporaryFile() noexcept;
+
 // True for an existing regular file (false for a missing name and for a folder).
 bool fileExists(const std::filesystem::path& path);
 

@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include <sstream>
 
 namespace mc {
@@ -216,6 +222,47 @@ TEST_F(CliTest, ProgramExitStatus)
     EXPECT_EQ(status("-m '" + a + "' '" + path("nope.trk") + "'"), 1);
     EXPECT_EQ(status("--frobnicate"), 2);
     EXPECT_TRUE(fs::exists(dir / "a M.trk"));
+}
+
+// Ctrl+C in the middle of a run: every output is complete or absent, no temporary file stays.
+TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
+{
+    std::vector<std::string> args = {CIRCUITEER_PATH, "--mirror", "--reverse"};
+    for (int i = 0; i < 400; ++i)
+        args.push_back(file("t" + std::to_string(i) + ".trk"));
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    TGRTrack expected;
+    LoadTrack(expected, args[3]);
+    MirrorTrack(expected);
+    ReverseTrack(expected);
+    const auto expectedBytes = serializeTrack(expected);
+
+    // Interrupted at several moments, so that some signal lands in the middle of a write.
+    for (const useconds_t delay : {6'000u, 9'000u, 12'000u, 15'000u, 18'000u, 21'000u}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        usleep(delay);
+        kill(child, SIGINT);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        for (const auto& name : dir.entries()) {
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " after " << delay << " us";
+            if (name.size() > 7 && name.compare(name.size() - 7, 7, " MR.trk") == 0) {
+                EXPECT_EQ(test::readBytes(dir / name), expectedBytes) << name;
+                fs::remove(dir / name);
+            }
+        }
+    }
 }
 #endif
 

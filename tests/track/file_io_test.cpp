@@ -118,6 +118,21 @@ TEST(SafeFileWriterTest, ShortWriteOfANewTrackLeavesNoFile)
     EXPECT_TRUE(dir.entries().empty());
 }
 
+TEST(SafeFileWriterTest, InterruptedWriteLosesOnlyItsTemporaryFile)
+{
+    TempDir dir;
+    test::writeBytes(dir / "a.trk", kOld);
+    SafeFileWriter writer(dir / "a.trk");
+    writer.write(kNew);
+    discardPendingTemporaryFile(); // what the signal handler does
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+    EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
+    discardPendingTemporaryFile(); // nothing pending any more: no effect
+    writeFileSafely(dir / "b.trk", kNew);
+    discardPendingTemporaryFile(); // a finished write leaves nothing pending
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
+}
+
 TEST(SafeFileWriterTest, FolderWithoutWriteAccessIsACreateError)
 {
     if (geteuid() == 0)
