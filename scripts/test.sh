@@ -13,10 +13,29 @@ export QT_QPA_PLATFORM=offscreen
 
 step() { echo; echo "=== $* ==="; }
 
+# Runs ctest and adds its counts to the totals printed at the end.
+passed=0
+failed=0
+count_tests() {
+  local log
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    local total fails
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    fails=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+  fi
+}
+
 step "build and test (dev)"
 cmake --preset dev
 cmake --build --preset dev
-ctest --preset dev
+count_tests ctest --preset dev
 
 step "the real window in a virtual display"
 scripts/screenshot.sh build/dev/screenshots
@@ -24,14 +43,17 @@ scripts/screenshot.sh build/dev/screenshots
 step "build and test under ASan/UBSan (asan)"
 cmake --preset asan
 cmake --build --preset asan
-ctest --preset asan
+count_tests ctest --preset asan
 
 step "Windows build, tests under wine (windows)"
 cmake --preset windows
 cmake --build --preset windows
-scripts/wine-tests.sh
+count_tests scripts/wine-tests.sh
 
 step "fuzz the track loader (fuzz)"
 cmake --preset fuzz
 cmake --build --preset fuzz
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+
+echo
+echo "tests: $passed passed, $failed failed"

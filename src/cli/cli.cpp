@@ -11,6 +11,7 @@
 #include <cctype>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace mc {
 

@@ -2,6 +2,7 @@
 
 #include "track_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <string>
