@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace mc {
@@ -78,6 +80,10 @@ std::int32_t QtPlatform::askOverwrite(QWidget* parent, const QString& text)
     }
     box.setDefaultButton(added[0]);
     box.setEscapeButton(added[2]);
+    // Centred on the screen, not on the window.
+    box.adjustSize();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     return clicked ? clicked->property("answerCode").toInt() : answer::Cancel;

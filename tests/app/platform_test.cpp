@@ -62,23 +62,34 @@ private slots:
     void overwriteQuestionButtonsInOrder()
     {
         QtPlatform platform;
-        whenOpen([] {
+        QString title;
+        QMessageBox::Icon icon{};
+        QStringList captions;
+        QString defaultCaption;
+        int offCentre = -1;
+        whenOpen([&] {
             auto* box = activeBox<QMessageBox>();
-            QVERIFY(box);
-            QCOMPARE(box->windowTitle(), QStringLiteral("Warnung"));
-            QCOMPARE(box->icon(), QMessageBox::Warning);
-            auto* buttonBox = box->findChild<QDialogButtonBox*>();
-            QVERIFY(buttonBox);
-            QList<QAbstractButton*> buttons = buttonBox->buttons();
-            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
-            QStringList captions;
-            for (auto* b : buttons)
-                captions << b->text();
-            QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
-            QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Ja"));
+            if (!box)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            if (auto* buttonBox = box->findChild<QDialogButtonBox*>()) {
+                QList<QAbstractButton*> buttons = buttonBox->buttons();
+                std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+                for (auto* b : buttons)
+                    captions << b->text();
+            }
+            if (box->defaultButton())
+                defaultCaption = box->defaultButton()->text();
+            offCentre = (box->geometry().center() - box->screen()->availableGeometry().center()).manhattanLength();
             QTest::keyClick(box, Qt::Key_Return);
         });
         QCOMPARE(platform.askOverwrite(nullptr, QStringLiteral("Oval M.trk already exists. Replace?")), answer::Yes);
+        QCOMPARE(title, QStringLiteral("Warnung"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
+        QCOMPARE(defaultCaption, QStringLiteral("&Ja"));
+        QVERIFY(offCentre >= 0 && offCentre < 40); // centred on the screen
     }
 
     void overwriteQuestionAnswers_data()
