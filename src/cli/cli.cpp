@@ -174,6 +174,8 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
 {
     CLI::App app(kDescription, "circuiteer");
     app.get_formatter()->column_width(24);
+    // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
+    app.allow_windows_style_options(false);
     std::vector<std::string> files;
     bool info = false;
     bool mirror = false;
