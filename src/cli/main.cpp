@@ -5,6 +5,11 @@
 #ifdef _WIN32
 #include <windows.h>
 
+// cmd.exe hands "*.trk" over as it stands; the C runtime expands it, as a POSIX shell would.
+extern "C" {
+int _dowildcard = -1;
+}
+
 // Windows hands over the arguments in UTF-16; they reach the command line as UTF-8 so that
 // names outside the ANSI code page survive.
 int wmain(int argc, wchar_t** argv)
