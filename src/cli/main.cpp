@@ -5,10 +5,13 @@
 #ifdef _WIN32
 #include <windows.h>
 
-// cmd.exe hands "*.trk" over as it stands; the C runtime expands it, as a POSIX shell would.
+#ifdef __MINGW32__
+// cmd.exe hands "*.trk" over as it stands; the C runtime expands it, as a POSIX shell would
+// (with MSVC, wsetargv.obj does the same).
 extern "C" {
 int _dowildcard = -1;
 }
+#endif
 
 // Windows hands over the arguments in UTF-16; they reach the command line as UTF-8 so that
 // names outside the ANSI code page survive.

@@ -1,5 +1,6 @@
 #include "mirror.h"
 
+#include "track/byte_io.h"
 #include "track/lmap.h"
 
 #include <algorithm>
@@ -32,8 +33,8 @@ void reverseRow(std::uint8_t* row)
         std::uint64_t front, back;
         std::memcpy(&front, row + 8 * k, 8);
         std::memcpy(&back, row + kGridSide - 8 - 8 * k, 8);
-        front = __builtin_bswap64(front);
-        back = __builtin_bswap64(back);
+        front = byteSwap64(front);
+        back = byteSwap64(back);
         std::memcpy(row + 8 * k, &back, 8);
         std::memcpy(row + kGridSide - 8 - 8 * k, &front, 8);
     }

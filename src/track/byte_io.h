@@ -8,7 +8,21 @@
 #include <span>
 #include <vector>
 
+#ifdef _MSC_VER
+#include <cstdlib>
+#endif
+
 namespace mc {
+
+// The bytes of a 64-bit word in reverse order.
+inline std::uint64_t byteSwap64(std::uint64_t v)
+{
+#ifdef _MSC_VER
+    return _byteswap_uint64(v);
+#else
+    return __builtin_bswap64(v);
+#endif
+}
 
 // Thrown by ByteReader when the data ends before a field; the loader turns it into the
 // read error that names the file.

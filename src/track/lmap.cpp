@@ -1,5 +1,7 @@
 #include "lmap.h"
 
+#include "byte_io.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -30,7 +32,7 @@ std::uint64_t loadCells(const std::uint8_t* p)
 {
     const std::uint64_t v = load64(p);
     if constexpr (std::endian::native == std::endian::big)
-        return __builtin_bswap64(v);
+        return byteSwap64(v);
     else
         return v;
 }
@@ -38,7 +40,7 @@ std::uint64_t loadCells(const std::uint8_t* p)
 void storeCells(std::uint8_t* p, std::uint64_t v)
 {
     if constexpr (std::endian::native == std::endian::big)
-        v = __builtin_bswap64(v);
+        v = byteSwap64(v);
     store64(p, v);
 }
 
@@ -87,7 +89,7 @@ void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
         transpose8x8(r);
         // Word j now holds cells (x0 + j, y0 .. y0 + 7), y ascending.
         for (std::size_t j = 0; j < 8; ++j)
-            storeCells(grid.data() + gridPiece(x0 + j, y0), __builtin_bswap64(r[j]));
+            storeCells(grid.data() + gridPiece(x0 + j, y0), byteSwap64(r[j]));
     });
 }
 
@@ -96,7 +98,7 @@ void gridToStream(const TLMapGrid& grid, CellStream cells)
     forEachBlock([&](std::size_t x0, std::size_t y0) {
         std::uint64_t r[8];
         for (std::size_t j = 0; j < 8; ++j)
-            r[j] = __builtin_bswap64(loadCells(grid.data() + gridPiece(x0 + j, y0)));
+            r[j] = byteSwap64(loadCells(grid.data() + gridPiece(x0 + j, y0)));
         transpose8x8(r);
         for (std::size_t k = 0; k < 8; ++k)
             storeCells(cells.data() + kGridSide * (y0 + k) + x0, r[k]);
