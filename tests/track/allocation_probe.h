@@ -1,5 +1,6 @@
 #pragma once
-// Records the largest single allocation made while a probe is alive.
+// Measures allocations made while a probe is alive: the largest single one, and the peak of
+// memory in use above what was in use when the probe started.
 
 #include <cstddef>
 
@@ -12,6 +13,10 @@ public:
     AllocationProbe(const AllocationProbe&) = delete;
     AllocationProbe& operator=(const AllocationProbe&) = delete;
     std::size_t largest() const;
+    std::size_t peakAboveStart() const;
+
+private:
+    long long m_start;
 };
 
 } // namespace mc::test

@@ -168,6 +168,7 @@ TEST(LoadTrackTest, ImpossibleCountsFailWithoutLargeAllocation)
             EXPECT_EQ(e.kind(), TrackErrorKind::Read);
         }
         EXPECT_LT(probe.largest(), 1024u) << count;
+        EXPECT_LT(probe.peakAboveStart(), 64u * 1024) << count;
     }
 }
 
@@ -182,7 +183,8 @@ TEST(LoadTrackTest, PeakAllocationStaysNearTheFileSize)
     TGRTrack loaded;
     test::AllocationProbe probe;
     LoadTrack(loaded, dir / "big.trk");
-    EXPECT_LE(probe.largest(), 2 * bytes.size());
+    // The file's bytes and the record made from them, and little else.
+    EXPECT_LE(probe.peakAboveStart(), 2 * bytes.size() + 64 * 1024);
     EXPECT_EQ(loaded.LMapCount, 200'000);
 }
 
