@@ -56,7 +56,6 @@ public:
 
     std::int32_t lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(std::int32_t code) noexcept { FLastAnswer = code; }
-    const TGRTrack& track() const noexcept { return FTrack; }
 
     static std::string questionText(const std::filesystem::path& output);
 

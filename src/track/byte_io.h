@@ -32,7 +32,6 @@ class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
 
-    std::size_t position() const noexcept { return m_pos; }
     std::size_t remaining() const noexcept { return m_data.size() - m_pos; }
     void seek(std::size_t pos)
     {
