@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <sstream>
 
 namespace mc::test {
 
@@ -55,18 +55,18 @@ std::filesystem::path goldenExpectedDir()
     if (a == actual.end() && e == expected.end())
         return ::testing::AssertionSuccess();
     const auto offset = static_cast<std::size_t>(a - actual.begin());
-    char detail[160];
-    std::snprintf(detail, sizeof detail, "first difference at offset %zu (0x%zx): ", offset, offset);
-    auto result = ::testing::AssertionFailure() << detail;
+    std::ostringstream detail;
+    detail << "first difference at offset " << offset << std::hex << " (0x" << offset << "): ";
     if (a != actual.end())
-        result << "got 0x" << std::hex << unsigned{*a};
+        detail << "got 0x" << unsigned{*a};
     else
-        result << "the output ends there";
+        detail << "the output ends there";
     if (e != expected.end())
-        result << ", expected 0x" << std::hex << unsigned{*e};
+        detail << ", expected 0x" << unsigned{*e};
     else
-        result << ", the expected file ends there";
-    return result << std::dec << " (sizes " << actual.size() << " and " << expected.size() << ")";
+        detail << ", the expected file ends there";
+    detail << std::dec << " (sizes " << actual.size() << " and " << expected.size() << ")";
+    return ::testing::AssertionFailure() << detail.str();
 }
 
 std::string goldenCaseName(const GoldenCase& c)
