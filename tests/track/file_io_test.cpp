@@ -57,6 +57,22 @@ TEST(SafeFileWriterTest, FolderInTheWayIsACreateError)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
+// A folder on the way that is a regular file: no one, root included, can create the output.
+TEST(SafeFileWriterTest, ParentThatIsAFileIsACreateError)
+{
+    TempDir dir;
+    test::writeBytes(dir / "dir", kOld);
+    try {
+        writeFileSafely(dir / "dir" / "a.trk", kNew);
+        FAIL() << "an output inside a file was written";
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Create);
+        EXPECT_EQ(e.file(), dir / "dir" / "a.trk");
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"dir"});
+    EXPECT_EQ(test::readBytes(dir / "dir"), kOld);
+}
+
 TEST(SafeFileWriterTest, ReadOnlyTargetIsNotReplaced)
 {
     TempDir dir;
@@ -131,17 +147,6 @@ TEST(SafeFileWriterTest, InterruptedWriteLosesOnlyItsTemporaryFile)
     writeFileSafely(dir / "b.trk", kNew);
     discardPendingTemporaryFile(); // a finished write leaves nothing pending
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
-}
-
-TEST(SafeFileWriterTest, FolderWithoutWriteAccessIsACreateError)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
-    TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(writeFileSafely(dir / "a.trk", kNew), TrackError);
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_TRUE(dir.entries().empty());
 }
 #endif
 

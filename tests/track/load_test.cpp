@@ -134,14 +134,38 @@ TEST(LoadTrackTest, OldHeaderReadsLikeNoHeaderButForTheVersion)
     EXPECT_EQ(withHeader, withoutHeader);
 }
 
-TEST(LoadTrackTest, OffsetsOfVersion105)
+TEST(LoadTrackTest, Version105TakesFieldsFromTheirOffsets)
 {
-    TGRTrack track = sampleTrack();
-    const auto bytes = buildTrackFile(track, {});
-    EXPECT_EQ(bytes[14], track.Attr5);
-    EXPECT_EQ(bytes[15], track.Attr6);
-    EXPECT_EQ(bytes[16], track.LMap.size());
-    EXPECT_EQ(bytes[20], track.LMap[0] & 0xFF);
+    std::vector<std::uint8_t> bytes = {
+        0x05, 0x01, 0x47, 0x52,             // version 0x105, "GR"
+        0x78, 0x56, 0x34, 0x12,             // TrailerOffset
+        0xA1, 0xA2, 0x33, 0x03, 0xFE, 0xFF, // Attr1..Attr4
+        0x15, 0x16,                         // Attr5, Attr6 at 14 and 15
+        0x01, 0x00, 0x00, 0x00,             // LMapCount, 4 bytes at 16
+        0x57, 0x00,                         // the item at 20
+        0x00, 0x00,                         // HMapSize
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // Placement (2), Marker, Gate, PathA (2) counts
+        0x00,                               // PathB count
+        0xAA, 0xBB,                         // reserved word
+    };
+    bytes.push_back('S');
+    bytes.insert(bytes.end(), 29, 0); // ShortText
+    bytes.push_back('C');
+    bytes.insert(bytes.end(), 499, 0);                   // Comment
+    bytes.insert(bytes.end(), {0xCC, 0xDD});             // reserved word
+    bytes.insert(bytes.end(), {0x34, 0x92, 0x78, 0x56}); // FinalValue, 4 bytes
+    const TGRTrack t = parseTrack(bytes);
+    EXPECT_EQ(t.Version, 0x105);
+    EXPECT_EQ(t.TrailerOffset, 0x12345678u);
+    EXPECT_EQ(t.Attr4, -2);
+    EXPECT_EQ(t.Attr5, 0x15);
+    EXPECT_EQ(t.Attr6, 0x16);
+    EXPECT_EQ(t.LMapCount, 1);
+    EXPECT_EQ(t.LMap, TRLELMap{0x0057});
+    EXPECT_EQ(t.ShortText[0], 'S');
+    EXPECT_EQ(t.Comment[0], 'C');
+    EXPECT_EQ(t.Comment[1], 0);
+    EXPECT_EQ(t.FinalValue, 0x56789234u);
 }
 
 std::vector<std::uint8_t> headerWithCount(std::uint32_t count, std::size_t fileSize)
