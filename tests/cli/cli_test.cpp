@@ -67,6 +67,7 @@ TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
     LoadTrack(expected, a);
     MirrorTrack(expected);
     ReverseTrack(expected);
+    signComment(expected.Comment);
     EXPECT_EQ(test::readBytes(path("a MR.trk")), serializeTrack(expected));
     EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
 }
@@ -87,7 +88,7 @@ TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted)
     const auto missing = path("b.trk");
     const auto r = run({"-m", a, missing, c});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + missing + ": Datei " + missing + " kann nicht geöffnet werden\n");
+    EXPECT_EQ(r.err, "circuiteer: " + missing + ": cannot open: no such file\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "c M.trk", "c.trk"}));
 }
 
@@ -98,7 +99,7 @@ TEST_F(CliTest, DamagedFileLeavesNothingBehind)
     test::writeBytes(dir / "bad.trk", bytes);
     const auto r = run({"-r", path("bad.trk")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": Stream-Lesefehler\n");
+    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": cannot read: the header declares more placements than the file holds\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.trk"});
 }
 
@@ -185,7 +186,7 @@ TEST_F(CliTest, InfoSummarisesEveryVersion)
     EXPECT_NE(r.out.find("comment:         \"A small test track\""), std::string::npos);
     EXPECT_NE(r.out.find("format version:  0x0105"), std::string::npos);
     EXPECT_NE(r.out.find("final value:     3405705229 (0xCAFEF00D)"), std::string::npos);
-    EXPECT_NE(r.err.find("missing.trk kann nicht geöffnet werden"), std::string::npos);
+    EXPECT_EQ(r.err, "circuiteer: " + path("missing.trk") + ": cannot open: no such file\n");
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
@@ -239,6 +240,7 @@ TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
     LoadTrack(expected, args[3]);
     MirrorTrack(expected);
     ReverseTrack(expected);
+    signComment(expected.Comment);
     const auto expectedBytes = serializeTrack(expected);
 
     // Interrupted at several moments, so that some signal lands in the middle of a write.

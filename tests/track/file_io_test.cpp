@@ -37,8 +37,13 @@ TEST(SafeFileWriterTest, UncommittedWriterKeepsTheOldFileAndRemovesItsTemporary)
     {
         SafeFileWriter writer(dir / "a.trk");
         writer.write(kNew);
-        EXPECT_TRUE(fs::exists(writer.tempPath()));
-        EXPECT_EQ(writer.tempPath().parent_path(), dir.path()); // same folder: rename stays on one volume
+        if (writer.tempPath().empty()) {
+            // An unnamed file (Linux): nothing new shows in the folder while it is written.
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+        } else {
+            EXPECT_TRUE(fs::exists(writer.tempPath()));
+            EXPECT_EQ(writer.tempPath().parent_path(), dir.path()); // same folder: rename stays on one volume
+        }
     }
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});

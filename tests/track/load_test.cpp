@@ -78,6 +78,7 @@ TEST_P(LayoutTest, RoundTripsThroughTheWriter)
 {
     const auto bytes = file();
     TGRTrack loaded = parseTrack(bytes);
+    signComment(loaded.Comment);
     const auto written = serializeTrack(loaded);
     TGRTrack again = parseTrack(written);
 
