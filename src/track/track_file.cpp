@@ -121,16 +121,16 @@ TGRTrack parseBody(Reader& in, TrackPart& part)
         t.Attr6 = kDefaultAttr6;
     }
 
-    t.LMapCount = t.Version >= kVersionWideLMap ? in.i32() : std::int32_t{in.u16()};
     part = TrackPart::CellMap;
+    t.LMapCount = t.Version >= kVersionWideLMap ? in.i32() : std::int32_t{in.u16()};
     if (t.LMapCount < 0)
         throw TrackError(TrackErrorKind::Read, {}, TrackErrorReason::NegativeCount, part);
     requireCount(in, static_cast<std::uint64_t>(t.LMapCount), 2);
     t.LMap.resize(static_cast<std::size_t>(t.LMapCount));
     readItems(in, t.LMap);
 
-    t.HMapSize = in.u16();
     part = TrackPart::HeightMap;
+    t.HMapSize = in.u16();
     requireCount(in, t.HMapSize, 1);
     t.HMap.resize(t.HMapSize);
     in.bytes(t.HMap);
