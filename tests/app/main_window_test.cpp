@@ -333,7 +333,7 @@ private slots:
         struct Watching : FakePlatform {
             QPushButton* button = nullptr;
             bool enabledWhileAsked = true;
-            Answer askOverwrite(QWidget* p, const QString& t) override
+            std::int32_t askOverwrite(QWidget* p, const QString& t) override
             {
                 enabledWhileAsked = button->isEnabled();
                 return FakePlatform::askOverwrite(p, t);
