@@ -57,10 +57,13 @@ TrackError systemFailure(TrackErrorKind kind, const fs::path& file, DWORD error)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
         return TrackError(kind, file, TrackErrorReason::NotFound);
-    case ERROR_ACCESS_DENIED:
+    case ERROR_ACCESS_DENIED: {
+        // Opening a folder as a file is refused as access denied.
+        std::error_code ec;
         return TrackError(kind, file,
-                          fs::is_directory(file) ? TrackErrorReason::NotARegularFile
-                                                 : TrackErrorReason::NoPermission);
+                          fs::is_directory(file, ec) ? TrackErrorReason::NotARegularFile
+                                                     : TrackErrorReason::NoPermission);
+    }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return TrackError(kind, file, TrackErrorReason::InUse);
