@@ -21,56 +21,39 @@ const char* action(TrackErrorKind kind)
     return "cannot use";
 }
 
-// The part as the end of "the file ends inside ...".
-const char* partInside(TrackPart part)
+// How a part of the file is named: where a read ended ("the file ends inside the cell
+// map") and what its count counts ("declares more cell map items than the file holds").
+struct PartWords {
+    const char* inside;
+    const char* entries;
+};
+
+PartWords wordsFor(TrackPart part)
 {
     switch (part) {
     case TrackPart::None:
     case TrackPart::Header:
-        return "the header";
+        return {"the header", "entries"};
     case TrackPart::CellMap:
-        return "the cell map";
+        return {"the cell map", "cell map items"};
     case TrackPart::HeightMap:
-        return "the height map";
+        return {"the height map", "height map bytes"};
     case TrackPart::Placements:
-        return "the placements";
+        return {"the placements", "placements"};
     case TrackPart::Markers:
-        return "the markers";
+        return {"the markers", "markers"};
     case TrackPart::Gates:
-        return "the gates";
+        return {"the gates", "gates"};
     case TrackPart::PathA:
-        return "the first path";
+        return {"the first path", "points of the first path"};
     case TrackPart::PathB:
-        return "the second path";
+        return {"the second path", "points of the second path"};
     case TrackPart::Texts:
-        return "the texts";
+        return {"the texts", "entries"};
     case TrackPart::FinalValue:
-        return "the final value";
+        return {"the final value", "entries"};
     }
-    return "the track";
-}
-
-// The part's entries, as in "the header declares more ... than the file holds".
-const char* partEntries(TrackPart part)
-{
-    switch (part) {
-    case TrackPart::CellMap:
-        return "cell map items";
-    case TrackPart::HeightMap:
-        return "height map bytes";
-    case TrackPart::Placements:
-        return "placements";
-    case TrackPart::Markers:
-        return "markers";
-    case TrackPart::Gates:
-        return "gates";
-    case TrackPart::PathA:
-        return "points of the first path";
-    case TrackPart::PathB:
-        return "points of the second path";
-    default:
-        return "entries";
-    }
+    return {"the track", "entries"};
 }
 
 std::string reasonText(const TrackError& e)
@@ -87,9 +70,9 @@ std::string reasonText(const TrackError& e)
     case TrackErrorReason::InUse:
         return "the file is in use by another program";
     case TrackErrorReason::EndsInside:
-        return std::string("the file ends inside ") + partInside(e.part());
+        return std::string("the file ends inside ") + wordsFor(e.part()).inside;
     case TrackErrorReason::CountBeyondFile:
-        return std::string("the header declares more ") + partEntries(e.part()) + " than the file holds";
+        return std::string("the header declares more ") + wordsFor(e.part()).entries + " than the file holds";
     case TrackErrorReason::NegativeCount:
         return "the header declares a negative number of cell map items";
     case TrackErrorReason::NotEnoughMemory:

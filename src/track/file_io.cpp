@@ -49,64 +49,73 @@ fs::path temporaryName(const fs::path& target, unsigned attempt)
 
 constexpr unsigned kTempAttempts = 100;
 
+// What a failure of the system means for the user; SystemError where nothing more fits.
 #ifdef _WIN32
-TrackError systemFailure(TrackErrorKind kind, const fs::path& file, DWORD error)
+using SystemCode = DWORD;
+
+TrackErrorReason reasonOf(SystemCode error, const fs::path& file)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-        return TrackError(kind, file, TrackErrorReason::NotFound);
+        return TrackErrorReason::NotFound;
     case ERROR_ACCESS_DENIED: {
         // Opening a folder as a file is refused as access denied.
         std::error_code ec;
-        return TrackError(kind, file,
-                          fs::is_directory(file, ec) ? TrackErrorReason::NotARegularFile
-                                                     : TrackErrorReason::NoPermission);
+        return fs::is_directory(file, ec) ? TrackErrorReason::NotARegularFile : TrackErrorReason::NoPermission;
     }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return TrackError(kind, file, TrackErrorReason::InUse);
+        return TrackErrorReason::InUse;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return TrackError(kind, file, TrackErrorReason::DiskFull);
+        return TrackErrorReason::DiskFull;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return TrackError(kind, file, TrackErrorReason::NotEnoughMemory);
+        return TrackErrorReason::NotEnoughMemory;
     default:
-        return TrackError(kind, file, TrackErrorReason::SystemError, TrackPart::None,
-                          static_cast<int>(error));
+        return TrackErrorReason::SystemError;
     }
 }
 #else
-TrackError systemFailure(TrackErrorKind kind, const fs::path& file, int error)
+using SystemCode = int;
+
+TrackErrorReason reasonOf(SystemCode error, const fs::path&)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return TrackError(kind, file, TrackErrorReason::NotFound);
+        return TrackErrorReason::NotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-        return TrackError(kind, file, TrackErrorReason::NoPermission);
+        return TrackErrorReason::NoPermission;
     case EISDIR:
     case ENXIO: // a socket, or a FIFO opened for writing without a reader
-        return TrackError(kind, file, TrackErrorReason::NotARegularFile);
+        return TrackErrorReason::NotARegularFile;
     case EBUSY:
     case ETXTBSY:
-        return TrackError(kind, file, TrackErrorReason::InUse);
+        return TrackErrorReason::InUse;
     case ENOSPC:
     case EDQUOT:
-        return TrackError(kind, file, TrackErrorReason::DiskFull);
+        return TrackErrorReason::DiskFull;
     case EFBIG:
-        return TrackError(kind, file, TrackErrorReason::FileSizeLimit);
+        return TrackErrorReason::FileSizeLimit;
     case ENOMEM:
-        return TrackError(kind, file, TrackErrorReason::NotEnoughMemory);
+        return TrackErrorReason::NotEnoughMemory;
     default:
-        return TrackError(kind, file, TrackErrorReason::SystemError, TrackPart::None, error);
+        return TrackErrorReason::SystemError;
     }
 }
 #endif
+
+TrackError systemFailure(TrackErrorKind kind, const fs::path& file, SystemCode error)
+{
+    const TrackErrorReason reason = reasonOf(error, file);
+    return TrackError(kind, file, reason, TrackPart::None,
+                      reason == TrackErrorReason::SystemError ? static_cast<int>(error) : 0);
+}
 
 #ifndef _WIN32
 // The temporary file being written, kept where a signal handler can reach it without

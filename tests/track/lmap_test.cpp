@@ -120,19 +120,25 @@ TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem)
     EXPECT_EQ(items.back(), 0x0017);
 }
 
+// A map whose value changes at random, on average every `changeEvery` cells.
+std::unique_ptr<TLMapGrid> randomGrid(std::mt19937& rng, unsigned changeEvery)
+{
+    auto g = newGrid();
+    std::uint8_t v = 0;
+    for (std::size_t i = 0; i < kCells; ++i) {
+        if (rng() % changeEvery == 0)
+            v = static_cast<std::uint8_t>(rng() % 16);
+        (*g)[at(i)] = v;
+    }
+    return g;
+}
+
 TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps)
 {
     std::mt19937 rng(42);
     for (int round = 0; round < 6; ++round) {
-        auto g = newGrid();
         // Rounds differ in how often the value changes: from every cell to rarely.
-        const unsigned changeEvery = 1u << (2 * round);
-        std::uint8_t v = 0;
-        for (std::size_t i = 0; i < kCells; ++i) {
-            if (rng() % changeEvery == 0)
-                v = static_cast<std::uint8_t>(rng() % 16);
-            (*g)[at(i)] = v;
-        }
+        const auto g = randomGrid(rng, 1u << (2 * round));
         EXPECT_EQ(pack(*g), referencePack(*g)) << round;
     }
 }
@@ -255,15 +261,8 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
         cases.push_back({std::move(what), std::move(items), n});
     };
     for (int round = 0; round < 6; ++round) {
-        auto g = newGrid();
         const unsigned changeEvery = 1u << (2 * round);
-        std::uint8_t v = 0;
-        for (std::size_t i = 0; i < kCells; ++i) {
-            if (rng() % changeEvery == 0)
-                v = static_cast<std::uint8_t>(rng() % 16);
-            (*g)[at(i)] = v;
-        }
-        add("random, change every " + std::to_string(changeEvery), pack(*g));
+        add("random, change every " + std::to_string(changeEvery), pack(*randomGrid(rng, changeEvery)));
     }
     {
         auto g = newGrid();
