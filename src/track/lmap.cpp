@@ -135,6 +135,10 @@ std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t len
     return out;
 }
 
+// Above this many items, mirroring goes through the cells: both ways give the same items,
+// and a pass over the 262144 cells then costs less than the runs one by one.
+constexpr std::size_t kRunLevelLimit = kGridCells / 16;
+
 // Room for the most items a map can need: every item covers at least one cell.
 std::uint16_t* scratchItems()
 {
@@ -143,6 +147,28 @@ std::uint16_t* scratchItems()
 }
 
 CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
+
+// Reverses 512 bytes in place, eight at a time.
+void reverseRow(std::uint8_t* row)
+{
+    for (std::size_t k = 0; k < kGridSide / 16; ++k) {
+        const std::uint64_t front = byteSwap64(load64(row + 8 * k));
+        const std::uint64_t back = byteSwap64(load64(row + kGridSide - 8 - 8 * k));
+        store64(row + 8 * k, back);
+        store64(row + kGridSide - 8 - 8 * k, front);
+    }
+}
+
+// Mirroring on the cells in stream order: every row of 512 cells reversed where it lies.
+// For a map of many short runs this is cheaper than working run by run.
+TRLELMap mirrorCells(const TRLELMap& items, std::int32_t count)
+{
+    const CellStream cells = workingCells();
+    decodeCells(items, count, cells);
+    for (std::size_t row = 0; row < kGridSide; ++row)
+        reverseRow(cells.data() + row * kGridSide);
+    return encodeCells(cells);
+}
 
 // Joins runs handed over in stream order into maximal runs and writes their items.
 class RunJoiner {
@@ -235,9 +261,11 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
     // Row by row (512 cells of one y), the row's pieces of runs are taken in reverse order
     // and joined with their neighbours; the decoder's rules hold: items of length 0 cover
     // nothing, cells beyond the map are dropped, cells no item covers are 0.
+    const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
+    if (n > kRunLevelLimit)
+        return mirrorCells(items, count);
     std::uint16_t* const first = scratchItems();
     RunJoiner joined(first);
-    const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
     std::size_t k = 0;          // next item
     std::size_t left = 0;       // cells of the current item not yet placed
     std::uint8_t value = 0;     // the current item's value

@@ -284,6 +284,10 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
         for (int k = 0; k < 300; ++k)
             odd.push_back(static_cast<std::uint16_t>((rng() % 16) + 16 * (rng() % 1500)));
         add("length-0 items and runs cut oddly", odd);
+        TRLELMap many; // enough items to go through the cells rather than the runs
+        for (int k = 0; k < 30000; ++k)
+            many.push_back(static_cast<std::uint16_t>((rng() % 16) + 16 * (rng() % 12)));
+        add("many short items, some of length 0, covering fewer cells than the map", many);
     }
     add("fewer cells than the map", {0x3E87, 0x0015});
     add("more cells than the map", TRLELMap(100, 0xFFF3));
