@@ -352,9 +352,9 @@ SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
 #ifdef __linux__
     // An unnamed file in the target's folder: whatever happens to us before commit, it
     // vanishes with us and never shows in the folder.
-    const int fd = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        m_fd = fd;
+    const int unnamed = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        m_fd = unnamed;
         m_unnamed = true;
         m_open = true;
         return;
