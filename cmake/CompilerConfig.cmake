@@ -3,6 +3,9 @@ add_library(mc_compiler_options INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(mc_compiler_options INTERFACE
     -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow)
+elseif(MSVC)
+  # /utf-8: the sources hold the platform's German texts in UTF-8.
+  target_compile_options(mc_compiler_options INTERFACE /W4 /permissive- /utf-8)
 endif()
 if(MC_SANITIZE)
   target_compile_options(mc_compiler_options INTERFACE

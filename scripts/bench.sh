@@ -27,9 +27,11 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 copy_times=()
 conv_times=()
+floor_times=()
 for round in $(seq "$rounds"); do
-  rm -rf "$work/copy" "$work/conv"
+  rm -rf "$work/copy" "$work/conv" "$work/floor"
   cp -r "$work/src" "$work/conv"
+  cp -r "$work/src" "$work/floor"
   sync
   t0=$(now); cp -r "$work/src" "$work/copy"; t1=$(now)
   copy_times+=($(( (t1 - t0) / 1000 )))
@@ -37,9 +39,27 @@ for round in $(seq "$rounds"); do
   build/release/src/cli/circuiteer --mirror --reverse --yes-to-all "$work"/conv/*.trk >/dev/null
   t1=$(now)
   conv_times+=($(( (t1 - t0) / 1000 )))
+  t0=$(now)
+  build/release/bench/safe_copy "$work"/floor/*.trk
+  t1=$(now)
+  floor_times+=($(( (t1 - t0) / 1000 )))
 done
 copy_us=$(printf '%s\n' "${copy_times[@]}" | median)
 conv_us=$(printf '%s\n' "${conv_times[@]}" | median)
+floor_us=$(printf '%s\n' "${floor_times[@]}" | median)
 echo "cp -r:       median ${copy_us} us over $rounds rounds (${copy_times[*]})"
+echo "floor:       median ${floor_us} us (read, write a temporary file, rename; no track work)"
 echo "circuiteer:  median ${conv_us} us over $rounds rounds (${conv_times[*]})"
-awk -v a="$conv_us" -v b="$copy_us" 'BEGIN {printf "ratio:       %.1fx the copy (target: at most 8x)\n", a / b}'
+awk -v a="$floor_us" -v b="$copy_us" 'BEGIN {printf "floor ratio: %.2fx the copy\n", a / b}'
+awk -v a="$conv_us" -v b="$copy_us" 'BEGIN {printf "ratio:       %.2fx the copy (target: at most 2x)\n", a / b}'
+
+# Peak memory of a whole batch: the largest resident set, as the kernel counted it.
+rm -rf "$work/conv"
+cp -r "$work/src" "$work/conv"
+peak_kb=$(/usr/bin/time -f %M build/release/src/cli/circuiteer --mirror --reverse --yes-to-all "$work"/conv/*.trk 2>&1 >/dev/null | tail -1)
+echo "peak memory: ${peak_kb} KiB for the batch of $count tracks (target: under 8 MiB)"
+ratio_ok=$(awk -v a="$conv_us" -v b="$copy_us" 'BEGIN {print (a <= 2 * b) ? 1 : 0}')
+if [ "$ratio_ok" != 1 ] || [ "$peak_kb" -ge 8192 ]; then
+  echo "bench: a target was missed" >&2
+  exit 1
+fi

@@ -152,11 +152,11 @@ void TMarrowgateCircuiteer::BtExecuteClick()
             m_converter.TransformFile(paths::toFsPath(paths::absolute(typed)));
             return;
         }
-        m_converter.setLastAnswer(answer::None);
+        m_converter.setLastAnswer(Answer::None);
         for (const QString& name : OpenDialog1.files) {
             OpenDialog1.fileName = name;
             m_converter.TransformFile(paths::toFsPath(name));
-            if (m_converter.lastAnswer() == answer::Cancel)
+            if (m_converter.lastAnswer() == Answer::Cancel)
                 break;
         }
         OpenDialog1.files.clear(); // not reached when a file failed: the list stays
@@ -185,9 +185,9 @@ bool TMarrowgateCircuiteer::mirroring() const { return ChkBxReflect->isChecked()
 
 bool TMarrowgateCircuiteer::reversing() const { return ChkBxReverse->isChecked(); }
 
-std::int32_t TMarrowgateCircuiteer::askOverwrite(const std::string& message)
+Answer TMarrowgateCircuiteer::askOverwrite(const std::string& message)
 {
-    return m_platform.askOverwrite(this, QString::fromUtf8(message));
+    return static_cast<Answer>(m_platform.askOverwrite(this, QString::fromUtf8(message)));
 }
 
 } // namespace mc

@@ -39,7 +39,7 @@ public:
     QPushButton* BtPath = nullptr;
     OpenDialogState OpenDialog1;
 
-    std::int32_t lastAnswer() const { return m_converter.lastAnswer(); }
+    Answer lastAnswer() const { return m_converter.lastAnswer(); }
 
 public slots:
     void BtExecuteClick();
@@ -59,7 +59,7 @@ private:
     // ConversionHost: the options are read from the check boxes each time.
     bool mirroring() const override;
     bool reversing() const override;
-    std::int32_t askOverwrite(const std::string& message) override;
+    Answer askOverwrite(const std::string& message) override;
 
     Platform& m_platform;
     TrackConverter m_converter{*this};

@@ -69,14 +69,14 @@ std::int32_t QtPlatform::askOverwrite(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::NoButton, parent);
     // One role for all five keeps them in this order on every platform.
-    const std::pair<const char*, std::int32_t> buttons[] = {
-        {"&Ja", answer::Yes},       {"&Nein", answer::No},       {"Abbrechen", answer::Cancel},
-        {"&Alle Nein", answer::NoToAll}, {"A&lle Ja", answer::YesToAll},
+    const std::pair<const char*, Answer> buttons[] = {
+        {"&Ja", Answer::Yes},       {"&Nein", Answer::No},       {"Abbrechen", Answer::Cancel},
+        {"&Alle Nein", Answer::NoToAll}, {"A&lle Ja", Answer::YesToAll},
     };
     QPushButton* added[5] = {};
     for (int i = 0; i < 5; ++i) {
         added[i] = box.addButton(QString::fromUtf8(buttons[i].first), QMessageBox::ActionRole);
-        added[i]->setProperty("answerCode", buttons[i].second);
+        added[i]->setProperty("answerCode", static_cast<int>(buttons[i].second));
     }
     box.setDefaultButton(added[0]);
     box.setEscapeButton(added[2]);
@@ -86,7 +86,7 @@ std::int32_t QtPlatform::askOverwrite(QWidget* parent, const QString& text)
         box.move(screen->availableGeometry().center() - box.rect().center());
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
-    return clicked ? clicked->property("answerCode").toInt() : answer::Cancel;
+    return clicked ? clicked->property("answerCode").toInt() : static_cast<std::int32_t>(Answer::Cancel);
 }
 
 void QtPlatform::showError(const QString& text)

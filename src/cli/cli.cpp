@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "convert/converter.h"
+#include "failure_text.h"
 #include "track_info.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
@@ -68,29 +69,29 @@ public:
     bool mirroring() const override { return m_mirror; }
     bool reversing() const override { return m_reverse; }
 
-    std::int32_t askOverwrite(const std::string& message) override
+    Answer askOverwrite(const std::string& message) override
     {
         if (!m_streams.interactive) {
             m_keptUnasked = true;
-            return answer::No;
+            return Answer::No;
         }
         for (;;) {
             m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
                           << std::flush;
             std::string line;
             if (!std::getline(m_streams.in, line))
-                return answer::Cancel; // end of input: stop rather than guess
+                return Answer::Cancel; // end of input: stop rather than guess
             const std::string reply = lower(trimmed(line));
             if (reply == "y" || reply == "yes")
-                return answer::Yes;
+                return Answer::Yes;
             if (reply == "n" || reply == "no")
-                return answer::No;
+                return Answer::No;
             if (reply == "c" || reply == "cancel")
-                return answer::Cancel;
+                return Answer::Cancel;
             if (reply == "none" || reply == "no to all")
-                return answer::NoToAll;
+                return Answer::NoToAll;
             if (reply == "all" || reply == "yes to all")
-                return answer::YesToAll;
+                return Answer::YesToAll;
         }
     }
 
@@ -107,7 +108,10 @@ private:
 
 void reportFailure(std::ostream& err, const std::string& file, const std::exception& e)
 {
-    err << "circuiteer: " << file << ": " << e.what() << '\n';
+    if (const auto* trackError = dynamic_cast<const TrackError*>(&e))
+        err << "circuiteer: " << failureText(*trackError) << '\n';
+    else
+        err << "circuiteer: " << file << ": " << e.what() << '\n';
 }
 
 int runInfo(const std::vector<std::string>& files, CliStreams s)
@@ -133,7 +137,7 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
     CliHost host(mirror, reverse, s);
     TrackConverter converter(host);
     // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(yesToAll ? answer::YesToAll : noToAll ? answer::NoToAll : answer::None);
+    converter.setLastAnswer(yesToAll ? Answer::YesToAll : noToAll ? Answer::NoToAll : Answer::None);
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
@@ -152,7 +156,7 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
                       << (host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)" : "") << '\n';
                 break;
             }
-            if (converter.lastAnswer() == answer::Cancel) {
+            if (converter.lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
                 s.out << "cancelled";
                 if (left > 0)

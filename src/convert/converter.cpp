@@ -11,14 +11,14 @@ namespace mc {
 
 namespace {
 
-bool isStoredAnswer(std::int32_t code)
+bool isStoredAnswer(Answer code)
 {
     switch (code) {
-    case answer::Cancel:
-    case answer::Yes:
-    case answer::No:
-    case answer::NoToAll:
-    case answer::YesToAll:
+    case Answer::Cancel:
+    case Answer::Yes:
+    case Answer::No:
+    case Answer::NoToAll:
+    case Answer::YesToAll:
         return true;
     default:
         return false;
@@ -49,12 +49,12 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
 {
     const std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
                                                         FTrack.Version < layout::kVersionWritten);
-    if (fileExists(output) && FLastAnswer != answer::NoToAll && FLastAnswer != answer::YesToAll) {
-        const std::int32_t code = m_host.askOverwrite(questionText(output));
+    if (fileExists(output) && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
+        const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
-        FLastAnswer = isStoredAnswer(code) ? code : answer::Cancel;
+        FLastAnswer = isStoredAnswer(code) ? code : Answer::Cancel;
     }
-    if (!fileExists(output) || FLastAnswer == answer::Yes || FLastAnswer == answer::YesToAll) {
+    if (!fileExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll) {
         WriteTrack(FTrack, output);
         return {ConversionOutcome::Kind::Written, output};
     }

@@ -10,15 +10,15 @@
 
 namespace mc {
 
-// Codes of the answers to the overwrite question, as the message dialog returns them.
-namespace answer {
-inline constexpr std::int32_t None = 0;
-inline constexpr std::int32_t Cancel = 2; // Cancel, Escape, or the dialog's close box
-inline constexpr std::int32_t Yes = 6;
-inline constexpr std::int32_t No = 7;
-inline constexpr std::int32_t NoToAll = 9;
-inline constexpr std::int32_t YesToAll = 10;
-} // namespace answer
+// The answers to the overwrite question, with the codes the message dialog returns.
+enum class Answer : std::int32_t {
+    None = 0,
+    Cancel = 2, // Cancel, Escape, or the dialog's close box
+    Yes = 6,
+    No = 7,
+    NoToAll = 9,
+    YesToAll = 10,
+};
 
 // What the converter needs from whoever drives it: the window, the command line or a test.
 class ConversionHost {
@@ -28,8 +28,8 @@ public:
     virtual bool mirroring() const = 0;
     virtual bool reversing() const = 0;
     // Asks whether to replace an existing output. `message` is the output's file name
-    // followed by " already exists. Replace?". Returns one of the answer codes.
-    virtual std::int32_t askOverwrite(const std::string& message) = 0;
+    // followed by " already exists. Replace?".
+    virtual Answer askOverwrite(const std::string& message) = 0;
 };
 
 struct ConversionOutcome {
@@ -54,15 +54,15 @@ public:
     // something to write.
     ConversionOutcome SaveTrack(const std::filesystem::path& source);
 
-    std::int32_t lastAnswer() const noexcept { return FLastAnswer; }
-    void setLastAnswer(std::int32_t code) noexcept { FLastAnswer = code; }
+    Answer lastAnswer() const noexcept { return FLastAnswer; }
+    void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 
     static std::string questionText(const std::filesystem::path& output);
 
 private:
     ConversionHost& m_host;
     TGRTrack FTrack;
-    std::int32_t FLastAnswer = answer::None;
+    Answer FLastAnswer = Answer::None;
 };
 
 } // namespace mc

@@ -1,17 +1,14 @@
 #include "mirror.h"
 
-#include "track/byte_io.h"
 #include "track/lmap.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace mc {
 
 namespace {
 
 using layout::kFullTurn;
-using layout::kGridSide;
 using layout::kHalfTurn;
 using layout::kMapExtent;
 
@@ -26,31 +23,10 @@ std::size_t integerSquareRoot(std::size_t size)
     return n;
 }
 
-// Reverses 512 bytes in place, eight at a time.
-void reverseRow(std::uint8_t* row)
-{
-    for (std::size_t k = 0; k < kGridSide / 16; ++k) {
-        std::uint64_t front, back;
-        std::memcpy(&front, row + 8 * k, 8);
-        std::memcpy(&back, row + kGridSide - 8 - 8 * k, 8);
-        front = byteSwap64(front);
-        back = byteSwap64(back);
-        std::memcpy(row + 8 * k, &back, 8);
-        std::memcpy(row + kGridSide - 8 - 8 * k, &front, 8);
-    }
-}
-
-// The cell map flipped in x. Mirroring moves cell (x, y) to (511 - x, y): in the grid that
-// exchanges whole x blocks, in stream order it reverses every row of 512 cells. The rows are
-// reversed where they lie, in one linear pass, which gives the same cells as going through
-// the grid without its two transposes.
+// The cell map flipped in x, worked on its runs; the result is canonically coded.
 void mirrorCellMap(TGRTrack& track)
 {
-    const CellStream cells = workingCells();
-    decodeCells(track.LMap, track.LMapCount, cells);
-    for (std::size_t row = 0; row < kGridSide; ++row)
-        reverseRow(cells.data() + row * kGridSide);
-    TRLELMap items = encodeCells(cells);
+    TRLELMap items = mirrorLMap(track.LMap, track.LMapCount);
     track.LMapCount = static_cast<std::int32_t>(items.size());
     track.LMap = std::move(items);
 }

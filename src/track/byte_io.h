@@ -8,24 +8,10 @@
 #include <span>
 #include <vector>
 
-#ifdef _MSC_VER
-#include <cstdlib>
-#endif
-
 namespace mc {
 
-// The bytes of a 64-bit word in reverse order.
-inline std::uint64_t byteSwap64(std::uint64_t v)
-{
-#ifdef _MSC_VER
-    return _byteswap_uint64(v);
-#else
-    return __builtin_bswap64(v);
-#endif
-}
-
-// Thrown by ByteReader when the data ends before a field; the loader turns it into the
-// read error that names the file.
+// Thrown by ByteReader and FileReader when the data ends before a field; the loader turns it
+// into the read error that names the file and the part.
 struct EndOfData {};
 
 class ByteReader {
@@ -33,12 +19,8 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> data) : m_data(data) {}
 
     std::size_t remaining() const noexcept { return m_data.size() - m_pos; }
-    void seek(std::size_t pos)
-    {
-        if (pos > m_data.size())
-            throw EndOfData{};
-        m_pos = pos;
-    }
+    // Back to the first byte (a file without header is read again from its start).
+    void restart() noexcept { m_pos = 0; }
 
     // Fails unless `count` elements of `size` bytes each are still there; checked before
     // anything is allocated for them.
@@ -89,16 +71,34 @@ private:
     std::size_t m_pos = 0;
 };
 
+// Where a ByteWriter hands its bytes once it holds enough of them (a file being written).
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void put(std::span<const std::uint8_t> data) = 0;
+};
+
+// Appends to `out`. With a sink, the bytes go on to the sink whenever `out` holds a chunk of
+// them, and at finish(), so a large file never stands in memory as a whole.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : m_out(out) {}
+    explicit ByteWriter(std::vector<std::uint8_t>& out, ByteSink* sink = nullptr,
+                        std::size_t chunk = 64 * 1024)
+        : m_out(out), m_sink(sink), m_chunk(chunk)
+    {
+    }
 
-    std::size_t position() const noexcept { return m_out.size(); }
-    void u8(std::uint8_t v) { m_out.push_back(v); }
+    std::uint64_t position() const noexcept { return m_handedOn + m_out.size(); }
+    void u8(std::uint8_t v)
+    {
+        m_out.push_back(v);
+        spill();
+    }
     void u16(std::uint16_t v)
     {
         m_out.push_back(static_cast<std::uint8_t>(v));
         m_out.push_back(static_cast<std::uint8_t>(v >> 8));
+        spill();
     }
     void u32(std::uint32_t v)
     {
@@ -107,17 +107,37 @@ public:
     }
     void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void bytes(std::span<const std::uint8_t> data) { m_out.insert(m_out.end(), data.begin(), data.end()); }
-    void zeros(std::size_t n) { m_out.resize(m_out.size() + n, 0); }
-    // Overwrites four bytes already written (the trailer offset at offset 4).
-    void patchU32(std::size_t at, std::uint32_t v)
+    void bytes(std::span<const std::uint8_t> data)
     {
-        for (int i = 0; i < 4; ++i)
-            m_out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        m_out.insert(m_out.end(), data.begin(), data.end());
+        spill();
+    }
+    void zeros(std::size_t n)
+    {
+        m_out.resize(m_out.size() + n, 0);
+        spill();
+    }
+    // Hands the rest to the sink.
+    void finish()
+    {
+        if (m_sink && !m_out.empty()) {
+            m_sink->put(m_out);
+            m_handedOn += m_out.size();
+            m_out.clear();
+        }
     }
 
 private:
+    void spill()
+    {
+        if (m_sink && m_out.size() >= m_chunk)
+            finish();
+    }
+
     std::vector<std::uint8_t>& m_out;
+    ByteSink* m_sink;
+    std::size_t m_chunk;
+    std::uint64_t m_handedOn = 0;
 };
 
 } // namespace mc

@@ -1,33 +1,39 @@
 #pragma once
-// Reading a whole file and replacing a file safely.
+// Reading a source file and replacing a file safely.
 //
 // On Windows the source is opened, and the output created, with sharing denied, so no
 // other program can open either while we hold it. POSIX has no mandatory locks; there the
-// source is read in one go and closed at once, and the output is written to a fresh
-// temporary file (created with O_EXCL under a random name) that only we know of until it
-// is renamed over the target in one step.
+// output is written to a file that only we know of and that gets its name only once it is
+// complete: on Linux an unnamed file (O_TMPFILE) that is linked in when done, elsewhere (and
+// on file systems without unnamed files) a fresh temporary file created with O_EXCL under a
+// random name, renamed over the target in one step.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <vector>
 
 namespace mc {
 
 // An open source file, read only, held exclusively where the system allows it.
 class InputFile {
 public:
-    // Throws TrackError(Open) when the file is missing, a folder, or cannot be opened.
+    // Throws TrackError(Open) when the file is missing, is not a regular file (a folder, a
+    // FIFO, a device: refused at once, without waiting for a writer), or cannot be opened.
     explicit InputFile(const std::filesystem::path& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Reads the whole file. Throws TrackError(Read) when the read fails.
-    std::vector<std::uint8_t> readAll();
+    const std::filesystem::path& path() const noexcept { return m_path; }
+    // The file's size when it was opened.
+    std::uint64_t size() const noexcept { return m_size; }
+    // Reads up to out.size() bytes; returns how many, 0 at the end of the file. Throws
+    // TrackError(Read) when the read fails.
+    std::size_t readSome(std::span<std::uint8_t> out);
 
 private:
     std::filesystem::path m_path;
+    std::uint64_t m_size = 0;
 #ifdef _WIN32
     void* m_handle = nullptr;
 #else
@@ -35,30 +41,33 @@ private:
 #endif
 };
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& path);
-
-// Writes a new file beside the target and renames it over the target only once every byte
-// is written and the file is closed. Until commit() succeeds the target stays as it was;
-// a writer destroyed without commit removes its temporary file.
+// Writes a new file beside the target and gives it the target's name only once every byte
+// is written. Until commit() succeeds the target stays as it was; a writer destroyed
+// without commit leaves nothing behind. A replaced target's permission bits carry over.
 class SafeFileWriter {
 public:
-    // Throws TrackError(Create) when the target is a folder or a read-only file, or the
-    // temporary file cannot be created.
+    // Throws TrackError(Create) when the target is a folder (or anything but a regular
+    // file) or read-only, or the new file cannot be created.
     explicit SafeFileWriter(std::filesystem::path target);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-    // Throws TrackError(Write) on a short or failed write.
+    // Throws TrackError(Write) on a short or failed write; a write beyond the process's
+    // file size limit is such a failure too, not the end of the process.
     void write(std::span<const std::uint8_t> data);
-    // Closes and renames. Throws TrackError(Write) when closing fails, TrackError(Create)
-    // when the rename fails.
+    // Closes and names the file. Throws TrackError(Write) when closing fails,
+    // TrackError(Create) when naming it fails.
     void commit();
 
+    // The name of the file being written, or an empty path while it has none (Linux).
     const std::filesystem::path& tempPath() const noexcept { return m_temp; }
 
 private:
     void discard() noexcept;
+#ifdef __linux__
+    void commitUnnamed();
+#endif
 
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
@@ -67,15 +76,17 @@ private:
     void* m_handle = nullptr;
 #else
     int m_fd = -1;
+    bool m_unnamed = false;   // O_TMPFILE: no name until commit
+    int m_keepMode = -1;      // permission bits of the file being replaced
 #endif
 };
 
 void writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
-// Removes the temporary file of the write in progress, if any. Safe to call from a signal
-// handler: a program that is interrupted (Ctrl+C) calls it so that nothing half-written
-// stays behind. The target is never touched. Does nothing on Windows, where the file is
-// held with sharing denied until it is closed.
+// Removes the temporary file of the write in progress, if it has a name. Safe to call from
+// a signal handler: a program that is interrupted (Ctrl+C) calls it so that nothing
+// half-written stays behind. The target is never touched. Does nothing on Windows, where
+// the file is held with sharing denied until it is closed.
 void discardPendingTemporaryFile() noexcept;
 
 // True for an existing regular file (false for a missing name and for a folder).

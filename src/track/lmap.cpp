@@ -1,6 +1,6 @@
 #include "lmap.h"
 
-#include "byte_io.h"
+#include "byte_swap.h"
 
 #include <algorithm>
 #include <bit>
@@ -115,11 +115,6 @@ std::uint8_t* scratchCells()
     return buffer.get();
 }
 
-} // namespace
-
-CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
-
-namespace {
 
 // High bit of each byte of the result set where the byte of `x` is not zero.
 std::uint64_t nonZeroBytes(std::uint64_t x)
@@ -139,6 +134,72 @@ std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t len
     *out++ = static_cast<std::uint16_t>(value + 16 * length);
     return out;
 }
+
+// Above this many items, mirroring goes through the cells: both ways give the same items,
+// and a pass over the 262144 cells then costs less than the runs one by one.
+constexpr std::size_t kRunLevelLimit = kGridCells / 16;
+
+// Room for the most items a map can need: every item covers at least one cell.
+std::uint16_t* scratchItems()
+{
+    thread_local std::unique_ptr<std::uint16_t[]> buffer(new std::uint16_t[kGridCells]);
+    return buffer.get();
+}
+
+CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
+
+// Reverses 512 bytes in place, eight at a time.
+void reverseRow(std::uint8_t* row)
+{
+    for (std::size_t k = 0; k < kGridSide / 16; ++k) {
+        const std::uint64_t front = byteSwap64(load64(row + 8 * k));
+        const std::uint64_t back = byteSwap64(load64(row + kGridSide - 8 - 8 * k));
+        store64(row + 8 * k, back);
+        store64(row + kGridSide - 8 - 8 * k, front);
+    }
+}
+
+// Mirroring on the cells in stream order: every row of 512 cells reversed where it lies.
+// For a map of many short runs this is cheaper than working run by run.
+TRLELMap mirrorCells(const TRLELMap& items, std::int32_t count)
+{
+    const CellStream cells = workingCells();
+    decodeCells(items, count, cells);
+    for (std::size_t row = 0; row < kGridSide; ++row)
+        reverseRow(cells.data() + row * kGridSide);
+    return encodeCells(cells);
+}
+
+// Joins runs handed over in stream order into maximal runs and writes their items.
+class RunJoiner {
+public:
+    explicit RunJoiner(std::uint16_t* out) : m_out(out) {}
+    void add(std::uint8_t value, std::size_t length)
+    {
+        if (length == 0)
+            return;
+        if (m_length != 0 && value == m_value) {
+            m_length += length;
+            return;
+        }
+        close();
+        m_value = value;
+        m_length = length;
+    }
+    // Writes the run in progress; returns the end of the items.
+    std::uint16_t* close()
+    {
+        if (m_length != 0)
+            m_out = appendRun(m_out, m_value, m_length);
+        m_length = 0;
+        return m_out;
+    }
+
+private:
+    std::uint16_t* m_out;
+    std::uint8_t m_value = 0;
+    std::size_t m_length = 0;
+};
 
 } // namespace
 
@@ -169,9 +230,8 @@ void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells)
 
 TRLELMap encodeCells(ConstCellStream cells)
 {
-    // Every item covers at least one cell, so the map never needs more than 262144 items.
-    thread_local std::unique_ptr<std::uint16_t[]> buffer(new std::uint16_t[kGridCells]);
-    std::uint16_t* out = buffer.get();
+    std::uint16_t* const first = scratchItems();
+    std::uint16_t* out = first;
     const std::uint8_t* p = cells.data();
     // A run ends wherever a cell differs from the one before it; eight cells are compared at
     // a time and each difference found closes a run.
@@ -193,7 +253,51 @@ TRLELMap encodeCells(ConstCellStream cells)
         }
     out = appendRun(out, p[runStart], kGridCells - runStart);
     // Exactly as many items as encoded, no spare capacity.
-    return TRLELMap(buffer.get(), out);
+    return TRLELMap(first, out);
+}
+
+TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
+{
+    // Row by row (512 cells of one y), the row's pieces of runs are taken in reverse order
+    // and joined with their neighbours; the decoder's rules hold: items of length 0 cover
+    // nothing, cells beyond the map are dropped, cells no item covers are 0.
+    const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
+    if (n > kRunLevelLimit)
+        return mirrorCells(items, count);
+    std::uint16_t* const first = scratchItems();
+    RunJoiner joined(first);
+    std::size_t k = 0;          // next item
+    std::size_t left = 0;       // cells of the current item not yet placed
+    std::uint8_t value = 0;     // the current item's value
+    struct Piece {
+        std::uint8_t value;
+        std::uint16_t length;
+    };
+    Piece row[kGridSide];
+    for (std::size_t y = 0; y < kGridSide; ++y) {
+        std::size_t pieces = 0;
+        std::size_t filled = 0;
+        while (filled < kGridSide) {
+            while (left == 0 && k < n) {
+                value = static_cast<std::uint8_t>(items[k] & 15u);
+                left = items[k] >> 4;
+                ++k;
+            }
+            if (left == 0) { // the items are used up: the rest of the map is 0
+                row[pieces++] = {0, static_cast<std::uint16_t>(kGridSide - filled)};
+                break;
+            }
+            const std::size_t take = std::min(left, kGridSide - filled);
+            row[pieces++] = {value, static_cast<std::uint16_t>(take)};
+            filled += take;
+            left -= take;
+        }
+        while (pieces > 0) {
+            --pieces;
+            joined.add(row[pieces].value, row[pieces].length);
+        }
+    }
+    return TRLELMap(first, joined.close());
 }
 
 void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid)

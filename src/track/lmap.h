@@ -26,12 +26,14 @@ void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid);
 // items, `count` their number.
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count);
 
-// A per-thread buffer of 262144 cells that decodeCells fills without a copy; it is reused
-// by every call on that thread, including UnpackLMap and PackLMap.
-CellStream workingCells();
-
 // The same coding without the grid, on the cells in stream order.
 void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells);
 TRLELMap encodeCells(ConstCellStream cells);
+
+// The cell map flipped in x: cell (x, y) takes the value cell (511 - x, y) had. Gives exactly
+// what decoding the first `count` items, exchanging the grid's x blocks and encoding again
+// gives (canonical items, cells not covered read as 0), but works on the runs, in time
+// proportional to the items rather than the 262144 cells.
+TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count);
 
 } // namespace mc

@@ -10,9 +10,11 @@ std::string displayName(const std::filesystem::path& path)
 
 namespace {
 
-std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file)
+std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file, TrackErrorReason reason)
 {
     // The texts of the German platform the program was first written for.
+    if (reason == TrackErrorReason::NotEnoughMemory)
+        return "Zu wenig Arbeitsspeicher";
     switch (kind) {
     case TrackErrorKind::Open:
         return "Datei " + displayName(file) + " kann nicht geöffnet werden";
@@ -28,8 +30,10 @@ std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file)
 
 } // namespace
 
-TrackError::TrackError(TrackErrorKind kind, std::filesystem::path file)
-    : std::runtime_error(messageFor(kind, file)), m_kind(kind), m_file(std::move(file))
+TrackError::TrackError(TrackErrorKind kind, std::filesystem::path file, TrackErrorReason reason,
+                       TrackPart part, int systemError)
+    : std::runtime_error(messageFor(kind, file, reason)), m_kind(kind), m_file(std::move(file)),
+      m_reason(reason), m_part(part), m_systemError(systemError)
 {
 }
 

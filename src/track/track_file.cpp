@@ -2,9 +2,14 @@
 
 #include "byte_io.h"
 #include "file_io.h"
+#include "file_reader.h"
 #include "track_error.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,18 +19,34 @@ namespace {
 
 using namespace layout;
 
-// Reads `count` fixed-size elements after checking that the data holds them all.
-template <typename T, typename ReadOne>
-std::vector<T> readList(ByteReader& in, std::size_t count, std::size_t size, ReadOne readOne)
+// A count from the file that the rest of the file cannot hold: the load ends before
+// anything is allocated for it.
+struct CountBeyondFile {};
+
+// Checks that `count` elements of `size` bytes each are still in the file.
+template <typename Reader>
+void requireCount(const Reader& in, std::uint64_t count, std::size_t size)
 {
-    in.require(count, size);
+    try {
+        in.require(count, size);
+    } catch (const EndOfData&) {
+        throw CountBeyondFile{};
+    }
+}
+
+// Reads `count` fixed-size elements after checking that the file holds them all.
+template <typename T, typename Reader, typename ReadOne>
+std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, ReadOne readOne)
+{
+    requireCount(in, count, size);
     std::vector<T> list(count);
     for (T& item : list)
         readOne(in, item);
     return list;
 }
 
-void readPlacement(ByteReader& in, TPlacement& p)
+template <typename Reader>
+void readPlacement(Reader& in, TPlacement& p)
 {
     p.Tag = in.u16();
     p.X = in.u16();
@@ -33,14 +54,16 @@ void readPlacement(ByteReader& in, TPlacement& p)
     p.Angle = in.u16();
 }
 
-void readMarker(ByteReader& in, TMarker& m)
+template <typename Reader>
+void readMarker(Reader& in, TMarker& m)
 {
     m.X = in.u16();
     m.Y = in.u16();
     m.Angle = in.u16();
 }
 
-void readGate(ByteReader& in, TGate& g)
+template <typename Reader>
+void readGate(Reader& in, TGate& g)
 {
     g.X1 = in.u16();
     g.Y1 = in.u16();
@@ -48,27 +71,42 @@ void readGate(ByteReader& in, TGate& g)
     g.Y2 = in.u16();
 }
 
-void readPathPoint(ByteReader& in, TPathPoint& p)
+template <typename Reader>
+void readPathPoint(Reader& in, TPathPoint& p)
 {
     p.X = in.u16();
     p.Y = in.u16();
 }
 
 // The counts of fields 14 and 20: one byte below 0x102, two from 0x102.
-std::uint16_t readSmallCount(ByteReader& in, std::uint16_t version)
+template <typename Reader>
+std::uint16_t readSmallCount(Reader& in, std::uint16_t version)
 {
     return version >= kVersionTexts ? in.u16() : in.u8();
 }
 
-TGRTrack parseBody(ByteReader& in)
+// The cell map's items in one block: they are most of a track's bytes.
+template <typename Reader>
+void readItems(Reader& in, TRLELMap& items)
+{
+    in.bytes(std::span(reinterpret_cast<std::uint8_t*>(items.data()), 2 * items.size()));
+    if constexpr (std::endian::native == std::endian::big)
+        for (auto& item : items)
+            item = static_cast<std::uint16_t>((item >> 8) | (item << 8));
+}
+
+// Reads the fields in file order; `part` follows along, so a failure can say where it was.
+template <typename Reader>
+TGRTrack parseBody(Reader& in, TrackPart& part)
 {
     TGRTrack t;
+    part = TrackPart::Header;
     const std::uint32_t head = in.u32();
     if ((head >> 16) == kMagic) {
         t.Version = static_cast<std::uint16_t>(head);
     } else {
         t.Version = kVersionNoHeader;
-        in.seek(0);
+        in.restart();
     }
     t.TrailerOffset = in.u32();
     t.Attr1 = in.u8();
@@ -83,43 +121,79 @@ TGRTrack parseBody(ByteReader& in)
         t.Attr6 = kDefaultAttr6;
     }
 
-    // A negative 4-byte count cannot be right; like a count larger than the rest of the
-    // file it ends the load before anything is allocated.
+    part = TrackPart::CellMap;
     t.LMapCount = t.Version >= kVersionWideLMap ? in.i32() : std::int32_t{in.u16()};
     if (t.LMapCount < 0)
-        throw EndOfData{};
-    in.require(static_cast<std::size_t>(t.LMapCount), 2);
+        throw TrackError(TrackErrorKind::Read, {}, TrackErrorReason::NegativeCount, part);
+    requireCount(in, static_cast<std::uint64_t>(t.LMapCount), 2);
     t.LMap.resize(static_cast<std::size_t>(t.LMapCount));
-    for (auto& item : t.LMap)
-        item = in.u16();
+    readItems(in, t.LMap);
 
+    part = TrackPart::HeightMap;
     t.HMapSize = in.u16();
-    in.require(t.HMapSize, 1);
+    requireCount(in, t.HMapSize, 1);
     t.HMap.resize(t.HMapSize);
     in.bytes(t.HMap);
 
+    part = TrackPart::Placements;
     t.PlacementCount = readSmallCount(in, t.Version);
-    t.Placements = readList<TPlacement>(in, t.PlacementCount, kPlacementSize, readPlacement);
+    t.Placements = readList<TPlacement>(in, t.PlacementCount, kPlacementSize, readPlacement<Reader>);
+    part = TrackPart::Markers;
     t.MarkerCount = in.u8();
-    t.Markers = readList<TMarker>(in, t.MarkerCount, kMarkerSize, readMarker);
+    t.Markers = readList<TMarker>(in, t.MarkerCount, kMarkerSize, readMarker<Reader>);
+    part = TrackPart::Gates;
     t.GateCount = in.u8();
-    t.Gates = readList<TGate>(in, t.GateCount, kGateSize, readGate);
+    t.Gates = readList<TGate>(in, t.GateCount, kGateSize, readGate<Reader>);
+    part = TrackPart::PathA;
     t.PathACount = readSmallCount(in, t.Version);
-    t.PathA = readList<TPathPoint>(in, t.PathACount, kPathPointSize, readPathPoint);
+    t.PathA = readList<TPathPoint>(in, t.PathACount, kPathPointSize, readPathPoint<Reader>);
+    part = TrackPart::PathB;
     t.PathBCount = in.u8();
-    t.PathB = readList<TPathPoint>(in, t.PathBCount, kPathPointSize, readPathPoint);
+    t.PathB = readList<TPathPoint>(in, t.PathBCount, kPathPointSize, readPathPoint<Reader>);
 
     if (t.Version >= kVersionTexts) {
+        part = TrackPart::Texts;
         in.skip(2); // reserved word, not examined
         in.bytes(t.ShortText);
         in.bytes(t.Comment);
         in.skip(2); // reserved word
+        part = TrackPart::FinalValue;
         t.FinalValue = in.u32();
     } else {
         // The 2-byte value of old files is widened without sign.
+        part = TrackPart::FinalValue;
         t.FinalValue = in.u16();
     }
     return t;
+}
+
+// Runs the parse and turns what ended it into the read error naming the file and the part.
+template <typename Reader>
+TGRTrack parseNamed(Reader& in, const std::filesystem::path& fileName)
+{
+    TrackPart part = TrackPart::None;
+    try {
+        return parseBody(in, part);
+    } catch (const EndOfData&) {
+        throw TrackError(TrackErrorKind::Read, fileName, TrackErrorReason::EndsInside, part);
+    } catch (const CountBeyondFile&) {
+        throw TrackError(TrackErrorKind::Read, fileName, TrackErrorReason::CountBeyondFile, part);
+    } catch (const std::bad_alloc&) {
+        throw TrackError(TrackErrorKind::Read, fileName, TrackErrorReason::NotEnoughMemory, part);
+    } catch (const TrackError& e) {
+        if (!e.file().empty())
+            throw;
+        throw TrackError(e.kind(), fileName, e.reason(), e.part(), e.systemError());
+    }
+}
+
+// Number of bytes before the trailer in the written file; also the file's TrailerOffset.
+std::uint64_t writtenBodySize(const TGRTrack& t)
+{
+    const std::uint64_t lmapCount = t.LMapCount > 0 ? static_cast<std::uint64_t>(t.LMapCount) : 0;
+    return kWrittenFixedBytes + 2 * lmapCount + t.HMapSize + std::uint64_t{kPlacementSize} * t.PlacementCount +
+           kMarkerSize * t.MarkerCount + kGateSize * t.GateCount + std::uint64_t{kPathPointSize} * t.PathACount +
+           kPathPointSize * static_cast<std::uint8_t>(t.PathBCount);
 }
 
 template <typename T, typename WriteOne>
@@ -133,51 +207,13 @@ void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, W
         writeOne(out, list[i]);
 }
 
-} // namespace
-
-std::span<const std::uint8_t> textOf(std::span<const std::uint8_t> field)
+// Writes the whole file. `trailerOffset` is writtenBodySize(t), checked by the caller to fit
+// in 32 bits.
+void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffset)
 {
-    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-    return field.first(static_cast<std::size_t>(end - field.begin()));
-}
-
-void signComment(TComment& comment)
-{
-    const auto text = textOf(comment);
-    const std::string_view textView(reinterpret_cast<const char*>(text.data()), text.size());
-    if (textView.find(std::string_view(kSignature, kSignatureSize)) != std::string_view::npos)
-        return;
-    if (text.size() >= kSignableTextLimit)
-        return;
-    std::copy_n(kSignature, kSignatureSize, comment.begin() + static_cast<std::ptrdiff_t>(text.size()));
-    comment[text.size() + kSignatureSize] = 0;
-}
-
-TGRTrack parseTrack(std::span<const std::uint8_t> data, const std::filesystem::path& fileName)
-{
-    ByteReader in(data);
-    try {
-        return parseBody(in);
-    } catch (const EndOfData&) {
-        throw TrackError(TrackErrorKind::Read, fileName);
-    }
-}
-
-std::vector<std::uint8_t> serializeTrack(TGRTrack& t)
-{
-    const std::size_t lmapCount = t.LMapCount > 0 ? static_cast<std::size_t>(t.LMapCount) : 0;
-    const std::size_t bodySize = kWrittenFixedBytes + 2 * lmapCount + t.HMapSize +
-                                 kPlacementSize * t.PlacementCount + kMarkerSize * t.MarkerCount +
-                                 kGateSize * t.GateCount + kPathPointSize * t.PathACount +
-                                 kPathPointSize * t.PathBCount;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(bodySize + kTrailerSize);
-    ByteWriter out(bytes);
-
     out.u16(kVersionWritten);
     out.u16(kMagic);
-    const std::size_t trailerOffsetAt = out.position();
-    out.u32(0); // filled in once the trailer's offset is known
+    out.u32(trailerOffset);
     out.u8(t.Attr1);
     out.u8(t.Attr2);
     out.u16(t.Attr3);
@@ -185,7 +221,8 @@ std::vector<std::uint8_t> serializeTrack(TGRTrack& t)
     out.u8(t.Attr5);
     out.u8(t.Attr6);
     out.i32(t.LMapCount);
-    writeList(out, t.LMap, lmapCount, [](ByteWriter& w, std::uint16_t item) { w.u16(item); });
+    writeList(out, t.LMap, t.LMapCount > 0 ? static_cast<std::size_t>(t.LMapCount) : 0,
+              [](ByteWriter& w, std::uint16_t item) { w.u16(item); });
     out.u16(t.HMapSize);
     if (t.HMapSize > t.HMap.size())
         throw std::logic_error("track record: HMapSize exceeds its map");
@@ -220,29 +257,91 @@ std::vector<std::uint8_t> serializeTrack(TGRTrack& t)
     writeList(out, t.PathB, static_cast<std::uint8_t>(t.PathBCount), writePoint);
     out.u16(kReservedWord);
     out.bytes(t.ShortText);
-    signComment(t.Comment);
     out.bytes(t.Comment);
     out.u16(kReservedWord);
     out.u32(t.FinalValue);
 
-    const auto trailerOffset = static_cast<std::uint32_t>(out.position());
     for (std::size_t i = 0; i < kTrailerWordCount; ++i)
         out.u16(kTrailerWord);
     out.zeros(kTrailerZeroBytes);
-    out.patchU32(trailerOffsetAt, trailerOffset);
+    out.finish();
+}
+
+// The trailer offset of the written file; a file whose offset would not fit in its 32-bit
+// field cannot be written.
+std::uint32_t checkedTrailerOffset(const TGRTrack& t, const std::filesystem::path& fileName)
+{
+    const std::uint64_t offset = writtenBodySize(t);
+    if (offset > UINT32_MAX)
+        throw TrackError(TrackErrorKind::Write, fileName, TrackErrorReason::TooLargeToWrite);
+    return static_cast<std::uint32_t>(offset);
+}
+
+class WriterSink : public ByteSink {
+public:
+    explicit WriterSink(SafeFileWriter& writer) : m_writer(writer) {}
+    void put(std::span<const std::uint8_t> data) override { m_writer.write(data); }
+
+private:
+    SafeFileWriter& m_writer;
+};
+
+} // namespace
+
+std::span<const std::uint8_t> textOf(std::span<const std::uint8_t> field)
+{
+    const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+    return field.first(static_cast<std::size_t>(end - field.begin()));
+}
+
+void signComment(TComment& comment)
+{
+    const auto text = textOf(comment);
+    const std::string_view textView(reinterpret_cast<const char*>(text.data()), text.size());
+    if (textView.find(std::string_view(kSignature, kSignatureSize)) != std::string_view::npos)
+        return;
+    if (text.size() >= kSignableTextLimit)
+        return;
+    std::copy_n(kSignature, kSignatureSize, comment.begin() + static_cast<std::ptrdiff_t>(text.size()));
+    comment[text.size() + kSignatureSize] = 0;
+}
+
+TGRTrack parseTrack(std::span<const std::uint8_t> data, const std::filesystem::path& fileName)
+{
+    ByteReader in(data);
+    return parseNamed(in, fileName);
+}
+
+std::vector<std::uint8_t> serializeTrack(const TGRTrack& track)
+{
+    const std::uint32_t trailerOffset = checkedTrailerOffset(track, {});
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t{trailerOffset} + kTrailerSize);
+    ByteWriter out(bytes);
+    writeTrackTo(out, track, trailerOffset);
     return bytes;
 }
 
 void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName)
 {
-    const std::vector<std::uint8_t> data = readWholeFile(fileName);
-    track = parseTrack(data, fileName);
+    InputFile file(fileName);
+    FileReader in(file);
+    track = parseNamed(in, fileName);
 }
 
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName)
 {
-    const std::vector<std::uint8_t> bytes = serializeTrack(track);
-    writeFileSafely(outputFileName, bytes);
+    signComment(track.Comment);
+    const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
+    SafeFileWriter writer(outputFileName);
+    WriterSink sink(writer);
+    // The file goes out in chunks: a large track is never held twice.
+    std::vector<std::uint8_t> buffer;
+    constexpr std::size_t kChunk = 64 * 1024;
+    buffer.reserve(std::min<std::size_t>(std::size_t{trailerOffset} + kTrailerSize, 2 * kChunk));
+    ByteWriter out(buffer, &sink, kChunk);
+    writeTrackTo(out, track, trailerOffset);
+    writer.commit();
 }
 
 } // namespace mc

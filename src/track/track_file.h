@@ -10,19 +10,22 @@
 
 namespace mc {
 
-// Replaces every field of `track` with the content of the file. Throws TrackError(Open)
-// when the file cannot be opened and TrackError(Read) when it ends before a field the
-// layout demands or declares more entries than it holds; `track` is then unchanged.
+// Replaces every field of `track` with the content of the file, read field by field. Throws
+// TrackError(Open) when the file cannot be opened or is not a regular file, and
+// TrackError(Read) when it ends before a field the layout demands, declares more entries
+// than it holds, or does not fit in memory; `track` is then unchanged.
 void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName);
 
-// Writes `track` as a version 0x105 file, replacing a file of that name only once the new
-// one is complete. Signs the comment in `track` (see signComment). Throws
-// TrackError(Create) or TrackError(Write); an existing file then stays as it was.
+// Signs the comment in `track` (see signComment), then writes `track` as a version 0x105
+// file, replacing a file of that name only once the new one is complete. Throws
+// TrackError(Create) or TrackError(Write) (also for a track too large for the file's 32-bit
+// trailer offset); an existing file then stays as it was.
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName);
 
 // The same two steps on bytes in memory. `fileName` only names the file in errors.
+// serializeTrack writes the record as it stands: it does not sign the comment.
 TGRTrack parseTrack(std::span<const std::uint8_t> data, const std::filesystem::path& fileName = {});
-std::vector<std::uint8_t> serializeTrack(TGRTrack& track);
+std::vector<std::uint8_t> serializeTrack(const TGRTrack& track);
 
 // Appends the signature at the first zero byte of the comment unless its text already
 // holds it or is 466 bytes or longer.

@@ -1,6 +1,7 @@
 #pragma once
 // A platform whose boxes and dialog answer from a script, recording what was shown.
 
+#include "convert/converter.h"
 #include "platform.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ class FakePlatform : public Platform {
 public:
     // Answers, taken in order.
     QQueue<int> warningAnswers;
-    QQueue<std::int32_t> overwriteAnswers;
+    QQueue<Answer> overwriteAnswers;
     // Each run of the dialog takes the next entry: the chosen files, or empty for Cancel.
     QQueue<QStringList> dialogChoices;
 
@@ -37,7 +38,7 @@ public:
     std::int32_t askOverwrite(QWidget*, const QString& text) override
     {
         questions << text;
-        return overwriteAnswers.isEmpty() ? 2 : overwriteAnswers.dequeue();
+        return static_cast<std::int32_t>(overwriteAnswers.isEmpty() ? Answer::Cancel : overwriteAnswers.dequeue());
     }
     void showError(const QString& text) override { errors << errorBoxText(text); }
     bool runOpenDialog(QWidget*, OpenDialogState& state) override

@@ -225,7 +225,7 @@ private slots:
         m_platform.dialogChoices << chosen;
         w->BtPathClick();
         w->ChkBxReverse->setChecked(true);
-        m_platform.overwriteAnswers << answer::Cancel;
+        m_platform.overwriteAnswers << Answer::Cancel;
         w->BtExecuteClick();
 
         QCOMPARE(m_platform.questions, QStringList{"b R.trk already exists. Replace?"});
@@ -254,7 +254,7 @@ private slots:
         m_platform.dialogChoices << chosen;
         w->BtPathClick();
         w->ChkBxReflect->setChecked(true);
-        m_platform.overwriteAnswers << answer::NoToAll;
+        m_platform.overwriteAnswers << Answer::NoToAll;
         w->BtExecuteClick();
 
         QCOMPARE(m_platform.errors, QStringList{"Stream-Lesefehler."});
@@ -264,10 +264,10 @@ private slots:
         QVERIFY(!QFile::exists(at("e M.trk")));
         QCOMPARE(w->OpenDialog1.files, chosen);
         QVERIFY(w->BtExecute->isEnabled());
-        QCOMPARE(w->lastAnswer(), answer::NoToAll);
+        QCOMPARE(w->lastAnswer(), Answer::NoToAll);
 
         // Again from the first file, with the answer reset: a's output is asked about anew.
-        m_platform.overwriteAnswers << answer::No << answer::No;
+        m_platform.overwriteAnswers << Answer::No << Answer::No;
         w->BtExecuteClick();
         QCOMPARE(m_platform.questions.size(), 3); // a, then b (now existing); c fails again
         QCOMPARE(m_platform.errors.size(), 2);
@@ -282,7 +282,7 @@ private slots:
         writeText(at("b M.trk"), "old b");
         w->BtPathClick();
         w->ChkBxReflect->setChecked(true);
-        m_platform.overwriteAnswers << answer::NoToAll;
+        m_platform.overwriteAnswers << Answer::NoToAll;
         w->BtExecuteClick();
         QCOMPARE(m_platform.questions.size(), 1);
 
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(m_platform.questions.size(), 1);
         QCOMPARE(bytes("a M.trk"), QByteArray("old a"));
         QCOMPARE(w->OpenDialog1.files.size(), 1); // a single file keeps the list
-        QCOMPARE(w->lastAnswer(), answer::NoToAll);
+        QCOMPARE(w->lastAnswer(), Answer::NoToAll);
     }
 
     void typedNameThatDoesNotExistConvertsTheList()
@@ -343,7 +343,7 @@ private slots:
         w2.ChkBxReflect->setChecked(true);
         w2.EdPath->setText(at("a.trk"));
         watching.button = w2.BtExecute;
-        watching.overwriteAnswers << answer::Yes;
+        watching.overwriteAnswers << Answer::Yes;
         w2.BtExecuteClick();
         QVERIFY(!watching.enabledWhileAsked);
         QVERIFY(w2.BtExecute->isEnabled());

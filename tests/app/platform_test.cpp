@@ -84,7 +84,7 @@ private slots:
             offCentre = (box->geometry().center() - box->screen()->availableGeometry().center()).manhattanLength();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QCOMPARE(platform.askOverwrite(nullptr, QStringLiteral("Oval M.trk already exists. Replace?")), answer::Yes);
+        QCOMPARE(platform.askOverwrite(nullptr, QStringLiteral("Oval M.trk already exists. Replace?")), int(Answer::Yes));
         QCOMPARE(title, QStringLiteral("Warnung"));
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
@@ -96,12 +96,12 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("code");
-        QTest::newRow("Nein") << "&Nein" << answer::No;
-        QTest::newRow("Abbrechen") << "Abbrechen" << answer::Cancel;
-        QTest::newRow("Alle Nein") << "&Alle Nein" << answer::NoToAll;
-        QTest::newRow("Alle Ja") << "A&lle Ja" << answer::YesToAll;
-        QTest::newRow("Escape") << "escape" << answer::Cancel;
-        QTest::newRow("close box") << "close" << answer::Cancel;
+        QTest::newRow("Nein") << "&Nein" << int(Answer::No);
+        QTest::newRow("Abbrechen") << "Abbrechen" << int(Answer::Cancel);
+        QTest::newRow("Alle Nein") << "&Alle Nein" << int(Answer::NoToAll);
+        QTest::newRow("Alle Ja") << "A&lle Ja" << int(Answer::YesToAll);
+        QTest::newRow("Escape") << "escape" << int(Answer::Cancel);
+        QTest::newRow("close box") << "close" << int(Answer::Cancel);
     }
     void overwriteQuestionAnswers()
     {

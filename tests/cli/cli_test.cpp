@@ -12,6 +12,9 @@
 
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -67,6 +70,7 @@ TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
     LoadTrack(expected, a);
     MirrorTrack(expected);
     ReverseTrack(expected);
+    signComment(expected.Comment);
     EXPECT_EQ(test::readBytes(path("a MR.trk")), serializeTrack(expected));
     EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
 }
@@ -87,7 +91,7 @@ TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted)
     const auto missing = path("b.trk");
     const auto r = run({"-m", a, missing, c});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + missing + ": Datei " + missing + " kann nicht geöffnet werden\n");
+    EXPECT_EQ(r.err, "circuiteer: " + missing + ": cannot open: no such file\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "c M.trk", "c.trk"}));
 }
 
@@ -98,7 +102,7 @@ TEST_F(CliTest, DamagedFileLeavesNothingBehind)
     test::writeBytes(dir / "bad.trk", bytes);
     const auto r = run({"-r", path("bad.trk")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": Stream-Lesefehler\n");
+    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": cannot read: the header declares more placements than the file holds\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.trk"});
 }
 
@@ -185,7 +189,7 @@ TEST_F(CliTest, InfoSummarisesEveryVersion)
     EXPECT_NE(r.out.find("comment:         \"A small test track\""), std::string::npos);
     EXPECT_NE(r.out.find("format version:  0x0105"), std::string::npos);
     EXPECT_NE(r.out.find("final value:     3405705229 (0xCAFEF00D)"), std::string::npos);
-    EXPECT_NE(r.err.find("missing.trk kann nicht geöffnet werden"), std::string::npos);
+    EXPECT_EQ(r.err, "circuiteer: " + path("missing.trk") + ": cannot open: no such file\n");
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
@@ -239,9 +243,17 @@ TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
     LoadTrack(expected, args[3]);
     MirrorTrack(expected);
     ReverseTrack(expected);
+    signComment(expected.Comment);
     const auto expectedBytes = serializeTrack(expected);
 
-    // Interrupted at several moments, so that some signal lands in the middle of a write.
+    // Interrupted at several moments, so that some signal lands in the middle of a write:
+    // by Ctrl+C, which the program handles, and by SIGKILL, which it cannot see.
+    std::vector<int> signals = {SIGINT};
+    if (const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600); probe >= 0) {
+        ::close(probe);
+        signals.push_back(SIGKILL); // only unnamed files survive that without a trace
+    }
+    for (const int signal : signals)
     for (const useconds_t delay : {6'000u, 9'000u, 12'000u, 15'000u, 18'000u, 21'000u}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -251,18 +263,66 @@ TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
             _exit(127);
         }
         usleep(delay);
-        kill(child, SIGINT);
+        kill(child, signal);
         int status = 0;
         waitpid(child, &status, 0);
 
         for (const auto& name : dir.entries()) {
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " after " << delay << " us";
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " after " << delay << " us, signal " << signal;
             if (name.size() > 7 && name.compare(name.size() - 7, 7, " MR.trk") == 0) {
                 EXPECT_EQ(test::readBytes(dir / name), expectedBytes) << name;
                 fs::remove(dir / name);
             }
         }
     }
+}
+
+// Not a regular file: refused at once, without waiting for a writer, and the rest goes on.
+TEST_F(CliTest, FifoIsRefusedAndTheNextFileConverted)
+{
+    ASSERT_EQ(::mkfifo(path("f.trk").c_str(), 0600), 0);
+    const auto good = file("good.trk");
+    const std::string expectedError = "circuiteer: " + path("f.trk") + ": cannot open: not a regular file\n";
+    const auto converted = run({"--mirror", path("f.trk"), good});
+    EXPECT_EQ(converted.status, 1);
+    EXPECT_EQ(converted.err, expectedError);
+    EXPECT_TRUE(fs::exists(dir / "good M.trk"));
+    const auto info = run({"--info", path("f.trk"), good});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_EQ(info.err, expectedError);
+    EXPECT_NE(info.out.find("format version:  0x0105"), std::string::npos);
+}
+
+// As under `ulimit -f 8`: every output is larger than the limit. Each write fails with its
+// message, nothing is left behind and the batch goes on; the process is not killed.
+TEST_F(CliTest, FileSizeLimitFailsEachWriteAndTheBatchGoesOn)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk");
+    const std::string errors = path("errors.txt");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen(errors.c_str(), "w", stderr);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(CIRCUITEER_PATH, CIRCUITEER_PATH, "--mirror", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const auto text = test::readBytes(errors);
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "circuiteer: " + path("a M.trk") + ": cannot write: the file would exceed the file size limit\n" +
+                  "circuiteer: " + path("b M.trk") + ": cannot write: the file would exceed the file size limit\n");
+    fs::remove(errors);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
 }
 #endif
 

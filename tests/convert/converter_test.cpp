@@ -19,17 +19,17 @@ class ScriptedHost : public ConversionHost {
 public:
     bool mirror = false;
     bool reverse = false;
-    std::deque<std::int32_t> answers;
+    std::deque<Answer> answers;
     std::vector<std::string> questions;
 
     bool mirroring() const override { return mirror; }
     bool reversing() const override { return reverse; }
-    std::int32_t askOverwrite(const std::string& message) override
+    Answer askOverwrite(const std::string& message) override
     {
         questions.push_back(message);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << message;
-            return answer::Cancel;
+            return Answer::Cancel;
         }
         const auto code = answers.front();
         answers.pop_front();
@@ -65,11 +65,11 @@ protected:
 TEST_F(ConverterTest, CurrentTrackWithoutOptionsWritesNothing)
 {
     const auto src = source("Oval.trk");
-    converter.setLastAnswer(answer::No);
+    converter.setLastAnswer(Answer::No);
     const auto outcome = converter.TransformFile(src);
     EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::NothingToDo);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"Oval.trk"});
-    EXPECT_EQ(converter.lastAnswer(), answer::No);
+    EXPECT_EQ(converter.lastAnswer(), Answer::No);
     EXPECT_TRUE(host.questions.empty());
 }
 
@@ -107,6 +107,7 @@ TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack)
     LoadTrack(expected, src);
     MirrorTrack(expected);
     ReverseTrack(expected);
+    signComment(expected.Comment);
     EXPECT_EQ(test::readBytes(dir / "Oval MRU.trk"), serializeTrack(expected));
     EXPECT_EQ(test::readBytes(src), sourceBytes); // the source is only read
 }
@@ -131,7 +132,7 @@ TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly)
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     host.mirror = true;
-    host.answers = {answer::No};
+    host.answers = {Answer::No};
     converter.TransformFile(src);
     EXPECT_EQ(host.questions, std::vector<std::string>{"Oval M.trk already exists. Replace?"});
 }
@@ -140,23 +141,23 @@ TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly)
 TEST_F(ConverterTest, LastAnswerTable)
 {
     struct Case {
-        std::int32_t before;
+        Answer before;
         bool asked;
-        std::int32_t reply; // given if asked
+        Answer reply; // given if asked
         bool replaced;
-        std::int32_t after;
+        Answer after;
     };
     const Case cases[] = {
-        {answer::None, true, answer::Yes, true, answer::Yes},
-        {answer::None, true, answer::No, false, answer::No},
-        {answer::None, true, answer::Cancel, false, answer::Cancel},
-        {answer::None, true, answer::NoToAll, false, answer::NoToAll},
-        {answer::None, true, answer::YesToAll, true, answer::YesToAll},
-        {answer::Cancel, true, answer::Yes, true, answer::Yes},
-        {answer::Yes, true, answer::No, false, answer::No},
-        {answer::No, true, answer::Yes, true, answer::Yes},
-        {answer::NoToAll, false, 0, false, answer::NoToAll},
-        {answer::YesToAll, false, 0, true, answer::YesToAll},
+        {Answer::None, true, Answer::Yes, true, Answer::Yes},
+        {Answer::None, true, Answer::No, false, Answer::No},
+        {Answer::None, true, Answer::Cancel, false, Answer::Cancel},
+        {Answer::None, true, Answer::NoToAll, false, Answer::NoToAll},
+        {Answer::None, true, Answer::YesToAll, true, Answer::YesToAll},
+        {Answer::Cancel, true, Answer::Yes, true, Answer::Yes},
+        {Answer::Yes, true, Answer::No, false, Answer::No},
+        {Answer::No, true, Answer::Yes, true, Answer::Yes},
+        {Answer::NoToAll, false, Answer::None, false, Answer::NoToAll},
+        {Answer::YesToAll, false, Answer::None, true, Answer::YesToAll},
     };
     const auto src = source("Oval.trk");
     host.mirror = true;
@@ -167,8 +168,8 @@ TEST_F(ConverterTest, LastAnswerTable)
         if (c.asked)
             host.answers = {c.reply};
         const auto outcome = converter.TransformFile(src);
-        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u) << c.before << "/" << c.reply;
-        EXPECT_EQ(!untouched("Oval M.trk"), c.replaced) << c.before << "/" << c.reply;
+        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u) << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
+        EXPECT_EQ(!untouched("Oval M.trk"), c.replaced) << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
         EXPECT_EQ(outcome.kind, c.replaced ? ConversionOutcome::Kind::Written : ConversionOutcome::Kind::Kept);
         EXPECT_EQ(converter.lastAnswer(), c.after);
     }
@@ -178,7 +179,7 @@ TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion)
 {
     const auto src = source("Oval.trk");
     host.reverse = true;
-    for (const std::int32_t code : {answer::No, answer::NoToAll, answer::Cancel}) {
+    for (const Answer code : {Answer::No, Answer::NoToAll, Answer::Cancel}) {
         fs::remove(dir / "Oval R.trk");
         converter.setLastAnswer(code);
         EXPECT_EQ(converter.TransformFile(src).kind, ConversionOutcome::Kind::Written);
@@ -192,10 +193,10 @@ TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel)
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     host.mirror = true;
-    host.answers = {1};
+    host.answers = {static_cast<Answer>(1)}; // no button of the dialog has code 1
     converter.TransformFile(src);
     EXPECT_TRUE(untouched("Oval M.trk"));
-    EXPECT_EQ(converter.lastAnswer(), answer::Cancel);
+    EXPECT_EQ(converter.lastAnswer(), Answer::Cancel);
 }
 
 TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer)
@@ -204,11 +205,11 @@ TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer)
     bytes.resize(bytes.size() / 2);
     test::writeBytes(dir / "Cut.trk", bytes);
     host.mirror = true;
-    converter.setLastAnswer(answer::YesToAll);
+    converter.setLastAnswer(Answer::YesToAll);
     EXPECT_THROW(converter.TransformFile(dir / "Cut.trk"), TrackError);
     EXPECT_THROW(converter.TransformFile(dir / "Missing.trk"), TrackError);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"Cut.trk"});
-    EXPECT_EQ(converter.lastAnswer(), answer::YesToAll);
+    EXPECT_EQ(converter.lastAnswer(), Answer::YesToAll);
 }
 
 TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
@@ -217,7 +218,7 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
     existing("Oval M.trk");
     fs::permissions(dir / "Oval M.trk", fs::perms::owner_read);
     host.mirror = true;
-    host.answers = {answer::Yes};
+    host.answers = {Answer::Yes};
     try {
         converter.TransformFile(src);
         FAIL();
@@ -225,7 +226,7 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
         EXPECT_EQ(e.kind(), TrackErrorKind::Create);
         EXPECT_EQ(e.file(), dir / "Oval M.trk");
     }
-    EXPECT_EQ(converter.lastAnswer(), answer::Yes);
+    EXPECT_EQ(converter.lastAnswer(), Answer::Yes);
     fs::permissions(dir / "Oval M.trk", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(untouched("Oval M.trk"));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Oval M.trk", "Oval.trk"}));

@@ -22,10 +22,10 @@ public:
     bool reverse = false;
     bool mirroring() const override { return mirror; }
     bool reversing() const override { return reverse; }
-    std::int32_t askOverwrite(const std::string& message) override
+    Answer askOverwrite(const std::string& message) override
     {
         ADD_FAILURE() << "unexpected question: " << message;
-        return answer::Cancel;
+        return Answer::Cancel;
     }
 };
 

@@ -17,6 +17,7 @@ std::atomic<bool> g_armed{false};
 std::atomic<std::size_t> g_largest{0};
 std::atomic<long long> g_inUse{0};
 std::atomic<long long> g_peak{0};
+std::atomic<std::size_t> g_failAbove{0}; // 0: no limit
 
 void raiseTo(std::atomic<long long>& value, long long candidate)
 {
@@ -29,6 +30,9 @@ void raiseTo(std::atomic<long long>& value, long long candidate)
 // The test program's allocation functions: plain malloc, with sizes counted.
 void* operator new(std::size_t size)
 {
+    const std::size_t limit = g_failAbove.load(std::memory_order_relaxed);
+    if (limit != 0 && size > limit)
+        throw std::bad_alloc();
     void* p = std::malloc(size == 0 ? 1 : size);
     if (!p)
         throw std::bad_alloc();
@@ -61,7 +65,12 @@ AllocationProbe::AllocationProbe() : m_start(g_inUse.load())
     g_peak = m_start;
     g_armed = true;
 }
-AllocationProbe::~AllocationProbe() { g_armed = false; }
+AllocationProbe::~AllocationProbe()
+{
+    g_armed = false;
+    g_failAbove = 0;
+}
+void AllocationProbe::failAbove(std::size_t bytes) { g_failAbove = bytes; }
 std::size_t AllocationProbe::largest() const { return g_largest.load(); }
 std::size_t AllocationProbe::peakAboveStart() const
 {

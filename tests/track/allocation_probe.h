@@ -14,6 +14,9 @@ public:
     AllocationProbe& operator=(const AllocationProbe&) = delete;
     std::size_t largest() const;
     std::size_t peakAboveStart() const;
+    // From now on, while the probe lives, a single allocation of more than `bytes` fails
+    // with std::bad_alloc, as on a machine without that much memory.
+    void failAbove(std::size_t bytes);
 
 private:
     long long m_start;

@@ -27,15 +27,34 @@ TEST(ByteReaderTest, RequireNeverOverflows)
     EXPECT_THROW(in.require(std::numeric_limits<std::size_t>::max() / 2 + 1, 2), EndOfData);
 }
 
-TEST(ByteWriterTest, WritesLittleEndianAndPatches)
+TEST(ByteWriterTest, WritesLittleEndian)
 {
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
     out.u16(0x0105);
-    out.u32(0);
+    out.u32(567);
     out.i16(-2);
-    out.patchU32(2, 567);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x05, 0x01, 0x37, 0x02, 0x00, 0x00, 0xFE, 0xFF}));
+}
+
+struct RecordingSink : ByteSink {
+    std::vector<std::vector<std::uint8_t>> chunks;
+    void put(std::span<const std::uint8_t> data) override { chunks.emplace_back(data.begin(), data.end()); }
+};
+
+TEST(ByteWriterTest, HandsChunksToTheSinkAndTheRestAtFinish)
+{
+    std::vector<std::uint8_t> buffer;
+    RecordingSink sink;
+    ByteWriter out(buffer, &sink, 4);
+    out.u16(0x0201);
+    EXPECT_TRUE(sink.chunks.empty());
+    out.u32(0x06050403); // the buffer reaches 4 bytes half way: those are handed on
+    out.u8(7);
+    EXPECT_EQ(out.position(), 7u);
+    out.finish();
+    EXPECT_EQ(sink.chunks, (std::vector<std::vector<std::uint8_t>>{{1, 2, 3, 4}, {5, 6, 7}}));
+    EXPECT_TRUE(buffer.empty());
 }
 
 } // namespace

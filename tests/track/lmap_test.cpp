@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace mc {
 namespace {
@@ -118,19 +120,25 @@ TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem)
     EXPECT_EQ(items.back(), 0x0017);
 }
 
+// A map whose value changes at random, on average every `changeEvery` cells.
+std::unique_ptr<TLMapGrid> randomGrid(std::mt19937& rng, unsigned changeEvery)
+{
+    auto g = newGrid();
+    std::uint8_t v = 0;
+    for (std::size_t i = 0; i < kCells; ++i) {
+        if (rng() % changeEvery == 0)
+            v = static_cast<std::uint8_t>(rng() % 16);
+        (*g)[at(i)] = v;
+    }
+    return g;
+}
+
 TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps)
 {
     std::mt19937 rng(42);
     for (int round = 0; round < 6; ++round) {
-        auto g = newGrid();
         // Rounds differ in how often the value changes: from every cell to rarely.
-        const unsigned changeEvery = 1u << (2 * round);
-        std::uint8_t v = 0;
-        for (std::size_t i = 0; i < kCells; ++i) {
-            if (rng() % changeEvery == 0)
-                v = static_cast<std::uint8_t>(rng() % 16);
-            (*g)[at(i)] = v;
-        }
+        const auto g = randomGrid(rng, 1u << (2 * round));
         EXPECT_EQ(pack(*g), referencePack(*g)) << round;
     }
 }
@@ -209,6 +217,96 @@ TEST(CellStreamTest, DecodeAndEncodeAgreeWithTheGridForms)
     for (std::size_t i = 0; i < kCells; i += 4099)
         EXPECT_EQ(cells[i], (*g)[at(i)]) << i;
     EXPECT_EQ(encodeCells(ConstCellStream(cells.data(), kCells)), items);
+}
+
+// Mirroring through the grid, as the cell map's two operations define it: decode, exchange
+// the x blocks, encode.
+TRLELMap mirrorThroughTheGrid(const TRLELMap& items, std::int32_t count)
+{
+    auto g = newGrid(0xEE);
+    UnpackLMap(items, count, *g);
+    for (std::size_t x = 0; x < 256; ++x)
+        std::swap_ranges(g->begin() + static_cast<std::ptrdiff_t>(512 * x),
+                         g->begin() + static_cast<std::ptrdiff_t>(512 * x + 512),
+                         g->begin() + static_cast<std::ptrdiff_t>(512 * (511 - x)));
+    return pack(*g);
+}
+
+TEST(MirrorLMapTest, HandWorkedRow)
+{
+    // Row 0: 500 cells of 1, 12 of 2; then all 0. Mirrored, row 0 starts with the 12 cells
+    // of 2, and its 500 cells of 1 run on into nothing else: the rest is 0.
+    const TRLELMap items = {0x1F41, 0x00C2, 0xFFF0};
+    TRLELMap expected = {0x00C2, 0x1F41};
+    std::size_t left = kCells - 512;
+    while (left > 0) {
+        const std::size_t n = std::min<std::size_t>(left, 4095);
+        expected.push_back(static_cast<std::uint16_t>(16 * n));
+        left -= n;
+    }
+    EXPECT_EQ(mirrorLMap(items, static_cast<std::int32_t>(items.size())), expected);
+}
+
+TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
+{
+    std::mt19937 rng(11);
+    struct Case {
+        std::string what;
+        TRLELMap items;
+        std::int32_t count;
+    };
+    std::vector<Case> cases;
+    const auto add = [&](std::string what, TRLELMap items) {
+        const auto n = static_cast<std::int32_t>(items.size());
+        cases.push_back({std::move(what), std::move(items), n});
+    };
+    for (int round = 0; round < 6; ++round) {
+        const unsigned changeEvery = 1u << (2 * round);
+        add("random, change every " + std::to_string(changeEvery), pack(*randomGrid(rng, changeEvery)));
+    }
+    {
+        auto g = newGrid();
+        for (std::size_t i = 0; i < kCells; ++i)
+            (*g)[at(i)] = static_cast<std::uint8_t>(i % 16);
+        add("worst case: no two neighbours alike", pack(*g));
+    }
+    add("uniform", pack(*newGrid(9)));
+    {
+        auto g = newGrid(4);
+        for (std::size_t x = 0; x < 512; ++x) // symmetric in x: the same cells come back
+            for (std::size_t y = 0; y < 512; y += 3)
+                (*g)[gridIndex(x, y)] = static_cast<std::uint8_t>(x < 256 ? x % 7 : (511 - x) % 7);
+        add("symmetric in x", pack(*g));
+    }
+    add("runs of exactly 4095 and 4096", {0xFFF1, 0xFFF2, 0x0012, 0xFFF3});
+    {
+        TRLELMap odd = {0x0006, 0x0106, 0x0000, 0x0206, 0x0003};
+        for (int k = 0; k < 300; ++k)
+            odd.push_back(static_cast<std::uint16_t>((rng() % 16) + 16 * (rng() % 1500)));
+        add("length-0 items and runs cut oddly", odd);
+        TRLELMap many; // enough items to go through the cells rather than the runs
+        for (int k = 0; k < 30000; ++k)
+            many.push_back(static_cast<std::uint16_t>((rng() % 16) + 16 * (rng() % 12)));
+        add("many short items, some of length 0, covering fewer cells than the map", many);
+    }
+    add("fewer cells than the map", {0x3E87, 0x0015});
+    add("more cells than the map", TRLELMap(100, 0xFFF3));
+    add("no items", {});
+    TRLELMap partly = cases.front().items;
+    cases.push_back({"count below the list's length", partly, static_cast<std::int32_t>(partly.size() / 2)});
+    cases.push_back({"count 0", partly, 0});
+    cases.push_back({"negative count", partly, -3});
+    cases.push_back({"count above the list's length", {0x2007, 0x0019}, 5});
+
+    for (const auto& c : cases)
+        EXPECT_EQ(mirrorLMap(c.items, c.count), mirrorThroughTheGrid(c.items, c.count)) << c.what;
+}
+
+TEST(MirrorLMapTest, HandsBackExactlyTheItems)
+{
+    const TRLELMap items = {0x1F41, 0x00C2};
+    const TRLELMap mirrored = mirrorLMap(items, 2);
+    EXPECT_EQ(mirrored.capacity(), mirrored.size());
 }
 
 } // namespace

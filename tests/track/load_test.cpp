@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "allocation_probe.h"
 
 namespace mc {
@@ -78,6 +80,7 @@ TEST_P(LayoutTest, RoundTripsThroughTheWriter)
 {
     const auto bytes = file();
     TGRTrack loaded = parseTrack(bytes);
+    signComment(loaded.Comment);
     const auto written = serializeTrack(loaded);
     TGRTrack again = parseTrack(written);
 
@@ -207,8 +210,9 @@ TEST(LoadTrackTest, PeakAllocationStaysNearTheFileSize)
     TGRTrack loaded;
     test::AllocationProbe probe;
     LoadTrack(loaded, dir / "big.trk");
-    // The file's bytes and the record made from them, and little else.
-    EXPECT_LE(probe.peakAboveStart(), 2 * bytes.size() + 64 * 1024);
+    // The record made from the file and a read buffer of 64 KiB: the file is never held
+    // beside the record.
+    EXPECT_LE(probe.peakAboveStart(), bytes.size() + 96 * 1024);
     EXPECT_EQ(loaded.LMapCount, 200'000);
 }
 
@@ -281,6 +285,108 @@ TEST(LoadTrackTest, FailedLoadLeavesTheRecordAsItWas)
     EXPECT_THROW(LoadTrack(t, dir / "cut.trk"), TrackError);
     EXPECT_EQ(t.Attr1, 99);
 }
+
+// Where a cut or impossible file fails, as the messages name it. Offsets in the sample
+// track as version 0x105: header 0..15, cell map count 16 and items 20..27, height map 28..39,
+// placements 40..105, markers 106..124, gates 125..157, path A 158..179, path B 180..188,
+// texts 189..722, FinalValue 723..726.
+TEST(LoadTrackTest, FailureNamesWhereTheFileEnds)
+{
+    struct Case {
+        std::size_t length;
+        TrackErrorReason reason;
+        TrackPart part;
+    };
+    const Case cases[] = {
+        {2, TrackErrorReason::EndsInside, TrackPart::Header},
+        {15, TrackErrorReason::EndsInside, TrackPart::Header},
+        {18, TrackErrorReason::EndsInside, TrackPart::CellMap},
+        {24, TrackErrorReason::CountBeyondFile, TrackPart::CellMap},
+        {29, TrackErrorReason::EndsInside, TrackPart::HeightMap},
+        {35, TrackErrorReason::CountBeyondFile, TrackPart::HeightMap},
+        {100, TrackErrorReason::CountBeyondFile, TrackPart::Placements},
+        {106, TrackErrorReason::EndsInside, TrackPart::Markers},
+        {150, TrackErrorReason::CountBeyondFile, TrackPart::Gates},
+        {170, TrackErrorReason::CountBeyondFile, TrackPart::PathA},
+        {185, TrackErrorReason::CountBeyondFile, TrackPart::PathB},
+        {200, TrackErrorReason::EndsInside, TrackPart::Texts},
+        {725, TrackErrorReason::EndsInside, TrackPart::FinalValue},
+    };
+    const auto bytes = buildTrackFile(sampleTrack(), {});
+    ASSERT_EQ(bytes.size(), 727u);
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        test::writeBytes(dir / "cut.trk", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.length)));
+        TGRTrack t;
+        try {
+            LoadTrack(t, dir / "cut.trk");
+            ADD_FAILURE() << c.length;
+        } catch (const TrackError& e) {
+            EXPECT_EQ(e.kind(), TrackErrorKind::Read) << c.length;
+            EXPECT_EQ(e.reason(), c.reason) << c.length;
+            EXPECT_EQ(e.part(), c.part) << c.length;
+            EXPECT_EQ(e.file(), dir / "cut.trk");
+            EXPECT_STREQ(e.what(), "Stream-Lesefehler");
+        }
+    }
+}
+
+TEST(LoadTrackTest, NegativeCellMapCountIsNamed)
+{
+    try {
+        parseTrack(headerWithCount(0x80000000u, 100), "neg.trk");
+        FAIL();
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.reason(), TrackErrorReason::NegativeCount);
+        EXPECT_EQ(e.part(), TrackPart::CellMap);
+        EXPECT_EQ(e.file(), "neg.trk");
+    }
+}
+
+#ifndef _WIN32
+// Sparse files: large on paper, no room on disk.
+void makeSparse(const std::filesystem::path& path, const std::vector<std::uint8_t>& head, std::uintmax_t size)
+{
+    test::writeBytes(path, head);
+    std::filesystem::resize_file(path, size);
+}
+
+TEST(LoadTrackTest, HugeFileIsReadFieldByFieldWithLittleMemory)
+{
+    // 64 GiB of zeros: a file without header whose counts are all 0, so only its first
+    // bytes are read.
+    test::TempDir dir;
+    makeSparse(dir / "zeros.trk", {}, std::uintmax_t{64} << 30);
+    TGRTrack t;
+    test::AllocationProbe probe;
+    LoadTrack(t, dir / "zeros.trk");
+    EXPECT_LT(probe.peakAboveStart(), 128u * 1024);
+    EXPECT_EQ(t.Version, 0x100);
+    EXPECT_EQ(t.LMapCount, 0);
+}
+
+TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile)
+{
+    // 2^31 - 1 cell map items declared, in a sparse file large enough to hold them, on a
+    // machine that cannot give 64 MiB at once.
+    test::TempDir dir;
+    makeSparse(dir / "huge.trk", headerWithCount(0x7FFFFFFF, 20), std::uintmax_t{8} << 30);
+    TGRTrack t = sampleTrack();
+    test::AllocationProbe probe;
+    probe.failAbove(std::size_t{64} << 20);
+    try {
+        LoadTrack(t, dir / "huge.trk");
+        FAIL();
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Read);
+        EXPECT_EQ(e.reason(), TrackErrorReason::NotEnoughMemory);
+        EXPECT_EQ(e.part(), TrackPart::CellMap);
+        EXPECT_EQ(e.file(), dir / "huge.trk");
+        EXPECT_STREQ(e.what(), "Zu wenig Arbeitsspeicher");
+    }
+    EXPECT_EQ(t, sampleTrack());
+}
+#endif
 
 } // namespace
 } // namespace mc

@@ -19,6 +19,14 @@ std::uint32_t u32At(const std::vector<std::uint8_t>& b, std::size_t at)
            std::uint32_t{b[at + 3]} << 24;
 }
 
+// What WriteTrack puts on disk for `t` (and signs in it).
+std::vector<std::uint8_t> writtenBytes(TGRTrack& t)
+{
+    test::TempDir dir;
+    WriteTrack(t, dir / "out.trk");
+    return test::readBytes(dir / "out.trk");
+}
+
 void expectTrailer(const std::vector<std::uint8_t>& bytes)
 {
     ASSERT_GE(bytes.size(), 9625u);
@@ -35,7 +43,7 @@ void expectTrailer(const std::vector<std::uint8_t>& bytes)
 TEST(WriteTrackTest, EmptyTrackIs10192BytesWithTrailerAt567)
 {
     TGRTrack empty;
-    const auto bytes = serializeTrack(empty);
+    const auto bytes = writtenBytes(empty);
     ASSERT_EQ(bytes.size(), 10192u);
     EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4)),
               (std::vector<std::uint8_t>{0x05, 0x01, 0x47, 0x52}));
@@ -66,7 +74,7 @@ TEST(WriteTrackTest, OldTrackGetsZeroTextsAndASignedComment)
     test::FixtureOptions old;
     old.withHeader = false;
     TGRTrack t = parseTrack(test::buildTrackFile(test::sampleTrack(), old));
-    const TGRTrack back = parseTrack(serializeTrack(t));
+    const TGRTrack back = parseTrack(writtenBytes(t));
     EXPECT_TRUE(std::all_of(back.ShortText.begin(), back.ShortText.end(), [](auto b) { return b == 0; }));
     EXPECT_EQ(std::string(back.Comment.begin(), back.Comment.begin() + 34), kSig);
     EXPECT_TRUE(std::all_of(back.Comment.begin() + 34, back.Comment.end(), [](auto b) { return b == 0; }));
@@ -135,12 +143,41 @@ TEST(SignatureTest, SignatureBehindTheFirstZeroDoesNotCount)
 TEST(SignatureTest, WritingTwiceSignsOnce)
 {
     TGRTrack t = test::sampleTrack();
-    const auto first = serializeTrack(t);
-    const auto second = serializeTrack(t);
+    const auto first = writtenBytes(t);
+    const auto second = writtenBytes(t);
     EXPECT_EQ(first, second);
     const std::string comment(t.Comment.begin(), t.Comment.begin() + 18 + 34);
     EXPECT_EQ(comment, "A small test track" + kSig);
     EXPECT_EQ(t.Comment[100], 'x');
+}
+
+TEST(WriteTrackTest, SerializingLeavesTheRecordAndItsCommentAsTheyAre)
+{
+    const TGRTrack t = test::sampleTrack();
+    const auto bytes = serializeTrack(t);
+    EXPECT_EQ(t, test::sampleTrack());
+    // Comment at offset 20, then items 8, HMapSize 2, HMap 10, placements 2 + 64, markers
+    // 1 + 18, gates 1 + 32, path A 2 + 20, path B 1 + 8, reserved word 2, ShortText 30.
+    const std::size_t comment = 221;
+    EXPECT_EQ(std::string(bytes.begin() + comment, bytes.begin() + comment + 19), std::string("A small test track\0", 19));
+}
+
+TEST(WriteTrackTest, TrackTooLargeForTheTrailerOffsetIsAWriteError)
+{
+    // 2^31 - 1 items claimed; the record's lists are not even looked at before the refusal.
+    test::TempDir dir;
+    TGRTrack t;
+    t.LMapCount = 0x7FFFFFFF;
+    t.HMapSize = 0xFFFF;
+    try {
+        WriteTrack(t, dir / "huge.trk");
+        FAIL();
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Write);
+        EXPECT_EQ(e.reason(), TrackErrorReason::TooLargeToWrite);
+        EXPECT_EQ(e.file(), dir / "huge.trk");
+    }
+    EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST(WriteTrackTest, ReplacesALongerFileCompletely)

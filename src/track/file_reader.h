@@ -1,0 +1,48 @@
+#pragma once
+// Little-endian fields read in order from an open file through a small buffer, so loading
+// never holds the whole file beside the record. Fails like ByteReader (EndOfData) when the
+// file ends before a field.
+
+#include "file_io.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace mc {
+
+class FileReader {
+public:
+    explicit FileReader(InputFile& file, std::size_t bufferSize = 64 * 1024);
+
+    // Bytes between the current position and the end the file had when it was opened.
+    std::uint64_t remaining() const noexcept { return m_size - position(); }
+    // Fails unless `count` elements of `size` bytes each are still there; checked before
+    // anything is allocated for them.
+    void require(std::uint64_t count, std::size_t size) const;
+    // Back to the first byte; only while it is still in the buffer (the first field).
+    void restart();
+
+    std::uint8_t u8();
+    std::uint16_t u16();
+    std::uint32_t u32();
+    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    void bytes(std::span<std::uint8_t> out);
+    void skip(std::size_t n);
+
+private:
+    std::uint64_t position() const noexcept { return m_bufferStart + m_pos; }
+    // Makes at least `n` (at most the buffer's size) unread bytes available.
+    void need(std::size_t n);
+
+    InputFile& m_file;
+    std::uint64_t m_size;
+    std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_bufferStart = 0; // file offset of m_buffer[0]
+    std::size_t m_pos = 0;           // next unread byte in the buffer
+    std::size_t m_end = 0;           // bytes held in the buffer
+};
+
+} // namespace mc
