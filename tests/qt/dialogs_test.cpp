@@ -1,12 +1,14 @@
-// The real platform layer, driven through Qt's own widgets.
+// Qt's real dialogs as the window uses them, driven through their own widgets.
 
-#include "paths.h"
-#include "platform_qt.h"
+#include "dialogs.h"
+
+#include "window/paths.h"
 
 #include "convert/converter.h"
 #include "support/track_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -19,24 +21,22 @@ using namespace mc;
 
 namespace {
 
-template <typename Box>
-Box* activeBox()
-{
+template <typename Box> Box* activeBox() {
     return qobject_cast<Box*>(QApplication::activeModalWidget());
 }
 
 // Runs `act` on the modal box once it is open.
-void whenOpen(std::function<void()> act) { QTimer::singleShot(50, std::move(act)); }
+void whenOpen(std::function<void()> act) {
+    QTimer::singleShot(50, std::move(act));
+}
 
 } // namespace
 
-class PlatformTest : public QObject {
+class DialogsTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void warningEnterAndEscapeAnswerOk()
-    {
-        QtPlatform platform;
+  private slots:
+    void warningEnterAndEscapeAnswerOk() {
         for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
             whenOpen([key] {
                 auto* box = activeBox<QMessageBox>();
@@ -48,20 +48,16 @@ private slots:
                 QCOMPARE(box->buttons()[0]->text(), QStringLiteral("OK"));
                 QTest::keyClick(box, key);
             });
-            QCOMPARE(platform.warningOk(QStringLiteral("Please locate Generally.exe!")), 1);
+            QCOMPARE(dialogs::warning(QStringLiteral("Please locate Generally.exe!")), 1);
         }
     }
 
-    void warningCloseBoxAnswersCancel()
-    {
-        QtPlatform platform;
+    void warningCloseBoxAnswersCancel() {
         whenOpen([] { activeBox<QMessageBox>()->close(); });
-        QCOMPARE(platform.warningOk(QStringLiteral("x")), 2);
+        QCOMPARE(dialogs::warning(QStringLiteral("x")), 2);
     }
 
-    void overwriteQuestionButtonsInOrder()
-    {
-        QtPlatform platform;
+    void overwriteQuestionButtonsInOrder() {
         QString title;
         QMessageBox::Icon icon{};
         QStringList captions;
@@ -75,16 +71,20 @@ private slots:
             icon = box->icon();
             if (auto* buttonBox = box->findChild<QDialogButtonBox*>()) {
                 QList<QAbstractButton*> buttons = buttonBox->buttons();
-                std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+                std::sort(buttons.begin(), buttons.end(),
+                          [](auto* a, auto* b) { return a->x() < b->x(); });
                 for (auto* b : buttons)
                     captions << b->text();
             }
             if (box->defaultButton())
                 defaultCaption = box->defaultButton()->text();
-            offCentre = (box->geometry().center() - box->screen()->availableGeometry().center()).manhattanLength();
+            offCentre = (box->geometry().center() - box->screen()->availableGeometry().center())
+                            .manhattanLength();
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QCOMPARE(platform.askOverwrite(nullptr, QStringLiteral("Oval M.trk already exists. Replace?")), answer::Yes);
+        QCOMPARE(dialogs::overwriteQuestion(nullptr,
+                                            QStringLiteral("Oval M.trk already exists. Replace?")),
+                 answer::Yes);
         QCOMPARE(title, QStringLiteral("Warnung"));
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
@@ -92,8 +92,7 @@ private slots:
         QVERIFY(offCentre >= 0 && offCentre < 40); // centred on the screen
     }
 
-    void overwriteQuestionAnswers_data()
-    {
+    void overwriteQuestionAnswers_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("code");
         QTest::newRow("Nein") << "&Nein" << answer::No;
@@ -103,11 +102,9 @@ private slots:
         QTest::newRow("Escape") << "escape" << answer::Cancel;
         QTest::newRow("close box") << "close" << answer::Cancel;
     }
-    void overwriteQuestionAnswers()
-    {
+    void overwriteQuestionAnswers() {
         QFETCH(QString, how);
         QFETCH(int, code);
-        QtPlatform platform;
         whenOpen([how] {
             auto* box = activeBox<QMessageBox>();
             QVERIFY(box);
@@ -120,12 +117,10 @@ private slots:
                     if (b->text() == how)
                         b->click();
         });
-        QCOMPARE(platform.askOverwrite(nullptr, QStringLiteral("q")), code);
+        QCOMPARE(dialogs::overwriteQuestion(nullptr, QStringLiteral("q")), code);
     }
 
-    void errorBox()
-    {
-        QtPlatform platform;
+    void errorBox() {
         whenOpen([] {
             auto* box = activeBox<QMessageBox>();
             QVERIFY(box);
@@ -135,21 +130,20 @@ private slots:
             QCOMPARE(box->buttons().size(), 1);
             box->buttons()[0]->click();
         });
-        platform.showError(QStringLiteral("Stream-Lesefehler"));
+        dialogs::error(QStringLiteral("Stream-Lesefehler."));
     }
 
-    void fileDialogChoosesSeveralFiles()
-    {
+    void fileDialogChoosesSeveralFiles() {
         test::TempDir dir;
-        const QString folder = QString::fromStdString(dir.path().string());
+        const QString folder = QString::fromStdString(paths::fromFsPath(dir.path()));
         for (const char* name : {"a.trk", "b.trk", "GeneRally.exe"})
             test::writeBytes(dir.path() / name, {1});
-        QtPlatform platform(false);
         OpenDialogState state;
-        state.initialDir = folder;
-        state.files = {QStringLiteral("stale.trk")};
+        state.InitialDir = folder.toStdString();
+        state.Files = {"stale.trk"};
         QFileDialog::FileMode mode{};
         QStringList filters;
+        QStringList shownFilters;
         QString filter;
         QString shownFolder;
         whenOpen([&] {
@@ -158,6 +152,9 @@ private slots:
                 return;
             mode = dialog->fileMode();
             filters = dialog->nameFilters();
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < combo->count(); ++i)
+                    shownFilters << combo->itemText(i);
             filter = dialog->selectedNameFilter();
             shownFolder = dialog->directory().canonicalPath();
             // Typed into the name box, as a user would.
@@ -167,61 +164,82 @@ private slots:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        QVERIFY(platform.runOpenDialog(nullptr, state));
+        QVERIFY(dialogs::openFiles(nullptr, state, false));
         QCOMPARE(mode, QFileDialog::ExistingFiles);
-        QCOMPARE(filters, (QStringList{"GeneRallyTracks Files (*.trk)", "GeneRally (GeneRally.exe)"}));
+        QCOMPARE(shownFilters, (QStringList{"GeneRallyTracks Files (*.trk)", "GeneRally"}));
+        QCOMPARE(filters, (QStringList{"GeneRallyTracks Files (*.trk) (*.trk)",
+                                       "GeneRally (GeneRally.exe)"}));
         QCOMPARE(filter, QStringLiteral("GeneRallyTracks Files (*.trk)"));
         QCOMPARE(shownFolder, QDir(folder).canonicalPath());
-        QCOMPARE(state.files.size(), 2);
-        QCOMPARE(paths::fileNamePart(state.files[0]), QStringLiteral("a.trk"));
-        QCOMPARE(paths::fileNamePart(state.files[1]), QStringLiteral("b.trk"));
-        QCOMPARE(state.fileName, state.files[0]);
-        QCOMPARE(state.filterIndex, 1);
+        QCOMPARE(state.Files.size(), 2u);
+        QCOMPARE(paths::fileNamePart(state.Files[0]), std::string("a.trk"));
+        QCOMPARE(paths::fileNamePart(state.Files[1]), std::string("b.trk"));
+        QCOMPARE(state.FileName, state.Files[0]);
+        QCOMPARE(state.FilterIndex, 1);
 
         whenOpen([] {
             if (auto* dialog = activeBox<QFileDialog>())
                 dialog->reject();
         });
-        QVERIFY(!platform.runOpenDialog(nullptr, state));
-        QVERIFY(state.files.isEmpty());
+        QVERIFY(!dialogs::openFiles(nullptr, state, false));
+        QVERIFY(state.Files.empty());
     }
 
-    void fileDialogLocateStepShowsTheGameOnly()
-    {
-        QtPlatform platform(false);
+    void fileDialogLocateStepShowsTheGameOnlyAndKeepsItsEntry() {
+        test::TempDir dir;
+        for (const char* name : {"a.trk", "GeneRally.exe"})
+            test::writeBytes(dir.path() / name, {1});
         OpenDialogState state;
-        state.filterIndex = 2;
-        whenOpen([] {
+        state.FilterIndex = 2;
+        state.InitialDir = paths::fromFsPath(dir.path());
+        QString shown;
+        QString selected;
+        whenOpen([&] {
+            auto* dialog = activeBox<QFileDialog>();
+            if (!dialog)
+                return;
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                shown = combo->currentText();
+            selected = dialog->selectedNameFilter();
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(QStringLiteral("GeneRally.exe"));
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(dialogs::openFiles(nullptr, state, false));
+        QCOMPARE(shown, QStringLiteral("GeneRally"));
+        QCOMPARE(selected, QStringLiteral("GeneRally"));
+        QCOMPARE(state.FilterIndex, 2); // the entry selected at OK is kept
+        QCOMPARE(state.Files.size(), 1u);
+        QCOMPARE(paths::fileNamePart(state.FileName), std::string("GeneRally.exe"));
+    }
+
+    // Qt's own texts in its dialogs read as on the German platform.
+    void fileDialogReadsInGerman() {
+        QVERIFY(dialogs::installGermanTexts(*QCoreApplication::instance()));
+        OpenDialogState state;
+        QString acceptCaption;
+        QString cancelCaption;
+        whenOpen([&] {
             auto* dialog = activeBox<QFileDialog>();
             QVERIFY(dialog);
-            QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("GeneRally (GeneRally.exe)"));
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+                acceptCaption = buttons->button(QDialogButtonBox::Open)->text();
+                cancelCaption = buttons->button(QDialogButtonBox::Cancel)->text();
+            }
             dialog->reject();
         });
-        QVERIFY(!platform.runOpenDialog(nullptr, state));
-    }
-
-    void pathParts()
-    {
-#ifdef _WIN32
-        QCOMPARE(paths::pathPart(QStringLiteral("D:\\Games\\GR\\GeneRally.exe")), QStringLiteral("D:\\Games\\GR\\"));
-        QCOMPARE(paths::fileNamePart(QStringLiteral("D:Oval.trk")), QStringLiteral("Oval.trk"));
-        QCOMPARE(paths::withoutFinalSeparator(QStringLiteral("D:\\")), QStringLiteral("D:\\"));
-#else
-        QCOMPARE(paths::pathPart(QStringLiteral("/games/GR/GeneRally.exe")), QStringLiteral("/games/GR/"));
-        QCOMPARE(paths::fileNamePart(QStringLiteral("/games/GR/GeneRally.exe")), QStringLiteral("GeneRally.exe"));
-        QCOMPARE(paths::fileNamePart(QStringLiteral("D:\\GR\\a.trk")), QStringLiteral("D:\\GR\\a.trk"));
-#endif
-        QCOMPARE(paths::pathPart(QStringLiteral("Oval.trk")), QString());
-        QCOMPARE(paths::withoutFinalSeparator(QStringLiteral("Tracks") + paths::separator()), QStringLiteral("Tracks"));
-        QCOMPARE(paths::withoutFinalSeparator(QStringLiteral("Tracks")), QStringLiteral("Tracks"));
+        QVERIFY(!dialogs::openFiles(nullptr, state, false));
+        QCOMPARE(acceptCaption, QStringLiteral("&\u00d6ffnen"));
+        QCOMPARE(cancelCaption, QStringLiteral("Abbrechen"));
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    PlatformTest test;
+    DialogsTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "platform_test.moc"
+#include "dialogs_test.moc"
