@@ -30,6 +30,16 @@ void whenOpen(std::function<void()> act) {
     QTimer::singleShot(50, std::move(act));
 }
 
+// Types `names` into the dialog's name box, as a user would, and opens them; a dialog that
+// does not take them is cancelled, so no test waits on it.
+void typeAndOpen(QFileDialog* dialog, const QString& names) {
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(names);
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible())
+        dialog->reject();
+}
+
 } // namespace
 
 class DialogsTest : public QObject {
@@ -157,12 +167,7 @@ class DialogsTest : public QObject {
                     shownFilters << combo->itemText(i);
             filter = dialog->selectedNameFilter();
             shownFolder = dialog->directory().canonicalPath();
-            // Typed into the name box, as a user would.
-            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(QStringLiteral("\"a.trk\" \"b.trk\""));
-            QMetaObject::invokeMethod(dialog, "accept");
-            if (dialog->isVisible())
-                dialog->reject();
+            typeAndOpen(dialog, QStringLiteral("\"a.trk\" \"b.trk\""));
         });
         QVERIFY(dialogs::openFiles(nullptr, state, false));
         QCOMPARE(mode, QFileDialog::ExistingFiles);
@@ -201,11 +206,7 @@ class DialogsTest : public QObject {
             if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
                 shown = combo->currentText();
             selected = dialog->selectedNameFilter();
-            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                edit->setText(QStringLiteral("GeneRally.exe"));
-            QMetaObject::invokeMethod(dialog, "accept");
-            if (dialog->isVisible())
-                dialog->reject();
+            typeAndOpen(dialog, QStringLiteral("GeneRally.exe"));
         });
         QVERIFY(dialogs::openFiles(nullptr, state, false));
         QCOMPARE(shown, QStringLiteral("GeneRally"));
