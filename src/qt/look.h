@@ -1,0 +1,31 @@
+#pragma once
+// The forms are laid out in pixels at 96 pixels per inch; on screens of other resolutions the
+// positions and sizes are scaled, as the fonts are.
+
+#include <QFont>
+#include <QIcon>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace mc::ui {
+
+class Scale {
+  public:
+    explicit Scale(const QWidget* widget);
+    int operator()(int pixels) const;
+    QRect operator()(QRect r) const;
+    QSize operator()(QSize s) const;
+    QPoint operator()(QPoint p) const;
+
+  private:
+    double m_factor;
+};
+
+// "MS Sans Serif" where it is installed, else the system's UI font; 8 points.
+QFont formFont(int points = 8);
+QIcon programIcon();
+
+} // namespace mc::ui

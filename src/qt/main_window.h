@@ -1,0 +1,61 @@
+#pragma once
+// The main window's controls, with their geometry, fonts and tab order, and Qt's dialogs.
+// What a click does is decided by TMarrowgateCircuiteer; this class only shows it.
+
+#include "window/main_form.h"
+#include "window/window_view.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace mc {
+
+class AboutBox;
+
+class MainWindow : public QWidget, public WindowView {
+    Q_OBJECT
+
+  public:
+    // Builds the controls and runs FormCreate (which reads the settings file, and on a first
+    // start asks for the game's executable) before the window is shown. With `nativeDialogs`
+    // false the file dialog is Qt's own.
+    explicit MainWindow(bool nativeDialogs = true, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
+    TMarrowgateCircuiteer& form() { return m_form; }
+
+    // Controls, named as in the form.
+    QPushButton* BtExecute = nullptr;
+    QPushButton* BtAbout = nullptr;
+    QCheckBox* ChkBxReflect = nullptr;
+    QCheckBox* ChkBxReverse = nullptr;
+    QPushButton* BTRunGR = nullptr;
+    QLineEdit* EdPath = nullptr;
+    QPushButton* BtPath = nullptr;
+
+    // WindowView
+    std::string pathText() const override;
+    void setPathText(const std::string& text) override;
+    bool mirroringChecked() const override;
+    bool reversingChecked() const override;
+    void setExecuteEnabled(bool enabled) override;
+    int showWarning(const std::string& text) override;
+    Answer askOverwrite(const std::string& text) override;
+    void showError(const std::string& text) override;
+    bool runOpenDialog(OpenDialogState& state) override;
+    void shellExecute(const std::string& verb, const std::string& target) override;
+    void showAboutBox() override;
+
+  private:
+    void buildControls();
+
+    bool m_nativeDialogs;
+    AboutBox* m_aboutBox = nullptr;
+    TMarrowgateCircuiteer m_form{*this};
+};
+
+} // namespace mc

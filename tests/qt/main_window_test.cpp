@@ -1,0 +1,177 @@
+// What only Qt does for the main window and the About box: the controls, their order and
+// geometry, the wiring of clicks to the window's behaviour, and the modal About box. The
+// behaviour itself is tested in tests/window.
+
+#include "about_box.h"
+#include "clickable_label.h"
+#include "main_window.h"
+
+#include "fake_view.h"
+#include "support/track_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace mc;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<test::TempDir> m_dir;
+    std::filesystem::path m_savedCwd;
+
+  private slots:
+    // Each test in an empty folder whose settings file names the game folder: no first-start
+    // boxes come up.
+    void init() {
+        m_dir = std::make_unique<test::TempDir>();
+        m_savedCwd = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir->path());
+        std::ofstream("MarrowgateCircuiteer.ini") << "[DIR]\nPath=\n";
+    }
+
+    void cleanup() {
+        std::filesystem::current_path(m_savedCwd);
+        m_dir.reset();
+    }
+
+    void controlsAndTabOrder() {
+        MainWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("MarrowgateCircuiteer"));
+        QCOMPARE(w.BtExecute->text(), QStringLiteral("Execute"));
+        QCOMPARE(w.BtPath->text(), QStringLiteral("..."));
+        QCOMPARE(w.BTRunGR->text(), QStringLiteral("Run GR"));
+        QCOMPARE(w.BtAbout->text(), QStringLiteral("?"));
+        QCOMPARE(w.ChkBxReflect->text(), QStringLiteral("Mirroring"));
+        QCOMPARE(w.ChkBxReverse->text(), QStringLiteral("Reversing"));
+        QVERIFY(!w.ChkBxReflect->isChecked());
+        QVERIFY(!w.ChkBxReverse->isChecked());
+        QVERIFY(w.EdPath->text().isEmpty());
+        QCOMPARE(w.minimumWidth(), w.maximumWidth());
+        QVERIFY(w.maximumHeight() > w.height());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(w.BtAbout->focusPolicy(), Qt::ClickFocus);
+        for (QPushButton* b : {w.BtExecute, w.BtAbout, w.BTRunGR, w.BtPath})
+            QVERIFY(!b->isDefault());
+
+        QList<QWidget*> chain;
+        QWidget* next = w.ChkBxReflect;
+        for (int i = 0; i < 6; ++i) {
+            chain << next;
+            do
+                next = next->nextInFocusChain();
+            while (!(next->focusPolicy() & Qt::TabFocus));
+        }
+        const QList<QWidget*> expected = {w.ChkBxReflect, w.ChkBxReverse, w.BtExecute,
+                                          w.BTRunGR,      w.EdPath,       w.BtPath};
+        QCOMPARE(chain, expected);
+    }
+
+    void geometryAt96PixelsPerInch() {
+        MainWindow w;
+        if (w.logicalDpiY() != 96)
+            QSKIP("the screen is not at 96 pixels per inch");
+        QCOMPARE(w.EdPath->geometry(), QRect(8, 24, 193, 21));
+        QCOMPARE(w.BtPath->geometry(), QRect(200, 24, 21, 21));
+        QCOMPARE(w.ChkBxReflect->geometry(), QRect(40, 56, 73, 17));
+        QCOMPARE(w.ChkBxReverse->geometry(), QRect(120, 56, 73, 17));
+        QCOMPARE(w.BtExecute->geometry(), QRect(87, 86, 75, 25));
+        QCOMPARE(w.BTRunGR->geometry(), QRect(156, 124, 57, 21));
+        QCOMPARE(w.BtAbout->geometry(), QRect(213, 124, 21, 21));
+        QCOMPARE(w.size(), QSize(234, 148));
+    }
+
+    // The controls reach the behaviour and show what it decides.
+    void controlsAreTheViewOfTheBehaviour() {
+        MainWindow w;
+        WindowView& view = w;
+        w.EdPath->setText(QStringLiteral("Stra\u00dfe.trk"));
+        QCOMPARE(view.pathText(), std::string("Stra\xC3\x9F"
+                                              "e.trk"));
+        view.setPathText("a.trk; b.trk");
+        QCOMPARE(w.EdPath->text(), QStringLiteral("a.trk; b.trk"));
+        QTest::mouseClick(w.ChkBxReverse, Qt::LeftButton);
+        QVERIFY(!view.mirroringChecked());
+        QVERIFY(view.reversingChecked());
+        view.setExecuteEnabled(false);
+        QVERIFY(!w.BtExecute->isEnabled());
+
+        // A click on Execute runs the conversion of the typed name and enables the button again.
+        view.setExecuteEnabled(true);
+        test::writeBytes("Oval.trk", test::buildTrackFile(test::sampleTrack(), {}));
+        w.EdPath->setText(QStringLiteral("Oval.trk"));
+        QTest::mouseClick(w.BtExecute, Qt::LeftButton);
+        QVERIFY(std::filesystem::exists("Oval R.trk"));
+        QVERIFY(w.BtExecute->isEnabled());
+    }
+
+    void aboutBoxOpensModallyAndClosesWithOkay() {
+        test::FakeView links; // records the link's shell calls
+        MainWindow w;
+        AboutBox about(links, &w);
+        w.setAboutBox(&about);
+        w.show();
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(about.isVisible());
+            QVERIFY(about.isModal());
+            QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+            QTest::keyClick(&about, Qt::Key_Escape);
+            QVERIFY(about.isVisible()); // Escape does nothing
+            QTest::mouseClick(about.LbURL, Qt::LeftButton);
+            QTest::mouseClick(about.LbURL, Qt::LeftButton);
+            QVERIFY(about.isVisible()); // the link leaves the box open
+            QCOMPARE(links.shellCalls.size(), 2u);
+            QCOMPARE(links.shellCalls[0].verb, std::string("open"));
+            QCOMPARE(links.shellCalls[0].target, std::string("https://circuiteer.example.org/"));
+            QTest::mouseClick(about.BtOkay, Qt::LeftButton);
+            checked = true;
+        });
+        QTest::mouseClick(w.BtAbout, Qt::LeftButton); // returns when the box is closed
+        QVERIFY(checked);
+        QVERIFY(!about.isVisible());
+
+        // The same box again; Enter on the focused Okay closes it too.
+        QTimer::singleShot(0, [&] {
+            QVERIFY(about.isVisible());
+            about.BtOkay->setFocus();
+            QTest::keyClick(about.BtOkay, Qt::Key_Return);
+        });
+        QTest::mouseClick(w.BtAbout, Qt::LeftButton);
+        QVERIFY(!about.isVisible());
+    }
+
+    void aboutBoxLayout() {
+        test::FakeView links;
+        AboutBox about(links);
+        QCOMPARE(about.LbProgramName->text(), QStringLiteral("MarrowgateCircuiteer"));
+        QVERIFY(about.LbProgramName->font().bold());
+        QCOMPARE(about.LbVersion->text(), QStringLiteral("V1.0"));
+        QCOMPARE(about.LbURL->text(), QStringLiteral("circuiteer.example.org"));
+        QCOMPARE(about.BtOkay->text(), QStringLiteral("Okay"));
+        QVERIFY(about.LbURL->font().underline());
+        QCOMPARE(about.LbURL->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(about.minimumSize(), about.maximumSize());
+        QVERIFY(!about.Image1->pixmap().isNull());
+        QCOMPARE(about.Image1->pixmap().size(), QSize(48, 48));
+    }
+};
+
+int main(int argc, char** argv) {
+    Q_INIT_RESOURCE(app);
+    QApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"
