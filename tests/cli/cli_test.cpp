@@ -177,15 +177,28 @@ TEST_F(CliTest, InfoSummarisesEveryVersion)
         const auto a = file("a.trk", static_cast<std::uint16_t>(version));
         const auto r = run({"--info", a});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("cell map items:  4"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("placements:      8"), std::string::npos);
+        EXPECT_NE(r.out.find("LMap cell map 4 items"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Placements objects 8 (the first six: starting grid)"), std::string::npos);
     }
     const auto r = run({"--info", file("a.trk"), path("missing.trk")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("comment:         \"A small test track\""), std::string::npos);
-    EXPECT_NE(r.out.find("format version:  0x0105"), std::string::npos);
-    EXPECT_NE(r.out.find("final value:     3405705229 (0xCAFEF00D)"), std::string::npos);
+    EXPECT_NE(r.out.find("Comment author's comment \"A small test track\""), std::string::npos);
+    EXPECT_NE(r.out.find("Version format 0x0105"), std::string::npos);
+    EXPECT_NE(r.out.find("FinalValue track length 3405705229 (0xCAFEF00D)"), std::string::npos);
     EXPECT_NE(r.err.find("missing.trk kann nicht geöffnet werden"), std::string::npos);
+}
+
+// Every field named by its record name and its use, with the sample track's values.
+TEST_F(CliTest, InfoNamesEachFieldByItsUse)
+{
+    const auto r = run({"--info", file("a.trk")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"  Attr1 world size 17\n", "  Attr2 water level 34\n", "  Attr3 view angle 13124\n",
+                             "  Attr4 rotation -1234\n", "  Attr5 zoom 85\n", "  Attr6 start/finish line setting 102\n",
+                             "  HMap height map 10 bytes\n", "  Markers pit crews 3\n",
+                             "  Gates checkpoints 4 (the last: start/finish line)\n", "  PathA racing line 5 points\n",
+                             "  PathB pit lane line 2 points\n", "  ShortText author \"Oval\"\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
