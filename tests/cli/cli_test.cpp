@@ -1,7 +1,9 @@
 #include "cli/cli.h"
+#include "cli/picture_command.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
+#include "support/png_reader.h"
 #include "support/track_fixture.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
@@ -156,7 +158,8 @@ TEST_F(CliTest, CancelStopsTheRun)
 TEST_F(CliTest, UsageErrors)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"}}) {
+             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"},
+             {"--info", "--picture", "a.trk"}}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("circuiteer: "), std::string::npos);
@@ -167,7 +170,7 @@ TEST_F(CliTest, HelpExplainsTheOptions)
 {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "Exit status"})
+    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "--picture", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -199,6 +202,51 @@ TEST_F(CliTest, InfoNamesEachFieldByItsUse)
                              "  Gates checkpoints 4 (the last: start/finish line)\n", "  PathA racing line 5 points\n",
                              "  PathB pit lane line 2 points\n", "  ShortText author \"Oval\"\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
+
+TEST(PictureFileNameTest, NamedLikeTheOutputEndingInPng)
+{
+    struct Case {
+        const char* source;
+        bool mirror, reverse, upgrade;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"Oval.trk", false, false, false, "Oval.png"}, Case{"Oval.trk", true, true, false, "Oval MR.png"},
+                          Case{"Oval.trk", false, true, true, "Oval RU.png"}, Case{"Oval.trk", false, false, true, "Oval U.png"},
+                          Case{"dir/Hill Top.TRK", true, false, false, "dir/Hill Top M.png"}, Case{"abc", false, false, false, ".png"}})
+        EXPECT_EQ(pictureFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.picture)) << c.source;
+}
+
+TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk", 0x102);
+    auto r = run({"--picture", a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, a + ": written " + path("a.png") + "\n" + b + ": written " + path("b U.png") + "\n");
+    r = run({"--picture", "--mirror", "--reverse", a});
+    EXPECT_EQ(r.out, a + ": written " + path("a MR.png") + "\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a MR.png", "a.png", "a.trk", "b U.png", "b.trk"}));
+    for (const char* name : {"a.png", "b U.png", "a MR.png"}) {
+        const Image picture = test::decodePng(test::readBytes(dir / name));
+        EXPECT_EQ(picture.width, 512) << name;
+        EXPECT_EQ(picture.height, 512) << name;
+    }
+    EXPECT_NE(test::readBytes(dir / "a.png"), test::readBytes(dir / "a MR.png"));
+    EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
+}
+
+TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes)
+{
+    const auto a = file("a.trk");
+    test::writeBytes(dir / "a.png", {1, 2, 3});
+    EXPECT_NE(run({"--picture", a}).out.find("kept existing " + path("a.png") + " (not a terminal"), std::string::npos);
+    EXPECT_EQ(run({"--picture", "--no-to-all", a}).status, 0);
+    const auto asked = run({"--picture", a}, "n\n", true);
+    EXPECT_NE(asked.out.find("a.png already exists. Replace?"), std::string::npos) << asked.out;
+    EXPECT_EQ(test::readBytes(dir / "a.png"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(run({"--picture", "--yes-to-all", a}).status, 0);
+    EXPECT_EQ(test::decodePng(test::readBytes(dir / "a.png")).width, 512);
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
