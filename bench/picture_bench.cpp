@@ -29,8 +29,13 @@ void BM_Picture_WorstCase(benchmark::State& state) {
     render(state, bench::worstCaseTrack());
 }
 
+void BM_Picture_RandomLines(benchmark::State& state) {
+    render(state, bench::randomLinesTrack());
+}
+
 } // namespace
 
 BENCHMARK(BM_Picture_Typical)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_WorstCase)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_RandomLines)->Arg(256)->Unit(benchmark::kMillisecond);

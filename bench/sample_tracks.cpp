@@ -264,9 +264,14 @@ TGRTrack worstCaseTrack() {
     for (auto& g : t.Gates)
         g = {word(), word(), word(), word()};
     t.GateCount = 255;
+    // A racing line as a track builder's tool would store it at its longest: 65535 points
+    // close together, eight laps round a wavy circuit.
+    const Circuit c{256, 256, 200, 180, 30};
     t.PathA.resize(65535);
-    for (auto& p : t.PathA)
-        p = {word(), word()};
+    for (std::size_t k = 0; k < t.PathA.size(); ++k) {
+        const double a = kTau * 8 * static_cast<double>(k) / 65535, lane = 6 * std::sin(a / 8);
+        t.PathA[k] = {coord(c.x(a) + lane), coord(c.y(a) + lane)};
+    }
     t.PathACount = 65535;
     t.PathB.resize(255);
     for (auto& p : t.PathB)
@@ -280,6 +285,14 @@ TGRTrack worstCaseTrack() {
     for (auto& m : t.Markers)
         m = {word(), word(), static_cast<std::uint16_t>(rng() % 62830)};
     t.MarkerCount = 255;
+    return t;
+}
+
+TGRTrack randomLinesTrack() {
+    std::mt19937 rng(11);
+    TGRTrack t = worstCaseTrack();
+    for (auto& p : t.PathA)
+        p = {static_cast<std::uint16_t>(rng() % 1024), static_cast<std::uint16_t>(rng() % 1024)};
     return t;
 }
 

@@ -26,7 +26,11 @@ namespace mc::bench {
 TGRTrack circuitTrack(unsigned seed);
 
 // The largest track the format holds: 262144 cell map items, 255 checkpoints, 65535 racing
-// line points all over the map, 65535 placements, 255 pit crews, a 255 x 255 height map.
+// line points (eight laps of a circuit), 65535 placements and 255 pit crews all over the
+// map, a 255 x 255 height map.
 TGRTrack worstCaseTrack();
+// The same with its 65535 racing line points thrown all over the map: 65535 long lines
+// across each other, which no track builder makes.
+TGRTrack randomLinesTrack();
 
 } // namespace mc::bench

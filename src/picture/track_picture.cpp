@@ -1,6 +1,7 @@
 #include "track_picture.h"
 
 #include "canvas.h"
+#include "stroke_layer.h"
 #include "surface_colours.h"
 #include "track/lmap.h"
 
@@ -192,7 +193,7 @@ Image surfaceImage(const TGRTrack& track, int size) {
 class OverlayPainter {
   public:
     OverlayPainter(const TGRTrack& track, Image& image)
-        : m_track(track), m_canvas(image), m_size(image.width),
+        : m_track(track), m_image(image), m_canvas(image), m_size(image.width),
           m_scale(std::max(image.width / 512.0, 0.6)),
           m_textScale(std::max(1, (image.width + 256) / 768)) {}
 
@@ -217,12 +218,12 @@ class OverlayPainter {
     }
 
     void objects() {
-        for (std::size_t i = kGridPlaces;
-             i < std::min<std::size_t>(m_track.PlacementCount, m_track.Placements.size()); ++i) {
-            const Point p = at(m_track.Placements[i].X, m_track.Placements[i].Y);
-            m_canvas.disc(p, 2.4 * m_scale, kObjectRing);
-            m_canvas.disc(p, 1.6 * m_scale, kObject);
-        }
+        StrokeLayer marks(m_size, m_size, 3.2 * m_scale, 4.8 * m_scale);
+        const std::size_t count =
+            std::min<std::size_t>(m_track.PlacementCount, m_track.Placements.size());
+        for (std::size_t i = kGridPlaces; i < count; ++i)
+            marks.dot(at(m_track.Placements[i].X, m_track.Placements[i].Y));
+        marks.paintOnto(m_image, kObject, kObjectRing);
     }
 
     void path(const std::vector<TPathPoint>& points, std::size_t count, Rgba colour, double width,
@@ -234,10 +235,10 @@ class OverlayPainter {
         for (std::size_t i = 0; i < count; ++i)
             line[i] = at(points[i].X, points[i].Y);
         const double w = width * m_scale;
+        StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
         for (std::size_t i = 0; i + 1 < count || i == 0; ++i)
-            m_canvas.line(line[i], line[std::min(i + 1, count - 1)], w + 1.8 * m_scale, kOutline);
-        for (std::size_t i = 0; i + 1 < count || i == 0; ++i)
-            m_canvas.line(line[i], line[std::min(i + 1, count - 1)], w, colour);
+            stroke.line(line[i], line[std::min(i + 1, count - 1)]);
+        stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
     }
@@ -465,6 +466,7 @@ class OverlayPainter {
     }
 
     const TGRTrack& m_track;
+    Image& m_image;
     Canvas m_canvas;
     int m_size;
     double m_scale;  // pixels a cell, at least 0.6 so that small pictures keep visible marks
