@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "bitmap_font.h"
+#include "segment_pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,46 +38,11 @@ void Canvas::blend(int x, int y, Rgba c, double coverage) {
 }
 
 void Canvas::line(Point a, Point b, double width, Rgba colour) {
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
-        return;
     const double r = width / 2;
-    const double reach = r + 0.5; // pixels whose centre lies this close get some coverage
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    int rowFirst = 0, rowLast = 0;
-    pixelSpan(std::min(a.y, b.y) - reach, std::max(a.y, b.y) + reach, m_image.height, rowFirst,
-              rowLast);
-    for (int row = rowFirst; row <= rowLast; ++row) {
-        const double yc = row + 0.5;
-        // The part of the segment within `reach` of this row, as an interval of t.
-        double t0 = 0, t1 = 1;
-        if (std::abs(dy) > 1e-9) {
-            t0 = (yc - reach - a.y) / dy;
-            t1 = (yc + reach - a.y) / dy;
-            if (t0 > t1)
-                std::swap(t0, t1);
-            t0 = std::max(t0, 0.0);
-            t1 = std::min(t1, 1.0);
-            if (t0 > t1)
-                continue;
-        }
-        const double x0 = a.x + dx * t0, x1 = a.x + dx * t1;
-        int colFirst = 0, colLast = 0;
-        pixelSpan(std::min(x0, x1) - reach, std::max(x0, x1) + reach, m_image.width, colFirst,
-                  colLast);
-        for (int col = colFirst; col <= colLast; ++col) {
-            const double px = col + 0.5 - a.x, py = yc - a.y;
-            const double t = length2 > 0 ? clamp01((px * dx + py * dy) / length2) : 0;
-            const double ex = px - t * dx, ey = py - t * dy;
-            const double distance2 = ex * ex + ey * ey;
-            if (distance2 >= reach * reach)
-                continue;
-            const double coverage = distance2 <= (r - 0.5) * (r - 0.5) && r >= 0.5
-                                        ? 1.0
-                                        : clamp01(reach - std::sqrt(distance2));
-            blend(col, row, colour, std::min(coverage, width));
-        }
-    }
+    forPixelsNear(a, b, r + 0.5, m_image.width, m_image.height,
+                  [&](int col, int row, double distance) {
+                      blend(col, row, colour, std::min(clamp01(r + 0.5 - distance), width));
+                  });
 }
 
 void Canvas::disc(Point centre, double radius, Rgba colour) {

@@ -1,5 +1,7 @@
 #include "stroke_layer.h"
 
+#include "segment_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,64 +22,16 @@ StrokeLayer::StrokeLayer(int pictureWidth, int pictureHeight, double width, doub
       m_outline(m_stroke.size()), m_top(m_height) {}
 
 void StrokeLayer::line(Point a, Point b) {
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
-        return;
     const double reach = m_outer + 0.5; // pixels whose centre lies this close get some coverage
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const int rowFirst = static_cast<int>(std::max(0.0, std::floor(std::min(a.y, b.y) - reach)));
-    const int rowLast =
-        static_cast<int>(std::min(m_height - 1.0, std::floor(std::max(a.y, b.y) + reach)));
-    for (int row = rowFirst; row <= rowLast; ++row) {
-        const double yc = row + 0.5;
-        // The part of the segment within `reach` of this row, as an interval of t.
-        double t0 = 0, t1 = 1;
-        if (std::abs(dy) > 1e-9) {
-            double ta = (yc - reach - a.y) / dy, tb = (yc + reach - a.y) / dy;
-            if (ta > tb)
-                std::swap(ta, tb);
-            t0 = std::max(ta, 0.0);
-            t1 = std::min(tb, 1.0);
-            if (t0 > t1)
-                continue;
-        }
-        const double x0 = a.x + dx * t0, x1 = a.x + dx * t1;
-        const int colFirst = static_cast<int>(std::max(0.0, std::floor(std::min(x0, x1) - reach)));
-        const int colLast =
-            static_cast<int>(std::min(m_width - 1.0, std::floor(std::max(x0, x1) + reach)));
-        if (colFirst > colLast)
-            continue;
+    forPixelsNear(a, b, reach, m_width, m_height, [&](int col, int row, double distance) {
         m_top = std::min(m_top, row);
         m_bottom = std::max(m_bottom, row);
-        const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width);
-        // Along the row, the position t along the segment and the signed distance from its
-        // line both grow linearly; only the round ends need a square root.
-        const double py = yc - a.y;
-        const double px0 = colFirst + 0.5 - a.x;
-        const double length = std::sqrt(length2);
-        double t = length2 > 0 ? (px0 * dx + py * dy) / length2 : -1;
-        const double tStep = length2 > 0 ? dx / length2 : 0;
-        double across = length2 > 0 ? (px0 * dy - py * dx) / length : 0;
-        const double acrossStep = length2 > 0 ? dy / length : 0;
-        for (int col = colFirst; col <= colLast; ++col, t += tStep, across += acrossStep) {
-            const std::size_t i = base + static_cast<std::size_t>(col);
-            if (m_stroke[i] == 255)
-                continue; // nothing to add
-            double distance;
-            if (t > 0 && t < 1) {
-                distance = std::abs(across);
-            } else {
-                const Point end = t <= 0 ? a : b;
-                const double ex = col + 0.5 - end.x, ey = yc - end.y;
-                distance = std::sqrt(ex * ex + ey * ey);
-            }
-            if (distance >= reach)
-                continue;
-            m_outline[i] = std::max(m_outline[i], coverage(reach - distance));
-            m_stroke[i] =
-                std::max(m_stroke[i], coverage(std::min(m_inner + 0.5 - distance, 2 * m_inner)));
-        }
-    }
+        const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
+                              static_cast<std::size_t>(col);
+        m_outline[i] = std::max(m_outline[i], coverage(reach - distance));
+        m_stroke[i] =
+            std::max(m_stroke[i], coverage(std::min(m_inner + 0.5 - distance, 2 * m_inner)));
+    });
 }
 
 void StrokeLayer::dot(Point centre) {
