@@ -195,7 +195,7 @@ class OverlayPainter {
     OverlayPainter(const TGRTrack& track, Image& image)
         : m_track(track), m_image(image), m_canvas(image), m_size(image.width),
           m_scale(std::max(image.width / 512.0, 0.6)),
-          m_textScale(std::max(1, (image.width + 256) / 768)) {}
+          m_textScale(std::max(1, image.width / 512)) {}
 
     void paint(bool legend) {
         objects();
