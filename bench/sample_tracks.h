@@ -17,3 +17,20 @@ std::vector<std::uint8_t> worstCaseCells();
 TGRTrack typicalTrack(unsigned seed);
 
 } // namespace mc::bench
+
+namespace mc::bench {
+
+// A plausible circuit as a track builder would make it: a tarmac loop with kerbs, a sand
+// trap and a gravel bed on grass, a pit lane, a hill; ~30 racing line points, 8 checkpoints
+// (the last on the start line), a starting grid of six, four pit crews and 40 other objects.
+TGRTrack circuitTrack(unsigned seed);
+
+// The largest track the format holds: 262144 cell map items, 255 checkpoints, 65535 racing
+// line points (eight laps of a circuit), 65535 placements and 255 pit crews all over the
+// map, a 255 x 255 height map.
+TGRTrack worstCaseTrack();
+// The same with its 65535 racing line points thrown all over the map: 65535 long lines
+// across each other, which no track builder makes.
+TGRTrack randomLinesTrack();
+
+} // namespace mc::bench

@@ -16,6 +16,10 @@ echo "=== core operations ==="
 build/release/bench/core_bench --benchmark_min_time=0.5
 
 echo
+echo "=== track pictures (preview 256, file 512; targets: typical < 30 ms, largest < 100 ms) ==="
+build/release/bench/picture_bench --benchmark_min_time=0.5
+
+echo
 echo "=== circuiteer --mirror --reverse --yes-to-all on $count tracks vs cp ==="
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

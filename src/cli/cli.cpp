@@ -1,18 +1,17 @@
 #include "cli.h"
 
+#include "batch_run.h"
+#include "cli_host.h"
 #include "convert/converter.h"
 #include "failure_text.h"
+#include "picture_command.h"
 #include "track_info.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <cctype>
-#include <istream>
 #include <ostream>
-#include <utility>
 
 namespace mc {
 
@@ -42,85 +41,15 @@ A file that fails is reported and the others are still converted.
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
 file failed, 2 on a usage error.
 
---info FILE... prints what each track holds instead of converting it.)";
+--info FILE... prints what each track holds instead of converting it.
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-class CliHost : public ConversionHost {
-public:
-    CliHost(bool mirror, bool reverse, CliStreams streams)
-        : m_mirror(mirror), m_reverse(reverse), m_streams(streams)
-    {
-    }
-
-    bool mirroring() const override { return m_mirror; }
-    bool reversing() const override { return m_reverse; }
-
-    Answer askOverwrite(const std::string& message) override
-    {
-        if (!m_streams.interactive) {
-            m_keptUnasked = true;
-            return Answer::No;
-        }
-        for (;;) {
-            m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
-                          << std::flush;
-            std::string line;
-            if (!std::getline(m_streams.in, line)) {
-                // End of input: nobody is there to answer. This file and every later one
-                // keep their existing output; the run goes on with the rest.
-                m_streams.out << '\n';
-                m_keptAtEnd = true;
-                return Answer::NoToAll;
-            }
-            const std::string reply = lower(trimmed(line));
-            if (reply == "y" || reply == "yes")
-                return Answer::Yes;
-            if (reply == "n" || reply == "no")
-                return Answer::No;
-            if (reply == "c" || reply == "cancel")
-                return Answer::Cancel;
-            if (reply == "none" || reply == "no to all")
-                return Answer::NoToAll;
-            if (reply == "all" || reply == "yes to all")
-                return Answer::YesToAll;
-        }
-    }
-
-    // Whether the last question was answered by keeping the file because nobody could be
-    // asked; reset on reading.
-    bool takeKeptUnasked() { return std::exchange(m_keptUnasked, false); }
-    // Whether the input ended at the last question; reset on reading.
-    bool takeKeptAtEnd() { return std::exchange(m_keptAtEnd, false); }
-
-private:
-    bool m_mirror;
-    bool m_reverse;
-    CliStreams m_streams;
-    bool m_keptUnasked = false;
-    bool m_keptAtEnd = false;
-};
-
-void reportFailure(std::ostream& err, const std::string& file, const std::exception& e)
-{
-    if (const auto* trackError = dynamic_cast<const TrackError*>(&e))
-        err << "circuiteer: " << failureText(*trackError) << '\n';
-    else
-        err << "circuiteer: " << file << ": " << e.what() << '\n';
-}
+--picture [--mirror] [--reverse] FILE... draws each track (after the options, mirroring
+first) as a 512 x 512 PNG map beside it, named like the output the conversion would write
+but ending in ".png": "NAME MR.png", "NAME U.png" for an old track, "NAME.png" for a
+current track with no option. It asks before replacing a picture as the conversion does.
+The map shows the surfaces with hill shading, the racing line with arrows in the driving
+direction, the pit lane line, the checkpoints in their order (the last, the start/finish
+line, chequered), the starting grid as numbered cars, the pit crews and the other objects.)";
 
 int runInfo(const std::vector<std::string>& files, CliStreams s)
 {
@@ -146,41 +75,8 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
     TrackConverter converter(host);
     // The flags answer in advance, as Yes to All or No to All given at the first question.
     converter.setLastAnswer(yesToAll ? Answer::YesToAll : noToAll ? Answer::NoToAll : Answer::None);
-    int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string& file = files[i];
-        try {
-            const ConversionOutcome outcome = converter.TransformFile(pathFromUtf8(file));
-            const std::string output = displayName(outcome.output);
-            switch (outcome.kind) {
-            case ConversionOutcome::Kind::NothingToDo:
-                s.out << file << ": nothing to do (already format 0x105, no option chosen)\n";
-                break;
-            case ConversionOutcome::Kind::Written:
-                s.out << file << ": written " << output << '\n';
-                break;
-            case ConversionOutcome::Kind::Kept:
-                s.out << file << ": kept existing " << output
-                      << (host.takeKeptUnasked()  ? " (not a terminal; --yes-to-all replaces it)"
-                          : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
-                                                 : "")
-                      << '\n';
-                break;
-            }
-            if (converter.lastAnswer() == Answer::Cancel) {
-                const std::size_t left = files.size() - i - 1;
-                s.out << "cancelled";
-                if (left > 0)
-                    s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
-                s.out << '\n';
-                break;
-            }
-        } catch (const std::exception& e) {
-            reportFailure(s.err, file, e);
-            status = 1;
-        }
-    }
-    return status;
+    return runBatch(files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
+                    [&] { return converter.lastAnswer(); }, s);
 }
 
 } // namespace
@@ -193,17 +89,20 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
     app.allow_windows_style_options(false);
     std::vector<std::string> files;
     bool info = false;
+    bool picture = false;
     bool mirror = false;
     bool reverse = false;
     bool yesToAll = false;
     bool noToAll = false;
     auto* infoOpt = app.add_flag("--info", info, "print a summary of each track instead of converting");
+    auto* pictureOpt = app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
     auto* mirrorOpt = app.add_flag("-m,--mirror", mirror, "mirror the tracks left to right");
     auto* reverseOpt = app.add_flag("-r,--reverse", reverse, "turn the tracks to be driven the other way");
     auto* yesOpt = app.add_flag("--yes-to-all", yesToAll, "replace existing outputs without asking");
     auto* noOpt = app.add_flag("--no-to-all", noToAll, "keep existing outputs without asking");
     yesOpt->excludes(noOpt);
     infoOpt->excludes(mirrorOpt)->excludes(reverseOpt)->excludes(yesOpt)->excludes(noOpt);
+    infoOpt->excludes(pictureOpt);
     app.add_option("FILE", files, "track files (.trk)")->required();
 
     try {
@@ -218,6 +117,8 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
     }
     if (info)
         return runInfo(files, s);
+    if (picture)
+        return runPicture(files, mirror, reverse, yesToAll, noToAll, s);
     return runConvert(files, mirror, reverse, yesToAll, noToAll, s);
 }
 

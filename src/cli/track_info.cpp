@@ -52,22 +52,26 @@ std::string hex(unsigned long value, int digits)
 
 void printTrackInfo(std::ostream& out, const TGRTrack& t)
 {
-    out << "  format version:  " << hex(t.Version, 4)
-        << (t.Version == layout::kVersionNoHeader ? " (no header)" : "") << '\n'
-        << "  trailer offset:  " << t.TrailerOffset << '\n'
-        << "  header values:   Attr1 " << unsigned{t.Attr1} << ", Attr2 " << unsigned{t.Attr2} << ", Attr3 "
-        << t.Attr3 << ", Attr4 " << t.Attr4 << ", Attr5 " << unsigned{t.Attr5} << ", Attr6 "
-        << unsigned{t.Attr6} << '\n'
-        << "  cell map items:  " << t.LMapCount << '\n'
-        << "  height map:      " << t.HMapSize << " bytes\n"
-        << "  placements:      " << t.PlacementCount << '\n'
-        << "  markers:         " << unsigned{t.MarkerCount} << '\n'
-        << "  gates:           " << unsigned{t.GateCount} << '\n'
-        << "  path A points:   " << t.PathACount << '\n'
-        << "  path B points:   " << t.PathBCount << '\n'
-        << "  short text:      \"" << escapedText(t.ShortText) << "\"\n"
-        << "  comment:         \"" << escapedText(t.Comment) << "\"\n"
-        << "  final value:     " << t.FinalValue << " (" << hex(t.FinalValue, 8) << ")\n";
+    // Each field by its record name and what it is for.
+    out << "  Version format " << hex(t.Version, 4) << (t.Version == layout::kVersionNoHeader ? " (no header)" : "")
+        << '\n'
+        << "  TrailerOffset " << t.TrailerOffset << '\n'
+        << "  Attr1 world size " << unsigned{t.Attr1} << '\n'
+        << "  Attr2 water level " << unsigned{t.Attr2} << '\n'
+        << "  Attr3 view angle " << t.Attr3 << '\n'
+        << "  Attr4 rotation " << t.Attr4 << '\n'
+        << "  Attr5 zoom " << unsigned{t.Attr5} << '\n'
+        << "  Attr6 start/finish line setting " << unsigned{t.Attr6} << '\n'
+        << "  LMap cell map " << t.LMapCount << " items\n"
+        << "  HMap height map " << t.HMapSize << " bytes\n"
+        << "  Placements objects " << t.PlacementCount << " (the first six: starting grid)\n"
+        << "  Markers pit crews " << unsigned{t.MarkerCount} << '\n'
+        << "  Gates checkpoints " << unsigned{t.GateCount} << " (the last: start/finish line)\n"
+        << "  PathA racing line " << t.PathACount << " points\n"
+        << "  PathB pit lane line " << t.PathBCount << " points\n"
+        << "  ShortText author \"" << escapedText(t.ShortText) << "\"\n"
+        << "  Comment author's comment \"" << escapedText(t.Comment) << "\"\n"
+        << "  FinalValue track length " << t.FinalValue << " (" << hex(t.FinalValue, 8) << ")\n";
 }
 
 } // namespace mc

@@ -12,7 +12,8 @@ namespace mc {
 // escaped (\r, \n, \t, \xHH), so any byte sequence prints as one readable line.
 std::string escapedText(std::span<const std::uint8_t> field);
 
-// A readable summary of a loaded track: version, header values, counts, texts, FinalValue.
+// A readable summary of a loaded track, each field by its record name and its use
+// ("Attr2 water level 5"): version, header values, counts, texts, FinalValue.
 void printTrackInfo(std::ostream& out, const TGRTrack& track);
 
 } // namespace mc

@@ -32,7 +32,7 @@ std::string TrackConverter::questionText(const std::filesystem::path& output)
     return displayName(output.filename()) + " already exists. Replace?";
 }
 
-ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source)
+const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source)
 {
     LoadTrack(FTrack, source);
     // Mirroring always comes first: with both options an angle of 0 ends as 0.
@@ -40,6 +40,12 @@ ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& sou
         MirrorTrack(FTrack);
     if (m_host.reversing())
         ReverseTrack(FTrack);
+    return FTrack;
+}
+
+ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source)
+{
+    LoadTransformed(source);
     if (m_host.mirroring() || m_host.reversing() || FTrack.Version < layout::kVersionWritten)
         return SaveTrack(source);
     return {};
@@ -49,16 +55,20 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
 {
     const std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
                                                         FTrack.Version < layout::kVersionWritten);
+    if (!MayWrite(output))
+        return {ConversionOutcome::Kind::Kept, output};
+    WriteTrack(FTrack, output);
+    return {ConversionOutcome::Kind::Written, output};
+}
+
+bool TrackConverter::MayWrite(const std::filesystem::path& output)
+{
     if (fileExists(output) && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
         FLastAnswer = isStoredAnswer(code) ? code : Answer::Cancel;
     }
-    if (!fileExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll) {
-        WriteTrack(FTrack, output);
-        return {ConversionOutcome::Kind::Written, output};
-    }
-    return {ConversionOutcome::Kind::Kept, output};
+    return !fileExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll;
 }
 
 } // namespace mc

@@ -54,6 +54,14 @@ public:
     // something to write.
     ConversionOutcome SaveTrack(const std::filesystem::path& source);
 
+    // The first steps of TransformFile alone: loads the source into the record and applies
+    // the options, mirroring first. For whoever makes something else of the track (a
+    // picture); nothing is written.
+    const TGRTrack& LoadTransformed(const std::filesystem::path& source);
+    // The overwrite decision for `output`: asks before replacing an existing file unless Yes
+    // to All or No to All was given, records the answer, and says whether to write.
+    bool MayWrite(const std::filesystem::path& output);
+
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 

@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 #include "cli/terminal.h"
+#include "cli/picture_command.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
+#include "support/png_reader.h"
 #include "support/track_fixture.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
@@ -210,7 +212,8 @@ TEST_F(CliTest, CancelStopsTheRun)
 TEST_F(CliTest, UsageErrors)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"}}) {
+             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"},
+             {"--info", "--picture", "a.trk"}}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("circuiteer: "), std::string::npos);
@@ -221,7 +224,7 @@ TEST_F(CliTest, HelpExplainsTheOptions)
 {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "Exit status"})
+    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "--picture", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -231,15 +234,73 @@ TEST_F(CliTest, InfoSummarisesEveryVersion)
         const auto a = file("a.trk", static_cast<std::uint16_t>(version));
         const auto r = run({"--info", a});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("cell map items:  4"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("placements:      8"), std::string::npos);
+        EXPECT_NE(r.out.find("LMap cell map 4 items"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Placements objects 8 (the first six: starting grid)"), std::string::npos);
     }
     const auto r = run({"--info", file("a.trk"), path("missing.trk")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("comment:         \"A small test track\""), std::string::npos);
-    EXPECT_NE(r.out.find("format version:  0x0105"), std::string::npos);
-    EXPECT_NE(r.out.find("final value:     3405705229 (0xCAFEF00D)"), std::string::npos);
+    EXPECT_NE(r.out.find("Comment author's comment \"A small test track\""), std::string::npos);
+    EXPECT_NE(r.out.find("Version format 0x0105"), std::string::npos);
+    EXPECT_NE(r.out.find("FinalValue track length 3405705229 (0xCAFEF00D)"), std::string::npos);
     EXPECT_EQ(r.err, "circuiteer: " + path("missing.trk") + ": cannot open: no such file\n");
+}
+
+// Every field named by its record name and its use, with the sample track's values.
+TEST_F(CliTest, InfoNamesEachFieldByItsUse)
+{
+    const auto r = run({"--info", file("a.trk")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"  Attr1 world size 17\n", "  Attr2 water level 34\n", "  Attr3 view angle 13124\n",
+                             "  Attr4 rotation -1234\n", "  Attr5 zoom 85\n", "  Attr6 start/finish line setting 102\n",
+                             "  HMap height map 10 bytes\n", "  Markers pit crews 3\n",
+                             "  Gates checkpoints 4 (the last: start/finish line)\n", "  PathA racing line 5 points\n",
+                             "  PathB pit lane line 2 points\n", "  ShortText author \"Oval\"\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
+
+TEST(PictureFileNameTest, NamedLikeTheOutputEndingInPng)
+{
+    struct Case {
+        const char* source;
+        bool mirror, reverse, upgrade;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"Oval.trk", false, false, false, "Oval.png"}, Case{"Oval.trk", true, true, false, "Oval MR.png"},
+                          Case{"Oval.trk", false, true, true, "Oval RU.png"}, Case{"Oval.trk", false, false, true, "Oval U.png"},
+                          Case{"dir/Hill Top.TRK", true, false, false, "dir/Hill Top M.png"}, Case{"abc", false, false, false, ".png"}})
+        EXPECT_EQ(pictureFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.picture)) << c.source;
+}
+
+TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk", 0x102);
+    auto r = run({"--picture", a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, a + ": written " + path("a.png") + "\n" + b + ": written " + path("b U.png") + "\n");
+    r = run({"--picture", "--mirror", "--reverse", a});
+    EXPECT_EQ(r.out, a + ": written " + path("a MR.png") + "\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a MR.png", "a.png", "a.trk", "b U.png", "b.trk"}));
+    for (const char* name : {"a.png", "b U.png", "a MR.png"}) {
+        const Image picture = test::decodePng(test::readBytes(dir / name));
+        EXPECT_EQ(picture.width, 512) << name;
+        EXPECT_EQ(picture.height, 512) << name;
+    }
+    EXPECT_NE(test::readBytes(dir / "a.png"), test::readBytes(dir / "a MR.png"));
+    EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
+}
+
+TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes)
+{
+    const auto a = file("a.trk");
+    test::writeBytes(dir / "a.png", {1, 2, 3});
+    EXPECT_NE(run({"--picture", a}).out.find("kept existing " + path("a.png") + " (not a terminal"), std::string::npos);
+    EXPECT_EQ(run({"--picture", "--no-to-all", a}).status, 0);
+    const auto asked = run({"--picture", a}, "n\n", true);
+    EXPECT_NE(asked.out.find("a.png already exists. Replace?"), std::string::npos) << asked.out;
+    EXPECT_EQ(test::readBytes(dir / "a.png"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(run({"--picture", "--yes-to-all", a}).status, 0);
+    EXPECT_EQ(test::decodePng(test::readBytes(dir / "a.png")).width, 512);
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
@@ -340,7 +401,7 @@ TEST_F(CliTest, FifoIsRefusedAndTheNextFileConverted)
     const auto info = run({"--info", path("f.trk"), good});
     EXPECT_EQ(info.status, 1);
     EXPECT_EQ(info.err, expectedError);
-    EXPECT_NE(info.out.find("format version:  0x0105"), std::string::npos);
+    EXPECT_NE(info.out.find("Version format 0x0105"), std::string::npos);
 }
 
 // As under `ulimit -f 8`: every output is larger than the limit. Each write fails with its

@@ -1,0 +1,41 @@
+// Drawing track pictures: the preview of a typical track and of the largest one, at the
+// preview's size (256) and at one pixel a cell (512, as circuiteer --picture writes).
+#include "sample_tracks.h"
+
+#include "picture/track_picture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace mc;
+
+void render(benchmark::State& state, const TGRTrack& track) {
+    const int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Image image = renderTrack(track, size);
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+    state.counters["items"] = track.LMapCount;
+}
+
+void BM_Picture_Typical(benchmark::State& state) {
+    render(state, bench::circuitTrack(1));
+}
+void BM_Picture_RandomLists(benchmark::State& state) {
+    render(state, bench::typicalTrack(1));
+}
+void BM_Picture_WorstCase(benchmark::State& state) {
+    render(state, bench::worstCaseTrack());
+}
+
+void BM_Picture_RandomLines(benchmark::State& state) {
+    render(state, bench::randomLinesTrack());
+}
+
+} // namespace
+
+BENCHMARK(BM_Picture_Typical)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_WorstCase)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_RandomLines)->Arg(256)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,66 @@
+#include "cli_host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <ostream>
+#include <utility>
+
+namespace mc {
+
+namespace {
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+} // namespace
+
+Answer CliHost::askOverwrite(const std::string& message) {
+    if (!m_streams.interactive) {
+        m_keptUnasked = true;
+        return Answer::No;
+    }
+    for (;;) {
+        m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
+                      << std::flush;
+        std::string line;
+        if (!std::getline(m_streams.in, line)) {
+            // End of input: nobody is there to answer. This file and every later one keep
+            // their existing output; the run goes on with the rest.
+            m_streams.out << '\n';
+            m_keptAtEnd = true;
+            return Answer::NoToAll;
+        }
+        const std::string reply = lower(trimmed(line));
+        if (reply == "y" || reply == "yes")
+            return Answer::Yes;
+        if (reply == "n" || reply == "no")
+            return Answer::No;
+        if (reply == "c" || reply == "cancel")
+            return Answer::Cancel;
+        if (reply == "none" || reply == "no to all")
+            return Answer::NoToAll;
+        if (reply == "all" || reply == "yes to all")
+            return Answer::YesToAll;
+    }
+}
+
+bool CliHost::takeKeptUnasked() {
+    return std::exchange(m_keptUnasked, false);
+}
+
+bool CliHost::takeKeptAtEnd() {
+    return std::exchange(m_keptAtEnd, false);
+}
+
+} // namespace mc

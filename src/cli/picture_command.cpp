@@ -1,0 +1,48 @@
+#include "picture_command.h"
+
+#include "batch_run.h"
+#include "cli_host.h"
+#include "convert/converter.h"
+#include "convert/output_name.h"
+#include "track/layout.h"
+#include "picture/png_file.h"
+#include "picture/track_picture.h"
+
+namespace mc {
+
+namespace fs = std::filesystem;
+
+fs::path pictureFileName(const fs::path& source, bool mirror, bool reverse, bool upgrade) {
+    fs::path::string_type name =
+        outputFileName(source, mirror, reverse, upgrade).filename().native();
+    name.resize(name.size() - 4); // ".trk"
+    if (!name.empty() && name.back() == ' ')
+        name.pop_back(); // no letters: no blank before them either
+    for (const char c : std::string_view(".png"))
+        name.push_back(static_cast<fs::path::value_type>(c));
+    fs::path picture = source;
+    picture.replace_filename(name);
+    return picture;
+}
+
+int runPicture(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
+               bool noToAll, CliStreams s) {
+    CliHost host(mirror, reverse, s);
+    TrackConverter converter(host);
+    // The flags answer in advance, as Yes to All or No to All given at the first question.
+    converter.setLastAnswer(yesToAll ? Answer::YesToAll : noToAll ? Answer::NoToAll : Answer::None);
+    const auto step = [&](const fs::path& source) -> ConversionOutcome {
+        const TGRTrack& track = converter.LoadTransformed(source);
+        const fs::path output =
+            pictureFileName(source, mirror, reverse, track.Version < layout::kVersionWritten);
+        // Asked and answered as for a converted track.
+        if (!converter.MayWrite(output))
+            return {ConversionOutcome::Kind::Kept, output};
+        writePng(renderTrack(track), output);
+        return {ConversionOutcome::Kind::Written, output};
+    };
+    return runBatch(
+        files, host, step, [&] { return converter.lastAnswer(); }, s);
+}
+
+} // namespace mc

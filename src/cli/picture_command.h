@@ -1,0 +1,23 @@
+#pragma once
+// circuiteer --picture: a PNG map of each track beside it.
+
+#include "cli.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mc {
+
+// The picture's name: the name of the output the conversion with the same options would
+// write, ending in ".png" instead of ".trk" ("Oval MR.png", "Oval U.png" for an old track);
+// a current track with no option is pictured as it is, as "Oval.png".
+std::filesystem::path pictureFileName(const std::filesystem::path& source, bool mirror,
+                                      bool reverse, bool upgrade);
+
+// Loads each file, mirrors and/or reverses it (mirroring first), and writes its picture
+// (512 x 512 pixels) beside it, asking before replacing as the conversion does.
+int runPicture(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
+               bool noToAll, CliStreams s);
+
+} // namespace mc

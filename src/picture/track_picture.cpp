@@ -1,0 +1,493 @@
+#include "track_picture.h"
+
+#include "canvas.h"
+#include "stroke_layer.h"
+#include "surface_colours.h"
+#include "track/lmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mc {
+
+namespace {
+
+constexpr int kSide = static_cast<int>(layout::kGridSide); // 512 cells
+
+// Overlay colours.
+constexpr Rgba kOutline{16, 16, 20, 255};
+constexpr Rgba kRacingLine{255, 168, 0, 255};
+constexpr Rgba kPitLine{64, 168, 255, 255};
+constexpr Rgba kGate{255, 255, 255, 255};
+constexpr Rgba kGridCar{232, 36, 36, 255};
+constexpr Rgba kPitCrew{64, 168, 255, 255};
+constexpr Rgba kObject{40, 36, 32, 255};
+constexpr Rgba kObjectRing{250, 250, 240, 255};
+constexpr Rgba kLabelBox{24, 24, 28, 255};
+constexpr Rgba kLabelText{255, 255, 255, 255};
+constexpr Rgba kLegendBox{24, 24, 28, 215};
+
+constexpr std::size_t kGridPlaces = 6; // the first six placements are the starting grid
+
+// --- surfaces and shading -------------------------------------------------------------------
+
+// Where the centre of each of the 512 cells of one axis falls between two samples of an
+// n-sample height axis (sample i centred at (i + 0.5) * 512 / n cells), in integers so that
+// a mirrored map gives exactly the mirrored weights.
+struct HeightTap {
+    int index = 0;    // first sample
+    int fraction = 0; // weight of the next sample, 0..1023
+};
+
+std::vector<HeightTap> heightTaps(int n) {
+    std::vector<HeightTap> taps(static_cast<std::size_t>(kSide));
+    for (int c = 0; c < kSide; ++c) {
+        const int at = (2 * c + 1) * n - kSide; // position in 1/1024 of a sample
+        if (at <= 0)
+            taps[static_cast<std::size_t>(c)] = {0, 0};
+        else if (at >= 1024 * (n - 1))
+            taps[static_cast<std::size_t>(c)] = {n - 2, 1024};
+        else
+            taps[static_cast<std::size_t>(c)] = {at / 1024, at % 1024};
+    }
+    return taps;
+}
+
+// Brightness of each cell, 256 = flat ground, from the height map.
+std::vector<std::uint16_t> shading(const TGRTrack& track) {
+    std::vector<std::uint16_t> shade(layout::kGridCells, 256);
+    const std::size_t bytes = std::min<std::size_t>(track.HMapSize, track.HMap.size());
+    int n = static_cast<int>(std::sqrt(static_cast<double>(bytes)));
+    while (static_cast<std::size_t>(n) * static_cast<std::size_t>(n) > bytes)
+        --n;
+    if (n < 2)
+        return shade;
+    const std::vector<HeightTap> taps = heightTaps(n);
+    const auto h = [&](int row, int col) {
+        return static_cast<std::int32_t>(track.HMap[static_cast<std::size_t>(row * n + col)]);
+    };
+    // Heights at the cell centres, scaled by 1024 * 1024: first along x for every sample row,
+    // then along y.
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(n * kSide));
+    for (int j = 0; j < n; ++j)
+        for (int c = 0; c < kSide; ++c) {
+            const HeightTap t = taps[static_cast<std::size_t>(c)];
+            rows[static_cast<std::size_t>(j * kSide + c)] =
+                h(j, t.index) * (1024 - t.fraction) + h(j, t.index + 1) * t.fraction;
+        }
+    std::vector<std::int32_t> height(layout::kGridCells);
+    for (int y = 0; y < kSide; ++y) {
+        const HeightTap t = taps[static_cast<std::size_t>(y)];
+        const std::int32_t* a = &rows[static_cast<std::size_t>(t.index * kSide)];
+        const std::int32_t* b = &rows[static_cast<std::size_t>((t.index + 1) * kSide)];
+        for (int x = 0; x < kSide; ++x)
+            height[static_cast<std::size_t>(y * kSide + x)] =
+                a[x] * (1024 - t.fraction) + b[x] * t.fraction;
+    }
+    // Lambert light from the top of the picture, 45 degrees up; the x slope enters only
+    // squared, so the shading is symmetric left to right. One height unit is taken as a
+    // quarter of a cell, and the result is softened so that surfaces stay recognisable.
+    constexpr double kUnitsPerStep = 1024.0 * 1024.0 * 2.0; // central difference over 2 cells
+    constexpr double kHeightScale = 0.25;
+    for (int y = 0; y < kSide; ++y) {
+        const int up = std::max(y - 1, 0), down = std::min(y + 1, kSide - 1);
+        for (int x = 0; x < kSide; ++x) {
+            const int left = std::max(x - 1, 0), right = std::min(x + 1, kSide - 1);
+            const auto at = [&](int row, int col) {
+                return height[static_cast<std::size_t>(row * kSide + col)];
+            };
+            const double sx = (at(y, right) - at(y, left)) / kUnitsPerStep * kHeightScale;
+            const double sy = (at(down, x) - at(up, x)) / kUnitsPerStep * kHeightScale;
+            const double lit = (1 + sy) / std::sqrt(1 + sx * sx + sy * sy); // 1 on flat ground
+            const double soft = std::clamp(1 + 0.55 * (lit - 1), 0.72, 1.22);
+            shade[static_cast<std::size_t>(y * kSide + x)] =
+                static_cast<std::uint16_t>(std::lround(soft * 256));
+        }
+    }
+    return shade;
+}
+
+// The map at one pixel a cell, three ints (r, g, b) a cell.
+std::vector<std::int32_t> surfaceLayer(const TGRTrack& track) {
+    std::vector<std::uint8_t> cells(layout::kGridCells);
+    decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
+    const std::vector<std::uint16_t> shade = shading(track);
+    std::vector<std::int32_t> rgb(layout::kGridCells * 3);
+    for (std::size_t i = 0; i < layout::kGridCells; ++i) {
+        const Rgba c = surfaceColour(cells[i]);
+        const std::int32_t s = shade[i];
+        rgb[3 * i] = std::min(255, (c.r * s + 128) >> 8);
+        rgb[3 * i + 1] = std::min(255, (c.g * s + 128) >> 8);
+        rgb[3 * i + 2] = std::min(255, (c.b * s + 128) >> 8);
+    }
+    return rgb;
+}
+
+// Which cells an output pixel of one axis covers and by how much: pixel p spans
+// [p * 512, (p + 1) * 512) and cell c spans [c * size, (c + 1) * size), so every pixel's
+// weights add up to 512 and mirrored pixels get mirrored weights.
+struct Tap {
+    int cell = 0;
+    int weight = 0;
+};
+
+std::vector<std::vector<Tap>> resampleTaps(int size) {
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(size));
+    for (int p = 0; p < size; ++p) {
+        const std::int64_t from = std::int64_t{p} * kSide, to = from + kSide;
+        for (auto c = static_cast<int>(from / size); c < kSide && std::int64_t{c} * size < to;
+             ++c) {
+            const std::int64_t overlap =
+                std::min(to, std::int64_t{c + 1} * size) - std::max(from, std::int64_t{c} * size);
+            if (overlap > 0)
+                taps[static_cast<std::size_t>(p)].push_back({c, static_cast<int>(overlap)});
+        }
+    }
+    return taps;
+}
+
+Image surfaceImage(const TGRTrack& track, int size) {
+    const std::vector<std::int32_t> rgb = surfaceLayer(track);
+    Image image(size, size);
+    if (size == kSide) {
+        for (std::size_t i = 0; i < layout::kGridCells; ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                image.pixels[4 * i + k] = static_cast<std::uint8_t>(rgb[3 * i + k]);
+        return image;
+    }
+    // Area-weighted resampling, first along x, then along y.
+    const auto taps = resampleTaps(size);
+    const auto width = static_cast<std::size_t>(size);
+    std::vector<std::int32_t> wide(static_cast<std::size_t>(kSide) * width * 3);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(kSide); ++y)
+        for (std::size_t p = 0; p < width; ++p) {
+            std::int32_t sum[3] = {0, 0, 0};
+            for (const Tap& t : taps[p])
+                for (std::size_t k = 0; k < 3; ++k)
+                    sum[k] +=
+                        t.weight * rgb[3 * (y * kSide + static_cast<std::size_t>(t.cell)) + k];
+            for (std::size_t k = 0; k < 3; ++k)
+                wide[3 * (y * width + p) + k] = sum[k];
+        }
+    constexpr std::int32_t kTotal = kSide * kSide;
+    for (std::size_t q = 0; q < width; ++q)
+        for (std::size_t p = 0; p < width; ++p) {
+            std::int32_t sum[3] = {0, 0, 0};
+            for (const Tap& t : taps[q])
+                for (std::size_t k = 0; k < 3; ++k)
+                    sum[k] +=
+                        t.weight * wide[3 * (static_cast<std::size_t>(t.cell) * width + p) + k];
+            for (std::size_t k = 0; k < 3; ++k)
+                image.pixels[4 * (q * width + p) + k] =
+                    static_cast<std::uint8_t>((sum[k] + kTotal / 2) / kTotal);
+        }
+    return image;
+}
+
+// --- overlays ---------------------------------------------------------------------------------
+
+class OverlayPainter {
+  public:
+    OverlayPainter(const TGRTrack& track, Image& image)
+        : m_track(track), m_image(image), m_canvas(image), m_size(image.width),
+          m_scale(std::max(image.width / 512.0, 0.6)),
+          m_textScale(std::max(1, image.width / 512)) {}
+
+    void paint(bool legend) {
+        objects();
+        path(m_track.PathB, m_track.PathBCount, kPitLine, 1.6, false);
+        path(m_track.PathA, m_track.PathACount, kRacingLine, 2.0, true);
+        gates();
+        pitCrews();
+        grid();
+        if (legend)
+            this->legend();
+    }
+
+  private:
+    Point at(std::uint16_t x, std::uint16_t y) const {
+        return {x * m_size / 1024.0, y * m_size / 1024.0};
+    }
+    static Point heading(std::uint16_t angle) {
+        const double a = angle / 10000.0;
+        return {std::cos(a), std::sin(a)};
+    }
+
+    void objects() {
+        StrokeLayer marks(m_size, m_size, 3.2 * m_scale, 4.8 * m_scale);
+        const std::size_t count =
+            std::min<std::size_t>(m_track.PlacementCount, m_track.Placements.size());
+        for (std::size_t i = kGridPlaces; i < count; ++i)
+            marks.dot(at(m_track.Placements[i].X, m_track.Placements[i].Y));
+        marks.paintOnto(m_image, kObject, kObjectRing);
+    }
+
+    void path(const std::vector<TPathPoint>& points, std::size_t count, Rgba colour, double width,
+              bool arrows) {
+        count = std::min(count, points.size());
+        if (count == 0)
+            return;
+        std::vector<Point> line(count);
+        for (std::size_t i = 0; i < count; ++i)
+            line[i] = at(points[i].X, points[i].Y);
+        const double w = width * m_scale;
+        StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
+        for (std::size_t i = 0; i + 1 < count || i == 0; ++i)
+            stroke.line(line[i], line[std::min(i + 1, count - 1)]);
+        stroke.paintOnto(m_image, colour, kOutline);
+        if (arrows)
+            arrowsAlong(line, colour);
+    }
+
+    // Arrow heads every so often along the line, pointing from one point to the next.
+    void arrowsAlong(const std::vector<Point>& line, Rgba colour) {
+        double total = 0;
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            total += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
+        if (!(total > 0) || !std::isfinite(total))
+            return;
+        const double spacing = std::max(56 * m_scale, total / 120); // at most about 120 arrows
+        double next = spacing / 2, walked = 0;
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const Point a = line[i], b = line[i + 1];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            while (length > 0 && next <= walked + length) {
+                const double t = (next - walked) / length;
+                arrowHead({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t},
+                          {(b.x - a.x) / length, (b.y - a.y) / length}, colour);
+                next += spacing;
+            }
+            walked += length;
+        }
+    }
+
+    void arrowHead(Point centre, Point d, Rgba colour) {
+        const auto shape = [&](double size) {
+            const Point n{-d.y, d.x};
+            return std::vector<Point>{
+                {centre.x + d.x * size * 0.6, centre.y + d.y * size * 0.6},
+                {centre.x - d.x * size * 0.4 + n.x * size * 0.45,
+                 centre.y - d.y * size * 0.4 + n.y * size * 0.45},
+                {centre.x - d.x * size * 0.4 - n.x * size * 0.45,
+                 centre.y - d.y * size * 0.4 - n.y * size * 0.45},
+            };
+        };
+        m_canvas.convexPolygon(shape(11 * m_scale), kOutline);
+        m_canvas.convexPolygon(shape(8 * m_scale), colour);
+    }
+
+    void gates() {
+        const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const TGate& g = m_track.Gates[i];
+            const Point a = at(g.X1, g.Y1), b = at(g.X2, g.Y2);
+            if (i + 1 == count)
+                chequered(a, b);
+            else {
+                m_canvas.line(a, b, 3.2 * m_scale, kOutline);
+                m_canvas.line(a, b, 1.4 * m_scale, kGate);
+            }
+            // The number beyond the first end, away from the track.
+            Point away{a.x - b.x, a.y - b.y};
+            const double length = std::hypot(away.x, away.y);
+            away = length > 0 ? Point{away.x / length, away.y / length} : Point{0, -1};
+            const double gap = 8.0 * m_textScale + 2 * m_scale;
+            label({a.x + away.x * gap, a.y + away.y * gap}, std::to_string(i + 1));
+        }
+    }
+
+    // The start/finish line: black and white squares.
+    void chequered(Point a, Point b) {
+        const double width = 4.5 * m_scale;
+        m_canvas.line(a, b, width + 1.6 * m_scale, kOutline);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int pieces = std::clamp(static_cast<int>(length / width), 1, 200);
+        for (int k = 0; k < pieces; k += 2) {
+            const double t0 = static_cast<double>(k) / pieces,
+                         t1 = static_cast<double>(k + 1) / pieces;
+            const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
+            const Point q{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
+            const Point n{-(b.y - a.y) / length * width / 2, (b.x - a.x) / length * width / 2};
+            const Point square[] = {{p.x + n.x, p.y + n.y},
+                                    {q.x + n.x, q.y + n.y},
+                                    {q.x - n.x, q.y - n.y},
+                                    {p.x - n.x, p.y - n.y}};
+            if (length > 0)
+                m_canvas.convexPolygon(square, kGate);
+        }
+    }
+
+    void pitCrews() {
+        for (std::size_t i = 0;
+             i < std::min<std::size_t>(m_track.MarkerCount, m_track.Markers.size()); ++i) {
+            const TMarker& m = m_track.Markers[i];
+            const Point p = at(m.X, m.Y), d = heading(m.Angle);
+            const Point tip{p.x + d.x * 7 * m_scale, p.y + d.y * 7 * m_scale};
+            m_canvas.line(p, tip, 3.4 * m_scale, kOutline);
+            m_canvas.disc(p, 3.6 * m_scale, kOutline);
+            m_canvas.disc(p, 2.6 * m_scale, kPitCrew);
+            m_canvas.line(p, tip, 1.6 * m_scale, kGate);
+        }
+    }
+
+    void grid() {
+        const std::size_t count =
+            std::min({std::size_t{m_track.PlacementCount}, m_track.Placements.size(), kGridPlaces});
+        for (std::size_t i = 0; i < count; ++i) {
+            const TPlacement& p = m_track.Placements[i];
+            const Point c = at(p.X, p.Y), d = heading(p.Angle);
+            car(c, d);
+            // The number beside the car, on its left.
+            const Point n{d.y, -d.x};
+            const double gap = 4.0 * m_scale + 6.0 * m_textScale;
+            label({c.x + n.x * gap, c.y + n.y * gap}, std::to_string(i + 1));
+        }
+    }
+
+    // A car seen from above, with a white spot at the front.
+    void car(Point c, Point d) {
+        carShape(c, d, 1.0 + 0.25 / m_scale, kOutline);
+        carShape(c, d, 1.0, kGridCar);
+        m_canvas.disc({c.x + d.x * 2.6 * m_scale, c.y + d.y * 2.6 * m_scale}, 1.3 * m_scale, kGate);
+    }
+
+    // A box with a pointed nose, 11 x 6 pixels at one pixel a cell.
+    void carShape(Point c, Point d, double grow, Rgba colour) {
+        const double half = 5.5 * m_scale * grow, side = 3.0 * m_scale * grow,
+                     nose = 3.0 * m_scale * grow;
+        const Point n{-d.y, d.x};
+        const auto p = [&](double along, double across) {
+            return Point{c.x + d.x * along + n.x * across, c.y + d.y * along + n.y * across};
+        };
+        const Point shape[] = {p(-half, -side), p(half - nose, -side), p(half, 0),
+                               p(half - nose, side), p(-half, side)};
+        m_canvas.convexPolygon(shape, colour);
+    }
+
+    // A number in a dark box centred on `centre`, kept inside the picture.
+    void label(Point centre, const std::string& text) {
+        const int pad = m_textScale;
+        const int w = Canvas::textWidth(text, m_textScale) + 2 * pad, h = 7 * m_textScale + 2 * pad;
+        const double cx = std::clamp(centre.x, w / 2.0, m_size - w / 2.0);
+        const double cy = std::clamp(centre.y, h / 2.0, m_size - h / 2.0);
+        if (!std::isfinite(cx) || !std::isfinite(cy))
+            return;
+        const int x = static_cast<int>(std::lround(cx - w / 2.0)),
+                  y = static_cast<int>(std::lround(cy - h / 2.0));
+        m_canvas.box(x, y, w, h, kLabelBox);
+        m_canvas.text(x + pad, y + pad, text, m_textScale, kLabelText);
+    }
+
+    // The legend goes into the corner where it hides the fewest marks.
+    void legend() {
+        struct Entry {
+            const char* text;
+            int kind;
+        };
+        constexpr Entry entries[] = {{"RACING LINE", 0},  {"PIT LANE", 1}, {"CHECKPOINT", 2},
+                                     {"START/FINISH", 3}, {"GRID", 4},     {"PIT CREW", 5},
+                                     {"OBJECT", 6}};
+        const int s = m_textScale, rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
+        int textWidth = 0;
+        for (const Entry& e : entries)
+            textWidth = std::max(textWidth, Canvas::textWidth(e.text, s));
+        const int w = pad * 3 + sample + textWidth,
+                  h = pad * 2 + rowHeight * static_cast<int>(std::size(entries)) - 4 * s;
+        const int margin = 4 * s;
+        const int x0 = chooseCorner(w + margin, h + margin) % 2 == 0 ? margin : m_size - w - margin;
+        const int y0 = m_corner / 2 == 0 ? margin : m_size - h - margin;
+        m_canvas.box(x0, y0, w, h, kLegendBox);
+        for (std::size_t i = 0; i < std::size(entries); ++i) {
+            const int y = y0 + pad + static_cast<int>(i) * rowHeight;
+            const Point a{x0 + pad + 1.0 * s, y + 3.5 * s},
+                b{x0 + pad + sample - 1.0 * s, y + 3.5 * s};
+            const Point mid{(a.x + b.x) / 2, a.y};
+            switch (entries[i].kind) {
+            case 0:
+                m_canvas.line(a, b, 2.0 * s, kRacingLine);
+                arrowHead(mid, {1, 0}, kRacingLine);
+                break;
+            case 1:
+                m_canvas.line(a, b, 1.6 * s, kPitLine);
+                break;
+            case 2:
+                m_canvas.line(a, b, 1.4 * s + 0.4, kGate);
+                break;
+            case 3:
+                chequered(a, b);
+                break;
+            case 4:
+                car(mid, {1, 0});
+                break;
+            case 5:
+                m_canvas.disc(mid, 2.6 * s, kPitCrew);
+                m_canvas.line(mid, {mid.x + 7 * s, mid.y}, 1.6 * s, kGate);
+                break;
+            default:
+                m_canvas.disc(mid, 2.4 * s, kObjectRing);
+                m_canvas.disc(mid, 1.6 * s, kObject);
+            }
+            m_canvas.text(x0 + 2 * pad + sample, y, entries[i].text, s, kLabelText);
+        }
+    }
+
+    // 0 top left, 1 top right, 2 bottom left, 3 bottom right; remembered in m_corner.
+    int chooseCorner(int w, int h) {
+        int marks[4] = {0, 0, 0, 0};
+        const auto count = [&](Point p) {
+            const bool left = p.x < w, right = p.x >= m_size - w, top = p.y < h,
+                       bottom = p.y >= m_size - h;
+            marks[0] += left && top;
+            marks[1] += right && top;
+            marks[2] += left && bottom;
+            marks[3] += right && bottom;
+        };
+        for (const auto& p : m_track.PathA)
+            count(at(p.X, p.Y));
+        for (const auto& p : m_track.PathB)
+            count(at(p.X, p.Y));
+        for (const auto& g : m_track.Gates) {
+            count(at(g.X1, g.Y1));
+            count(at(g.X2, g.Y2));
+        }
+        for (const auto& p : m_track.Placements)
+            count(at(p.X, p.Y));
+        for (const auto& m : m_track.Markers)
+            count(at(m.X, m.Y));
+        m_corner = 2;
+        for (const int c : {2, 3, 0, 1})
+            if (marks[c] < marks[m_corner])
+                m_corner = c;
+        return m_corner;
+    }
+
+    const TGRTrack& m_track;
+    Image& m_image;
+    Canvas m_canvas;
+    int m_size;
+    double m_scale;  // pixels a cell, at least 0.6 so that small pictures keep visible marks
+    int m_textScale; // pixels a font pixel
+    int m_corner = 2;
+};
+
+} // namespace
+
+Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
+    if (options.size < 1 || options.size > kMaxPictureSize)
+        throw std::invalid_argument("picture size " + std::to_string(options.size) +
+                                    " is not within 1.." + std::to_string(kMaxPictureSize));
+    Image image = surfaceImage(track, options.size);
+    if (options.overlays)
+        OverlayPainter(track, image).paint(options.legend);
+    return image;
+}
+
+Image renderTrack(const TGRTrack& track, int size) {
+    return renderTrack(track, PictureOptions{size, true, size >= 384});
+}
+
+} // namespace mc

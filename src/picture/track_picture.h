@@ -1,0 +1,37 @@
+#pragma once
+// Draws a track record as a map picture: the surfaces of the cell map with gentle hill
+// shading from the height map, and on top the racing line with arrows in the driving
+// direction, the pit lane line, the numbered checkpoints (the last one, the start/finish
+// line, chequered), the starting grid as numbered cars, the pit crews, the other objects and
+// a small legend.
+//
+// Where things lie: map coordinates 0..1024 span the picture from left to right and from top
+// to bottom (cell x, y covers map coordinates 2x..2x+2, 2y..2y+2); y grows downwards. An
+// angle (ten-thousandths of a radian) of 0 points to the right, along +x, and angles grow
+// towards +y, i.e. clockwise on the picture; so mirroring (a -> half turn - a) points a car
+// the mirrored way and reversing (a + half turn) turns it round. Anything outside the map is
+// clipped.
+//
+// The light falls from the top of the picture, so the shading of a mirrored track is the
+// mirror image of the source's.
+
+#include "image.h"
+#include "track/track.h"
+
+namespace mc {
+
+inline constexpr int kPictureSize = 512; // one pixel a cell
+inline constexpr int kMaxPictureSize = 8192;
+
+struct PictureOptions {
+    int size = kPictureSize; // the picture is size x size pixels, 1..kMaxPictureSize
+    bool overlays = true;    // lines, checkpoints, grid, pit crews, objects
+    bool legend = true;      // drawn only with the overlays
+};
+
+// Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
+Image renderTrack(const TGRTrack& track, const PictureOptions& options);
+// With overlays; the legend from 384 pixels up, where it leaves enough of the map in view.
+Image renderTrack(const TGRTrack& track, int size = kPictureSize);
+
+} // namespace mc
