@@ -4,8 +4,10 @@
 #include "app_config.h"
 #include "main_unit.h"
 #include "platform_qt.h"
+#include "version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <exception>
 
@@ -31,10 +33,30 @@ private:
     mc::Platform& m_platform;
 };
 
+// --help and --version answer on standard output and end the program before the window's
+// application starts, so they need no display. Other arguments are left to Qt (-platform...).
+void answerHelpOrVersion(int& argc, char** argv)
+{
+    const QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(mc::version::kNumber));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Mirrors and reverses GeneRally tracks (.trk) in a window. "
+                                                    "The command line converter is circuiteer."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1)
+        answerHelpOrVersion(argc, argv);
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
     mc::QtPlatform platform;
     Application app(argc, argv, platform);

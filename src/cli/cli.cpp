@@ -1,9 +1,11 @@
 #include "cli.h"
 
 #include "convert/converter.h"
-#include "track_info.h"
+#include "progress_line.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
+#include "track_info.h"
+#include "version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,14 +30,18 @@ constexpr const char* kDescription = R"(Mirrors and reverses GeneRally tracks.
 
 Each FILE is converted as the window's Execute does with the same options ticked: the
 track is mirrored left to right (--mirror) and/or turned to be driven the other way
-(--reverse), mirroring first, and written beside the source as "NAME M.trk", "NAME R.trk"
-or "NAME MR.trk"; a track older than format 0x105 is upgraded and gets a "U" as well
-("NAME U.trk" with no option). A current track with no option is left alone. The source
-is never written.
+(--reverse), mirroring first, and written beside the source (or into --output-dir) as
+"NAME M.trk", "NAME R.trk" or "NAME MR.trk"; a track older than format 0x105 is upgraded
+and gets a "U" as well ("NAME U.trk" with no option). A current track with no option is
+left alone. The source is never written.
 
 When an output exists, --yes-to-all replaces it and --no-to-all keeps it. With neither, on
 a terminal you are asked (Yes, No, Cancel, No to All, Yes to All; Cancel stops the run);
 when standard input is not a terminal the existing file is kept.
+
+--dry-run says for each file what would be written, kept, asked or refused, and writes
+nothing. On a terminal, a batch that takes longer than a second shows its progress on
+standard error.
 
 A file that fails is reported and the others are still converted.
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
@@ -58,15 +64,25 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+struct ConvertOptions {
+    bool mirror = false;
+    bool reverse = false;
+    bool yesToAll = false;
+    bool noToAll = false;
+    bool dryRun = false;
+    bool quiet = false;
+    std::string outputDir; // empty: beside each source
+};
+
 class CliHost : public ConversionHost {
 public:
-    CliHost(bool mirror, bool reverse, CliStreams streams)
-        : m_mirror(mirror), m_reverse(reverse), m_streams(streams)
+    CliHost(const ConvertOptions& options, CliStreams streams, ProgressLine& progress)
+        : m_options(options), m_streams(streams), m_progress(progress)
     {
     }
 
-    bool mirroring() const override { return m_mirror; }
-    bool reversing() const override { return m_reverse; }
+    bool mirroring() const override { return m_options.mirror; }
+    bool reversing() const override { return m_options.reverse; }
 
     std::int32_t askOverwrite(const std::string& message) override
     {
@@ -74,9 +90,13 @@ public:
             m_keptUnasked = true;
             return answer::No;
         }
+        if (m_options.dryRun) {
+            m_wouldAsk = true;
+            return answer::No; // keeps this output, and leaves the later questions open
+        }
+        m_progress.clear();
         for (;;) {
-            m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
-                          << std::flush;
+            m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: " << std::flush;
             std::string line;
             if (!std::getline(m_streams.in, line))
                 return answer::Cancel; // end of input: stop rather than guess
@@ -97,13 +117,22 @@ public:
     // Whether the last question was answered by keeping the file because nobody could be
     // asked; reset on reading.
     bool takeKeptUnasked() { return std::exchange(m_keptUnasked, false); }
+    // Dry run: whether the last output would have been asked about; reset on reading.
+    bool takeWouldAsk() { return std::exchange(m_wouldAsk, false); }
 
 private:
-    bool m_mirror;
-    bool m_reverse;
+    const ConvertOptions& m_options;
     CliStreams m_streams;
+    ProgressLine& m_progress;
     bool m_keptUnasked = false;
+    bool m_wouldAsk = false;
 };
+
+int usageError(std::ostream& err, const std::string& message)
+{
+    err << "circuiteer: " << message << "\nRun with --help for more information.\n";
+    return 2;
+}
 
 void reportFailure(std::ostream& err, const std::string& file, const std::exception& e)
 {
@@ -127,44 +156,62 @@ int runInfo(const std::vector<std::string>& files, CliStreams s)
     return status;
 }
 
-int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
-               bool noToAll, CliStreams s)
+// The line that says what became of one file, or in a dry run what would.
+std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun)
 {
-    CliHost host(mirror, reverse, s);
+    const std::string output = displayName(outcome.output);
+    const std::string notATerminal = " (not a terminal; --yes-to-all replaces it)";
+    switch (outcome.kind) {
+    case ConversionOutcome::Kind::NothingToDo:
+        return "nothing to do (already format 0x105, no option chosen)";
+    case ConversionOutcome::Kind::Written:
+        if (!dryRun)
+            return "written " + output;
+        return (outcome.existed ? "would replace " : "would write ") + output;
+    case ConversionOutcome::Kind::Kept:
+        if (host.takeWouldAsk())
+            return "would ask before replacing " + output;
+        return (dryRun ? "would keep existing " : "kept existing ") + output +
+               (host.takeKeptUnasked() ? notATerminal : "");
+    }
+    return {};
+}
+
+int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s)
+{
+    ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
+    CliHost host(options, s, progress);
     TrackConverter converter(host);
+    converter.setOutputFolder(pathFromUtf8(options.outputDir));
+    converter.setDryRun(options.dryRun);
     // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(yesToAll ? answer::YesToAll : noToAll ? answer::NoToAll : answer::None);
+    converter.setLastAnswer(options.yesToAll ? answer::YesToAll : options.noToAll ? answer::NoToAll : answer::None);
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
+        progress.show(i, file);
         try {
             const ConversionOutcome outcome = converter.TransformFile(pathFromUtf8(file));
-            const std::string output = displayName(outcome.output);
-            switch (outcome.kind) {
-            case ConversionOutcome::Kind::NothingToDo:
-                s.out << file << ": nothing to do (already format 0x105, no option chosen)\n";
-                break;
-            case ConversionOutcome::Kind::Written:
-                s.out << file << ": written " << output << '\n';
-                break;
-            case ConversionOutcome::Kind::Kept:
-                s.out << file << ": kept existing " << output
-                      << (host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)" : "") << '\n';
-                break;
-            }
+            progress.clear();
+            if (!options.quiet)
+                s.out << file << ": " << outcomeText(outcome, host, options.dryRun) << '\n' << std::flush;
             if (converter.lastAnswer() == answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
-                s.out << "cancelled";
-                if (left > 0)
-                    s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
-                s.out << '\n';
+                if (!options.quiet) {
+                    s.out << "cancelled";
+                    if (left > 0)
+                        s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
+                    s.out << '\n';
+                }
                 break;
             }
         } catch (const std::exception& e) {
+            progress.clear();
             reportFailure(s.err, file, e);
             status = 1;
         }
     }
+    progress.clear();
     return status;
 }
 
@@ -173,37 +220,50 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
 int runCli(const std::vector<std::string>& args, CliStreams s)
 {
     CLI::App app(kDescription, "circuiteer");
-    app.get_formatter()->column_width(24);
+    app.get_formatter()->column_width(26);
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
     app.allow_windows_style_options(false);
+    app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
     std::vector<std::string> files;
     bool info = false;
-    bool mirror = false;
-    bool reverse = false;
-    bool yesToAll = false;
-    bool noToAll = false;
+    ConvertOptions options;
     auto* infoOpt = app.add_flag("--info", info, "print a summary of each track instead of converting");
-    auto* mirrorOpt = app.add_flag("-m,--mirror", mirror, "mirror the tracks left to right");
-    auto* reverseOpt = app.add_flag("-r,--reverse", reverse, "turn the tracks to be driven the other way");
-    auto* yesOpt = app.add_flag("--yes-to-all", yesToAll, "replace existing outputs without asking");
-    auto* noOpt = app.add_flag("--no-to-all", noToAll, "keep existing outputs without asking");
+    auto* mirrorOpt = app.add_flag("-m,--mirror", options.mirror, "mirror the tracks left to right");
+    auto* reverseOpt = app.add_flag("-r,--reverse", options.reverse, "turn the tracks to be driven the other way");
+    auto* yesOpt = app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
+    auto* noOpt = app.add_flag("--no-to-all", options.noToAll, "keep existing outputs without asking");
+    auto* dirOpt = app.add_option("-o,--output-dir", options.outputDir,
+                                  "write the outputs into DIR (which must exist) instead of beside each source")
+                       ->option_text("DIR");
+    auto* dryOpt = app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
+    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors");
     yesOpt->excludes(noOpt);
-    infoOpt->excludes(mirrorOpt)->excludes(reverseOpt)->excludes(yesOpt)->excludes(noOpt);
+    dryOpt->excludes(quietOpt);
+    for (auto* opt : {mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt, quietOpt})
+        infoOpt->excludes(opt);
     app.add_option("FILE", files, "track files (.trk)")->required();
 
     try {
-        std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them last first
+        std::vector<std::string> reversed(args.rbegin(),
+                                          args.rend()); // CLI11 takes them last first
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         s.out << app.help();
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        s.out << e.what() << '\n';
+        return 0;
     } catch (const CLI::ParseError& e) {
-        s.err << "circuiteer: " << e.what() << "\nRun with --help for more information.\n";
-        return 2;
+        return usageError(s.err, e.what());
     }
     if (info)
         return runInfo(files, s);
-    return runConvert(files, mirror, reverse, yesToAll, noToAll, s);
+    if (!options.outputDir.empty()) {
+        std::error_code error;
+        if (!fs::is_directory(pathFromUtf8(options.outputDir), error))
+            return usageError(s.err, "--output-dir: " + options.outputDir + " is not an existing folder");
+    }
+    return runConvert(files, options, s);
 }
 
 } // namespace mc

@@ -26,8 +26,8 @@ int wmain(int argc, wchar_t** argv)
         args.push_back(std::move(arg));
     }
     SetConsoleOutputCP(CP_UTF8);
-    const bool interactive = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR;
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, interactive});
+    const auto isConsole = [](DWORD handle) { return GetFileType(GetStdHandle(handle)) == FILE_TYPE_CHAR; };
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, isConsole(STD_INPUT_HANDLE), isConsole(STD_ERROR_HANDLE)});
 }
 #else
 #include "track/file_io.h"
@@ -53,6 +53,6 @@ int main(int argc, char** argv)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1, isatty(STDERR_FILENO) == 1});
 }
 #endif

@@ -45,20 +45,31 @@ ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& sou
     return {};
 }
 
+bool TrackConverter::outputExists(const std::filesystem::path& output) const
+{
+    return fileExists(output) || m_plannedOutputs.contains(output);
+}
+
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
 {
-    const std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
-                                                        FTrack.Version < layout::kVersionWritten);
-    if (fileExists(output) && FLastAnswer != answer::NoToAll && FLastAnswer != answer::YesToAll) {
+    std::filesystem::path output =
+        outputFileName(source, m_host.mirroring(), m_host.reversing(), FTrack.Version < layout::kVersionWritten);
+    if (!m_outputFolder.empty())
+        output = m_outputFolder / output.filename();
+    const bool existed = outputExists(output);
+    if (existed && FLastAnswer != answer::NoToAll && FLastAnswer != answer::YesToAll) {
         const std::int32_t code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
         FLastAnswer = isStoredAnswer(code) ? code : answer::Cancel;
     }
-    if (!fileExists(output) || FLastAnswer == answer::Yes || FLastAnswer == answer::YesToAll) {
-        WriteTrack(FTrack, output);
-        return {ConversionOutcome::Kind::Written, output};
+    if (!outputExists(output) || FLastAnswer == answer::Yes || FLastAnswer == answer::YesToAll) {
+        if (m_dryRun)
+            m_plannedOutputs.insert(output);
+        else
+            WriteTrack(FTrack, output);
+        return {ConversionOutcome::Kind::Written, output, existed};
     }
-    return {ConversionOutcome::Kind::Kept, output};
+    return {ConversionOutcome::Kind::Kept, output, existed};
 }
 
 } // namespace mc
