@@ -258,7 +258,7 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
     }
     if (info)
         return runInfo(files, s);
-    if (!options.outputDir.empty()) {
+    if (dirOpt->count() > 0) {
         std::error_code error;
         if (!fs::is_directory(pathFromUtf8(options.outputDir), error))
             return usageError(s.err, "--output-dir: " + options.outputDir + " is not an existing folder");

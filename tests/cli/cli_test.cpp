@@ -63,6 +63,10 @@ protected:
         return (dir / name).string();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& folder, const std::string& name) const
+    {
+        return (dir / folder / name).string();
+    }
 };
 
 TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
@@ -212,26 +216,26 @@ TEST_F(CliTest, OutputDirTakesTheOutputsUnderTheirUsualNames)
     fs::create_directory(dir / "Tracks");
     const auto r = run({"-m", "--output-dir", path("Tracks"), a, b});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              a + ": written " + path("Tracks/a M.trk") + "\n" + b + ": written " + path("Tracks/b MU.trk") + "\n");
+    EXPECT_EQ(r.out, a + ": written " + path("Tracks", "a M.trk") + "\n" + b + ": written " +
+                         path("Tracks", "b MU.trk") + "\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Tracks", "a.trk", "b.trk"}));
 
     TGRTrack expected;
     LoadTrack(expected, a);
     MirrorTrack(expected);
-    EXPECT_EQ(test::readBytes(dir / "Tracks/a M.trk"), serializeTrack(expected));
+    EXPECT_EQ(test::readBytes(dir / "Tracks" / "a M.trk"), serializeTrack(expected));
 
     // The overwrite rules hold there as well: kept when nobody can be asked.
-    test::writeBytes(dir / "Tracks/a M.trk", {1, 2, 3});
+    test::writeBytes(dir / "Tracks" / "a M.trk", {1, 2, 3});
     const auto again = run({"-m", "-o", path("Tracks"), a});
-    EXPECT_NE(again.out.find("kept existing " + path("Tracks/a M.trk")), std::string::npos) << again.out;
-    EXPECT_EQ(test::readBytes(dir / "Tracks/a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_NE(again.out.find("kept existing " + path("Tracks", "a M.trk")), std::string::npos) << again.out;
+    EXPECT_EQ(test::readBytes(dir / "Tracks" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST_F(CliTest, OutputDirMustBeAnExistingFolder)
 {
     const auto a = file("a.trk");
-    for (const auto& target : {path("nowhere"), a}) {
+    for (const auto& target : {path("nowhere"), a, std::string()}) {
         const auto r = run({"-m", "-o", target, a});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "circuiteer: --output-dir: " + target +
@@ -302,8 +306,8 @@ TEST_F(CliTest, DryRunCountsItsOwnOutputsAsWritten)
     const auto first = file("one/Oval.trk");
     const auto second = file("two/Oval.trk");
     const auto r = run({"-n", "-m", "-o", path("out"), first, second});
-    EXPECT_EQ(r.out, first + ": would write " + path("out/Oval M.trk") + "\n" + second + ": would keep existing " +
-                         path("out/Oval M.trk") + " (not a terminal; --yes-to-all replaces it)\n");
+    EXPECT_EQ(r.out, first + ": would write " + path("out", "Oval M.trk") + "\n" + second + ": would keep existing " +
+                         path("out", "Oval M.trk") + " (not a terminal; --yes-to-all replaces it)\n");
     EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
