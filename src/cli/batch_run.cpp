@@ -12,42 +12,55 @@ void reportFailure(std::ostream& err, const std::string& file, const std::except
         err << "circuiteer: " << file << ": " << e.what() << '\n';
 }
 
+std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun) {
+    const std::string output = displayName(outcome.output);
+    switch (outcome.kind) {
+    case ConversionOutcome::Kind::NothingToDo:
+        return "nothing to do (already format 0x105, no option chosen)";
+    case ConversionOutcome::Kind::Written:
+        if (!dryRun)
+            return "written " + output;
+        return (outcome.existed ? "would replace " : "would write ") + output;
+    case ConversionOutcome::Kind::Kept:
+        if (host.takeWouldAsk())
+            return "would ask before replacing " + output;
+        const std::string why = host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)"
+                                : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
+                                                       : "";
+        return (dryRun ? "would keep existing " : "kept existing ") + output + why;
+    }
+    return {};
+}
+
 int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchStep& step,
-             const std::function<Answer()>& lastAnswer, CliStreams s) {
+             const std::function<Answer()>& lastAnswer, const ConvertOptions& options,
+             ProgressLine& progress, CliStreams s) {
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
+        progress.show(i, file);
         try {
             const ConversionOutcome outcome = step(pathFromUtf8(file));
-            const std::string output = displayName(outcome.output);
-            switch (outcome.kind) {
-            case ConversionOutcome::Kind::NothingToDo:
-                s.out << file << ": nothing to do (already format 0x105, no option chosen)\n";
-                break;
-            case ConversionOutcome::Kind::Written:
-                s.out << file << ": written " << output << '\n';
-                break;
-            case ConversionOutcome::Kind::Kept:
-                s.out << file << ": kept existing " << output
-                      << (host.takeKeptUnasked()  ? " (not a terminal; --yes-to-all replaces it)"
-                          : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
-                                                 : "")
-                      << '\n';
-                break;
-            }
+            progress.clear();
+            if (!options.quiet)
+                s.out << file << ": " << outcomeText(outcome, host, options.dryRun) << '\n' << std::flush;
             if (lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
-                s.out << "cancelled";
-                if (left > 0)
-                    s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
-                s.out << '\n';
+                if (!options.quiet) {
+                    s.out << "cancelled";
+                    if (left > 0)
+                        s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
+                    s.out << '\n';
+                }
                 break;
             }
         } catch (const std::exception& e) {
+            progress.clear();
             reportFailure(s.err, file, e);
             status = 1;
         }
     }
+    progress.clear();
     return status;
 }
 

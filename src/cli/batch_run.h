@@ -4,8 +4,8 @@
 #include "cli.h"
 #include "cli_host.h"
 #include "convert/converter.h"
+#include "progress_line.h"
 
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -15,13 +15,29 @@
 
 namespace mc {
 
+// What the command line was asked to do with each file.
+struct ConvertOptions {
+    bool mirror = false;
+    bool reverse = false;
+    bool yesToAll = false;
+    bool noToAll = false;
+    bool dryRun = false;
+    bool quiet = false;
+    std::string outputDir; // empty: beside each source
+};
+
 using BatchStep = std::function<ConversionOutcome(const std::filesystem::path&)>;
 
-// Runs `step` on each file in turn and reports what it wrote or kept. A file that fails is
-// reported and the others still run; an answer of Cancel (read through `lastAnswer` after
-// each file) ends the run. Returns 0, or 1 when any file failed.
+// Runs `step` on each file in turn and reports what it wrote or kept (nothing with --quiet),
+// with the progress of a long batch on a terminal. A file that fails is reported and the
+// others still run; an answer of Cancel (read through `lastAnswer` after each file) ends the
+// run. Returns 0, or 1 when any file failed.
 int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchStep& step,
-             const std::function<Answer()>& lastAnswer, CliStreams s);
+             const std::function<Answer()>& lastAnswer, const ConvertOptions& options,
+             ProgressLine& progress, CliStreams s);
+
+// The line that says what became of one file, or in a dry run what would.
+std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun);
 
 void reportFailure(std::ostream& err, const std::string& file, const std::exception& e);
 

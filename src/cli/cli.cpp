@@ -5,9 +5,10 @@
 #include "convert/converter.h"
 #include "failure_text.h"
 #include "picture_command.h"
-#include "track_info.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
+#include "track_info.h"
+#include "version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,14 +29,18 @@ constexpr const char* kDescription = R"(Mirrors and reverses GeneRally tracks.
 
 Each FILE is converted as the window's Execute does with the same options ticked: the
 track is mirrored left to right (--mirror) and/or turned to be driven the other way
-(--reverse), mirroring first, and written beside the source as "NAME M.trk", "NAME R.trk"
-or "NAME MR.trk"; a track older than format 0x105 is upgraded and gets a "U" as well
-("NAME U.trk" with no option). A current track with no option is left alone. The source
-is never written.
+(--reverse), mirroring first, and written beside the source (or into --output-dir) as
+"NAME M.trk", "NAME R.trk" or "NAME MR.trk"; a track older than format 0x105 is upgraded
+and gets a "U" as well ("NAME U.trk" with no option). A current track with no option is
+left alone. The source is never written.
 
 When an output exists, --yes-to-all replaces it and --no-to-all keeps it. With neither, on
 a terminal you are asked (Yes, No, Cancel, No to All, Yes to All; Cancel stops the run);
 when standard input is not a terminal, or ends at the question, existing files are kept.
+
+--dry-run says for each file what would be written, kept, asked or refused, and writes
+nothing. On a terminal, a batch that takes longer than a second shows its progress on
+standard error.
 
 A file that fails is reported and the others are still converted.
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
@@ -50,6 +55,12 @@ current track with no option. It asks before replacing a picture as the conversi
 The map shows the surfaces with hill shading, the racing line with arrows in the driving
 direction, the pit lane line, the checkpoints in their order (the last, the start/finish
 line, chequered), the starting grid as numbered cars, the pit crews and the other objects.)";
+
+int usageError(std::ostream& err, const std::string& message)
+{
+    err << "circuiteer: " << message << "\nRun with --help for more information.\n";
+    return 2;
+}
 
 int runInfo(const std::vector<std::string>& files, CliStreams s)
 {
@@ -68,15 +79,38 @@ int runInfo(const std::vector<std::string>& files, CliStreams s)
     return status;
 }
 
-int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
-               bool noToAll, CliStreams s)
+// The line that says what became of one file, or in a dry run what would.
+std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun)
 {
-    CliHost host(mirror, reverse, s);
+    const std::string output = displayName(outcome.output);
+    const std::string notATerminal = " (not a terminal; --yes-to-all replaces it)";
+    switch (outcome.kind) {
+    case ConversionOutcome::Kind::NothingToDo:
+        return "nothing to do (already format 0x105, no option chosen)";
+    case ConversionOutcome::Kind::Written:
+        if (!dryRun)
+            return "written " + output;
+        return (outcome.existed ? "would replace " : "would write ") + output;
+    case ConversionOutcome::Kind::Kept:
+        if (host.takeWouldAsk())
+            return "would ask before replacing " + output;
+        return (dryRun ? "would keep existing " : "kept existing ") + output +
+               (host.takeKeptUnasked() ? notATerminal : "");
+    }
+    return {};
+}
+
+int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s)
+{
+    ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
+    CliHost host(options.mirror, options.reverse, options.dryRun, s, &progress);
     TrackConverter converter(host);
+    converter.setOutputFolder(pathFromUtf8(options.outputDir));
+    converter.setDryRun(options.dryRun);
     // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(yesToAll ? Answer::YesToAll : noToAll ? Answer::NoToAll : Answer::None);
+    converter.setLastAnswer(options.yesToAll ? Answer::YesToAll : options.noToAll ? Answer::NoToAll : Answer::None);
     return runBatch(files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
-                    [&] { return converter.lastAnswer(); }, s);
+                    [&] { return converter.lastAnswer(); }, options, progress, s);
 }
 
 } // namespace
@@ -84,42 +118,56 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
 int runCli(const std::vector<std::string>& args, CliStreams s)
 {
     CLI::App app(kDescription, "circuiteer");
-    app.get_formatter()->column_width(24);
+    app.get_formatter()->column_width(26);
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
     app.allow_windows_style_options(false);
+    app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
     std::vector<std::string> files;
     bool info = false;
     bool picture = false;
-    bool mirror = false;
-    bool reverse = false;
-    bool yesToAll = false;
-    bool noToAll = false;
+    ConvertOptions options;
     auto* infoOpt = app.add_flag("--info", info, "print a summary of each track instead of converting");
     auto* pictureOpt = app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
-    auto* mirrorOpt = app.add_flag("-m,--mirror", mirror, "mirror the tracks left to right");
-    auto* reverseOpt = app.add_flag("-r,--reverse", reverse, "turn the tracks to be driven the other way");
-    auto* yesOpt = app.add_flag("--yes-to-all", yesToAll, "replace existing outputs without asking");
-    auto* noOpt = app.add_flag("--no-to-all", noToAll, "keep existing outputs without asking");
+    auto* mirrorOpt = app.add_flag("-m,--mirror", options.mirror, "mirror the tracks left to right");
+    auto* reverseOpt = app.add_flag("-r,--reverse", options.reverse, "turn the tracks to be driven the other way");
+    auto* yesOpt = app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
+    auto* noOpt = app.add_flag("--no-to-all", options.noToAll, "keep existing outputs without asking");
+    auto* dirOpt = app.add_option("-o,--output-dir", options.outputDir,
+                                  "write the outputs into DIR (which must exist) instead of beside each source")
+                       ->option_text("DIR");
+    auto* dryOpt = app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
+    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors");
     yesOpt->excludes(noOpt);
-    infoOpt->excludes(mirrorOpt)->excludes(reverseOpt)->excludes(yesOpt)->excludes(noOpt);
+    dryOpt->excludes(quietOpt);
+    for (auto* opt : {mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt, quietOpt})
+        infoOpt->excludes(opt);
     infoOpt->excludes(pictureOpt);
+    pictureOpt->excludes(dirOpt)->excludes(dryOpt);
     app.add_option("FILE", files, "track files (.trk)")->required();
 
     try {
-        std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes them last first
+        std::vector<std::string> reversed(args.rbegin(),
+                                          args.rend()); // CLI11 takes them last first
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         s.out << app.help();
         return 0;
+    } catch (const CLI::CallForVersion& e) {
+        s.out << e.what() << '\n';
+        return 0;
     } catch (const CLI::ParseError& e) {
-        s.err << "circuiteer: " << e.what() << "\nRun with --help for more information.\n";
-        return 2;
+        return usageError(s.err, e.what());
     }
     if (info)
         return runInfo(files, s);
+    if (dirOpt->count() > 0) {
+        std::error_code error;
+        if (!fs::is_directory(pathFromUtf8(options.outputDir), error))
+            return usageError(s.err, "--output-dir: " + options.outputDir + " is not an existing folder");
+    }
     if (picture)
-        return runPicture(files, mirror, reverse, yesToAll, noToAll, s);
-    return runConvert(files, mirror, reverse, yesToAll, noToAll, s);
+        return runPicture(files, options, s);
+    return runConvert(files, options, s);
 }
 
 } // namespace mc

@@ -1,7 +1,9 @@
 #pragma once
 // circuiteer: converts track files without a window, or prints what they hold.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@ struct CliStreams {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    bool interactive; // standard input is a terminal: the overwrite question may be asked
+    bool interactive;           // standard input is a terminal: the overwrite question may be asked
+    bool errIsTerminal = false; // standard error is a terminal: a long batch shows its progress
+    std::function<std::chrono::steady_clock::time_point()> now = &std::chrono::steady_clock::now;
 };
 
 // Runs the command line on `args` (without the program name; UTF-8 file names).

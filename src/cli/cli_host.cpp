@@ -30,6 +30,12 @@ Answer CliHost::askOverwrite(const std::string& message) {
         m_keptUnasked = true;
         return Answer::No;
     }
+    if (m_dryRun) {
+        m_wouldAsk = true;
+        return Answer::No; // keeps this output, and leaves the later questions open
+    }
+    if (m_progress)
+        m_progress->clear();
     for (;;) {
         m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
                       << std::flush;
@@ -61,6 +67,10 @@ bool CliHost::takeKeptUnasked() {
 
 bool CliHost::takeKeptAtEnd() {
     return std::exchange(m_keptAtEnd, false);
+}
+
+bool CliHost::takeWouldAsk() {
+    return std::exchange(m_wouldAsk, false);
 }
 
 } // namespace mc

@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "convert/converter.h"
+#include "progress_line.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,10 @@ namespace mc {
 // later question is answered No to All.
 class CliHost : public ConversionHost {
   public:
-    CliHost(bool mirror, bool reverse, CliStreams streams)
-        : m_mirror(mirror), m_reverse(reverse), m_streams(streams) {}
+    // In a dry run nothing is asked: an output that would be asked about is kept, and the
+    // later questions stay open. `progress`, if any, is cleared before a question.
+    CliHost(bool mirror, bool reverse, bool dryRun, CliStreams streams, ProgressLine* progress = nullptr)
+        : m_mirror(mirror), m_reverse(reverse), m_dryRun(dryRun), m_streams(streams), m_progress(progress) {}
 
     bool mirroring() const override { return m_mirror; }
     bool reversing() const override { return m_reverse; }
@@ -25,13 +28,18 @@ class CliHost : public ConversionHost {
     bool takeKeptUnasked();
     // Whether the input ended at the last question; reset on reading.
     bool takeKeptAtEnd();
+    // Dry run: whether the last output would have been asked about; reset on reading.
+    bool takeWouldAsk();
 
   private:
     bool m_mirror;
     bool m_reverse;
+    bool m_dryRun;
     CliStreams m_streams;
+    ProgressLine* m_progress;
     bool m_keptUnasked = false;
     bool m_keptAtEnd = false;
+    bool m_wouldAsk = false;
 };
 
 } // namespace mc

@@ -27,7 +27,8 @@ int wmain(int argc, wchar_t** argv)
         args.push_back(std::move(arg));
     }
     SetConsoleOutputCP(CP_UTF8);
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal()});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
+                             mc::isTerminal(GetStdHandle(STD_ERROR_HANDLE))});
 }
 #else
 #include "track/file_io.h"
@@ -52,6 +53,6 @@ int main(int argc, char** argv)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal()});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(), mc::isTerminal(STDERR_FILENO)});
 }
 #endif

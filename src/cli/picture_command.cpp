@@ -25,12 +25,14 @@ fs::path pictureFileName(const fs::path& source, bool mirror, bool reverse, bool
     return picture;
 }
 
-int runPicture(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
-               bool noToAll, CliStreams s) {
-    CliHost host(mirror, reverse, s);
+int runPicture(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s) {
+    const bool mirror = options.mirror;
+    const bool reverse = options.reverse;
+    ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
+    CliHost host(mirror, reverse, false, s, &progress);
     TrackConverter converter(host);
     // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(yesToAll ? Answer::YesToAll : noToAll ? Answer::NoToAll : Answer::None);
+    converter.setLastAnswer(options.yesToAll ? Answer::YesToAll : options.noToAll ? Answer::NoToAll : Answer::None);
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.LoadTransformed(source);
         const fs::path output =
@@ -41,8 +43,7 @@ int runPicture(const std::vector<std::string>& files, bool mirror, bool reverse,
         writePng(renderTrack(track), output);
         return {ConversionOutcome::Kind::Written, output};
     };
-    return runBatch(
-        files, host, step, [&] { return converter.lastAnswer(); }, s);
+    return runBatch(files, host, step, [&] { return converter.lastAnswer(); }, options, progress, s);
 }
 
 } // namespace mc

@@ -1,6 +1,7 @@
 #pragma once
 // circuiteer --picture: a PNG map of each track beside it.
 
+#include "batch_run.h"
 #include "cli.h"
 
 #include <filesystem>
@@ -17,7 +18,6 @@ std::filesystem::path pictureFileName(const std::filesystem::path& source, bool 
 
 // Loads each file, mirrors and/or reverses it (mirroring first), and writes its picture
 // (512 x 512 pixels) beside it, asking before replacing as the conversion does.
-int runPicture(const std::vector<std::string>& files, bool mirror, bool reverse, bool yesToAll,
-               bool noToAll, CliStreams s);
+int runPicture(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s);
 
 } // namespace mc

@@ -51,24 +51,35 @@ ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& sou
     return {};
 }
 
+bool TrackConverter::outputExists(const std::filesystem::path& output) const
+{
+    return fileExists(output) || m_plannedOutputs.contains(output);
+}
+
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
 {
-    const std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
-                                                        FTrack.Version < layout::kVersionWritten);
+    std::filesystem::path output =
+        outputFileName(source, m_host.mirroring(), m_host.reversing(), FTrack.Version < layout::kVersionWritten);
+    if (!m_outputFolder.empty())
+        output = m_outputFolder / output.filename();
+    const bool existed = outputExists(output);
     if (!MayWrite(output))
-        return {ConversionOutcome::Kind::Kept, output};
-    WriteTrack(FTrack, output);
-    return {ConversionOutcome::Kind::Written, output};
+        return {ConversionOutcome::Kind::Kept, output, existed};
+    if (m_dryRun)
+        m_plannedOutputs.insert(output);
+    else
+        WriteTrack(FTrack, output);
+    return {ConversionOutcome::Kind::Written, output, existed};
 }
 
 bool TrackConverter::MayWrite(const std::filesystem::path& output)
 {
-    if (fileExists(output) && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
+    if (outputExists(output) && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
         FLastAnswer = isStoredAnswer(code) ? code : Answer::Cancel;
     }
-    return !fileExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll;
+    return !outputExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll;
 }
 
 } // namespace mc

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace mc {
@@ -40,6 +41,7 @@ struct ConversionOutcome {
     };
     Kind kind = Kind::NothingToDo;
     std::filesystem::path output; // empty for NothingToDo
+    bool existed = false;         // the output was there before: Written replaced it
 };
 
 // Holds the one track record and the last answer to the overwrite question, which governs
@@ -65,12 +67,24 @@ public:
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 
+    // Outputs go into `folder` under the names they would have beside their sources; empty:
+    // beside each source.
+    void setOutputFolder(const std::filesystem::path& folder) { m_outputFolder = folder; }
+    // A dry run loads, converts and asks as a real one does, but writes nothing; an output it
+    // would have written counts as existing for the later files of the run.
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+
     static std::string questionText(const std::filesystem::path& output);
 
 private:
+    bool outputExists(const std::filesystem::path& output) const;
+
     ConversionHost& m_host;
     TGRTrack FTrack;
     Answer FLastAnswer = Answer::None;
+    std::filesystem::path m_outputFolder;
+    bool m_dryRun = false;
+    std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
 };
 
 } // namespace mc

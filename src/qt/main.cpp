@@ -7,7 +7,10 @@
 #include "window/app_config.h"
 #include "window/error_text.h"
 
+#include "version.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <exception>
 
@@ -29,9 +32,29 @@ class Application : public QApplication {
     }
 };
 
+// --help and --version answer on standard output and end the program before the window's
+// application starts, so they need no display. Other arguments are left to Qt (-platform...).
+void answerHelpOrVersion(int& argc, char** argv) {
+    const QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(mc::version::kNumber));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Mirrors and reverses GeneRally tracks (.trk) in a window. "
+                       "The command line converter is circuiteer."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1)
+        answerHelpOrVersion(argc, argv);
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
     Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));

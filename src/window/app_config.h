@@ -1,10 +1,12 @@
 #pragma once
 // The texts of the About box that are ours to choose, in one place.
 
+#include "version.h"
+
 namespace mc::config {
 
 inline constexpr char kProgramName[] = "MarrowgateCircuiteer";
-inline constexpr char kVersion[] = "V1.0";
+inline constexpr const char* kVersion = version::kAboutText;
 // Placeholder until the project has a public home page (example.org is reserved for this).
 inline constexpr char kSiteHost[] = "circuiteer.example.org";
 inline constexpr char kSiteUrl[] = "https://circuiteer.example.org/";

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/terminal.h"
 #include "cli/picture_command.h"
+#include "cli/progress_line.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -48,6 +51,13 @@ Run run(const std::vector<std::string>& args, const std::string& input = {}, boo
     return {status, out.str(), err.str()};
 }
 
+// A clock that moves on by `step` each time it is read.
+struct SteppingClock {
+    std::chrono::milliseconds step;
+    std::chrono::steady_clock::time_point time{};
+    std::chrono::steady_clock::time_point operator()() { return time += step; }
+};
+
 std::vector<std::uint8_t> trackBytes(std::uint16_t version)
 {
     test::FixtureOptions opt;
@@ -64,6 +74,10 @@ protected:
         return (dir / name).string();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& folder, const std::string& name) const
+    {
+        return (dir / folder / name).string();
+    }
 };
 
 TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
@@ -301,6 +315,206 @@ TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes)
     EXPECT_EQ(test::readBytes(dir / "a.png"), (std::vector<std::uint8_t>{1, 2, 3}));
     EXPECT_EQ(run({"--picture", "--yes-to-all", a}).status, 0);
     EXPECT_EQ(test::decodePng(test::readBytes(dir / "a.png")).width, 512);
+}
+
+TEST_F(CliTest, VersionNamesTheProgramAndItsNumber)
+{
+    const auto r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "circuiteer 1.0.0\n");
+}
+
+TEST_F(CliTest, OutputDirTakesTheOutputsUnderTheirUsualNames)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk", 0x102);
+    fs::create_directory(dir / "Tracks");
+    const auto r = run({"-m", "--output-dir", path("Tracks"), a, b});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, a + ": written " + path("Tracks", "a M.trk") + "\n" + b + ": written " +
+                         path("Tracks", "b MU.trk") + "\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Tracks", "a.trk", "b.trk"}));
+
+    // The same bytes as the output written beside the source.
+    EXPECT_EQ(run({"-m", a}).status, 0);
+    EXPECT_EQ(test::readBytes(dir / "Tracks" / "a M.trk"), test::readBytes(dir / "a M.trk"));
+
+    // The overwrite rules hold there as well: kept when nobody can be asked.
+    test::writeBytes(dir / "Tracks" / "a M.trk", {1, 2, 3});
+    const auto again = run({"-m", "-o", path("Tracks"), a});
+    EXPECT_NE(again.out.find("kept existing " + path("Tracks", "a M.trk")), std::string::npos) << again.out;
+    EXPECT_EQ(test::readBytes(dir / "Tracks" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(CliTest, OutputDirMustBeAnExistingFolder)
+{
+    const auto a = file("a.trk");
+    for (const auto& target : {path("nowhere"), a, std::string()}) {
+        const auto r = run({"-m", "-o", target, a});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "circuiteer: --output-dir: " + target +
+                             " is not an existing folder\nRun with --help for more information.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+}
+
+struct DryRunCase {
+    const char* what;
+    std::vector<std::string> flags;
+    bool outputExists;
+    bool interactive;
+    std::string expected; // the line after "SOURCE: ", with OUT for the output's path
+};
+
+TEST_F(CliTest, DryRunSaysWhatWouldHappenAndWritesNothing)
+{
+    const std::vector<DryRunCase> cases = {
+        {"new output", {}, false, false, "would write OUT"},
+        {"replaced", {"--yes-to-all"}, true, false, "would replace OUT"},
+        {"kept", {"--no-to-all"}, true, false, "would keep existing OUT"},
+        {"asked", {}, true, true, "would ask before replacing OUT"},
+        {"kept unasked", {}, true, false, "would keep existing OUT (not a terminal; --yes-to-all replaces it)"},
+    };
+    for (const auto& c : cases) {
+        TempDir caseDir;
+        const fs::path source = caseDir / "a.trk";
+        test::writeBytes(source, trackBytes(0x105));
+        if (c.outputExists)
+            test::writeBytes(caseDir / "a M.trk", {1, 2, 3});
+        std::vector<std::string> args = {"-n", "-m"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        args.push_back(source.string());
+        const auto r = run(args, "y\n", c.interactive);
+        std::string expected = c.expected;
+        expected.replace(expected.find("OUT"), 3, (caseDir / "a M.trk").string());
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.out, source.string() + ": " + expected + "\n") << c.what;
+        EXPECT_EQ(caseDir.entries().size(), c.outputExists ? 2u : 1u) << c.what;
+        if (c.outputExists) {
+            EXPECT_EQ(test::readBytes(caseDir / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3})) << c.what;
+        }
+    }
+}
+
+TEST_F(CliTest, DryRunRefusesWhatTheRealRunWouldRefuse)
+{
+    auto bytes = trackBytes(0x105);
+    bytes.resize(100);
+    test::writeBytes(dir / "bad.trk", bytes);
+    const auto good = file("good.trk");
+    const auto r = run({"--dry-run", "--reverse", path("bad.trk"), good});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") +
+                         ": cannot read: the header declares more placements than the file holds\n");
+    EXPECT_EQ(r.out, good + ": would write " + path("good R.trk") + "\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.trk", "good.trk"}));
+}
+
+// Two sources of the same name from different folders meet in one output folder: the real
+// run would find the first one's output when it comes to the second.
+TEST_F(CliTest, DryRunCountsItsOwnOutputsAsWritten)
+{
+    fs::create_directories(dir / "one");
+    fs::create_directories(dir / "two");
+    fs::create_directories(dir / "out");
+    const auto first = file("one/Oval.trk");
+    const auto second = file("two/Oval.trk");
+    const auto r = run({"-n", "-m", "-o", path("out"), first, second});
+    EXPECT_EQ(r.out, first + ": would write " + path("out", "Oval M.trk") + "\n" + second + ": would keep existing " +
+                         path("out", "Oval M.trk") + " (not a terminal; --yes-to-all replaces it)\n");
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+}
+
+TEST_F(CliTest, QuietPrintsOnlyErrors)
+{
+    const auto a = file("a.trk");
+    const auto missing = path("missing.trk");
+    test::writeBytes(dir / "a M.trk", {9});
+    const auto r = run({"-q", "-m", "-r", a, missing, file("b.trk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("circuiteer: " + missing + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_TRUE(fs::exists(dir / "a MR.trk"));
+    EXPECT_TRUE(fs::exists(dir / "b MR.trk"));
+}
+
+TEST_F(CliTest, NewOptionsAreUsageErrorsWithInfoAndEachOther)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--info", "-n", "a.trk"},
+                                                                  {"--info", "-q", "a.trk"},
+                                                                  {"--info", "-o", ".", "a.trk"},
+                                                                  {"-n", "-q", "a.trk"},
+                                                                  {"-o"}}) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(r.err.rfind("circuiteer: ", 0), 0u) << r.err;
+    }
+}
+
+Run runOnTerminal(const std::vector<std::string>& args, std::chrono::milliseconds step, bool errIsTerminal)
+{
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = runCli(args, {in, out, err, false, errIsTerminal, SteppingClock{step}});
+    return {status, out.str(), err.str()};
+}
+
+TEST_F(CliTest, ProgressOnlyOnATerminalAndOnlyForALongBatch)
+{
+    std::vector<std::string> args = {"-m"};
+    for (const char* name : {"a.trk", "b.trk", "c.trk"})
+        args.push_back(file(name));
+    const std::string expectedOut = args[1] + ": written " + path("a M.trk") + "\n" + args[2] + ": written " +
+                                    path("b M.trk") + "\n" + args[3] + ": written " + path("c M.trk") + "\n";
+
+    const auto slow = runOnTerminal(args, std::chrono::milliseconds(600), true);
+    EXPECT_EQ(slow.status, 0);
+    EXPECT_EQ(slow.out, expectedOut);
+    // The clock reads 0.6 s per look: a's start is too early, b's and c's are shown, each line
+    // wiped before the file's result.
+    EXPECT_EQ(slow.err.find("[1/3]"), std::string::npos) << slow.err;
+    EXPECT_NE(slow.err.find("[2/3] "), std::string::npos) << slow.err;
+    EXPECT_NE(slow.err.find("[3/3] "), std::string::npos) << slow.err;
+    EXPECT_TRUE(slow.err.ends_with(" \r")) << slow.err;
+
+    for (const auto& flags :
+         {std::pair{std::chrono::milliseconds(10), true}, std::pair{std::chrono::milliseconds(5000), false}}) {
+        for (const char* name : {"a M.trk", "b M.trk", "c M.trk"})
+            fs::remove(dir / name);
+        const auto r = runOnTerminal(args, flags.first, flags.second);
+        EXPECT_EQ(r.out, expectedOut);
+        EXPECT_EQ(r.err, "");
+    }
+    const auto quiet =
+        runOnTerminal({"-q", "-m", "--yes-to-all", args[1], args[2], args[3]}, std::chrono::milliseconds(5000), true);
+    EXPECT_EQ(quiet.err, "");
+}
+
+TEST(ProgressLineTest, RewritesOneLineAndWipesIt)
+{
+    std::ostringstream err;
+    ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 12);
+    progress.show(0, "Long name.trk");
+    progress.show(9, "b.trk");
+    progress.clear();
+    progress.clear();
+    EXPECT_EQ(err.str(), "\r[1/12] Long name.trk"
+                         "\r[10/12] b.trk       "
+                         "\r                    \r");
+}
+
+TEST(ProgressLineTest, LongNamesAreCutFromTheFront)
+{
+    std::ostringstream err;
+    ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 1);
+    // 60 characters, the last ten of them two bytes each in UTF-8.
+    const std::string name =
+        std::string(50, 'x') + "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4";
+    progress.show(0, name);
+    EXPECT_EQ(err.str(), "\r[1/1] ..." + std::string(37, 'x') +
+                             "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4");
 }
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The packages as users get them: builds them (scripts/package.sh), checks the metadata with
+# desktop-file-validate, appstreamcli and lintian, installs the Debian package with apt-get,
+# uses what it installed, then purges it again, so the machine is left as it was (also when
+# a check fails); and runs the zip's circuiteer.exe under wine.
+# Ends with a line "N tests passed, M tests failed out of T", as ctest does. Run as root (or
+# with sudo at hand). With PACKAGES_BUILT=1 it tests the packages already in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+if [ "${PACKAGES_BUILT:-0}" != 1 ]; then
+  scripts/package.sh
+fi
+
+deb=$(ls build/marrowgate-circuiteer_*.deb)
+zip=$(ls build/MarrowgateCircuiteer-*-win64.zip)
+version=$(dpkg-deb -f "$deb" Version)
+version=${version%-*}
+package=marrowgate-circuiteer
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+
+work=$(mktemp -d)
+installed_here=()
+cleanup() {
+  if [ ${#installed_here[@]} -gt 0 ]; then
+    echo "package-test: removing ${installed_here[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null || true
+  fi
+  WINEPREFIX=$root/build/windows/wineprefix wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok:     $what"
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $what"
+    failed=$((failed + 1))
+  fi
+}
+
+# A seed track of the fuzz corpus, written by the test fixture (format 0x102).
+track=fuzz/corpus/load_track/v102.trk
+
+# --- metadata, before installing -------------------------------------------------------
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+check "desktop-file-validate" desktop-file-validate "$work/deb/usr/share/applications/marrowgate-circuiteer.desktop"
+check "appstreamcli validate --no-net" \
+  appstreamcli validate --no-net "$work"/deb/usr/share/metainfo/*.metainfo.xml
+lint() {
+  # Warnings are listed, errors fail.
+  lintian --fail-on error "$deb"
+}
+check "lintian reports no errors" lint
+
+# --- installed -------------------------------------------------------------------------
+installed() {
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'
+}
+if installed; then
+  echo "package-test: $package is already installed here; remove it first so the test can leave the machine as it was" >&2
+  exit 1
+fi
+installed_packages() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^[ih]i/ {print $2}' | sort
+}
+packages_before=$(installed_packages)
+# Slim images tell dpkg to leave manual pages and documents out; this package brings them back.
+installed_here=("$package") # from here on, the cleanup purges it
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+  -o "Dpkg::Options::=--path-include=/usr/share/man/man1/*circuiteer*" \
+  -o "Dpkg::Options::=--path-include=/usr/share/doc/$package/*" \
+  "./$deb" </dev/null >"$work/install.log" 2>&1 || cat "$work/install.log"
+# Whatever apt-get brought along goes again with the package.
+mapfile -t installed_here < <(comm -13 <(echo "$packages_before") <(installed_packages))
+check "apt-get installs $deb" installed
+
+check "circuiteer --version says $version" test "$(/usr/bin/circuiteer --version)" = "circuiteer $version"
+check "marrowgate-circuiteer --version says $version (no display)" \
+  test "$(env -u DISPLAY /usr/bin/marrowgate-circuiteer --version)" = "marrowgate-circuiteer $version"
+
+convert() {
+  mkdir -p "$work/tracks" "$work/out"
+  cp "$track" "$work/tracks/Oval.trk"
+  /usr/bin/circuiteer --quiet --mirror --reverse -o "$work/out" "$work/tracks/Oval.trk" &&
+    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'format version:  0x0105'
+}
+check "installed circuiteer converts a track" convert
+
+man_shows() {
+  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -q -- "$2"
+}
+check "man circuiteer" man_shows circuiteer "--output-dir"
+check "man marrowgate-circuiteer" man_shows marrowgate-circuiteer "MarrowgateCircuiteer.ini"
+
+mime_known() {
+  grep -q '\*\.trk' /usr/share/mime/application/x-generally-track.xml
+}
+check "the MIME database knows application/x-generally-track" mime_known
+
+complete_words() {
+  # Completes the command line "$1" in $work/tracks and prints the candidates.
+  (cd "$work/tracks" && touch notes.txt && bash -c '
+    source /usr/share/bash-completion/bash_completion
+    source /usr/share/bash-completion/completions/circuiteer
+    COMP_LINE=$1; COMP_POINT=${#COMP_LINE}
+    read -ra COMP_WORDS <<<"$COMP_LINE"; [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _circuiteer circuiteer "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$1")
+}
+check "bash completes --dry-run" test "$(complete_words 'circuiteer --dr')" = "--dry-run"
+check "bash completes track files only" test "$(complete_words 'circuiteer -m ')" = "Oval.trk"
+
+window_opens() {
+  # A settings file that knows the game's folder, so the main window opens directly.
+  mkdir -p "$work/window"
+  printf '[DIR]\nPath=%s/\n' "$work/window" >"$work/window/MarrowgateCircuiteer.ini"
+  # xvfb-run -a can lose a free display number to another X server starting at the same
+  # moment: then the window cannot connect, and the next attempt takes another number.
+  for _ in 1 2 3; do
+    (cd "$work/window" && QT_QPA_PLATFORM=xcb xvfb-run -a bash -c '
+      /usr/bin/marrowgate-circuiteer 2>/dev/null & app=$!
+      for _ in $(seq 100); do
+        if xdotool search --onlyvisible --name "^MarrowgateCircuiteer\$" >/dev/null 2>&1; then
+          kill $app; exit 0
+        fi
+        kill -0 $app 2>/dev/null || exit 1
+        sleep 0.1
+      done
+      kill $app; exit 1') && return 0
+  done
+  return 1
+}
+check "the installed window opens (xvfb-run)" window_opens
+
+# --- removed again ---------------------------------------------------------------------
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null
+installed_here=()
+gone() {
+  ! installed &&
+    [ ! -e /usr/bin/circuiteer ] && [ ! -e /usr/share/mime/application/x-generally-track.xml ] &&
+    [ "$(installed_packages)" = "$packages_before" ]
+}
+check "apt-get purge leaves the machine as it was" gone
+
+# --- the Windows zip under wine --------------------------------------------------------
+mkdir "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+zip_root=$(find "$work/zip" -name circuiteer.exe -printf '%h\n' | head -n 1)
+zip_holds() {
+  for name in circuiteer.exe README.txt LICENSE.txt; do
+    [ -f "$zip_root/$name" ] || return 1
+  done
+}
+check "the zip holds circuiteer.exe, README.txt, LICENSE.txt" zip_holds
+
+export WINEDEBUG=-all WINEPREFIX=$root/build/windows/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+mkdir -p "$(dirname "$WINEPREFIX")"
+wineboot -i >/dev/null 2>&1 || true
+wine_version() {
+  test "$(wine "$zip_root/circuiteer.exe" --version | tr -d '\r')" = "circuiteer $version"
+}
+check "circuiteer.exe --version under wine" wine_version
+wine_convert() {
+  mkdir -p "$work/wine"
+  cp "$track" "$work/wine/Oval.trk"
+  wine "$zip_root/circuiteer.exe" --mirror "$work/wine/Oval.trk" >/dev/null &&
+    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'format version:  0x0105'
+}
+check "circuiteer.exe converts a track under wine" wine_convert
+
+echo
+echo "package tests: $passed tests passed, $failed tests failed out of $((passed + failed))"
+[ "$failed" -eq 0 ]
