@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh run
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target marrowgate-circuiteer circuiteer
-program=$PWD/build/dev/src/app/marrowgate-circuiteer
+program=$PWD/build/dev/src/qt/marrowgate-circuiteer
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting the program in a virtual X display (xvfb-run)."

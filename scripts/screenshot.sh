@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$(realpath -m "${1:-docs}")
-program=$root/build/dev/src/app/marrowgate-circuiteer
+program=$root/build/dev/src/qt/marrowgate-circuiteer
 mkdir -p "$out"
 
 work=$(mktemp -d)

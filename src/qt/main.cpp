@@ -1,8 +1,8 @@
 // MarrowgateCircuiteer: mirrors and reverses GeneRally tracks.
 
-#include "about_bx.h"
-#include "app_config.h"
-#include "main_unit.h"
+#include "about_box.h"
+#include "window/app_config.h"
+#include "main_window.h"
 #include "platform_qt.h"
 
 #include <QApplication>

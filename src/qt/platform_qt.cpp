@@ -1,6 +1,6 @@
 #include "platform_qt.h"
 
-#include "app_config.h"
+#include "window/app_config.h"
 #include "paths.h"
 #include "shell_execute.h"
 

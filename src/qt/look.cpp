@@ -1,4 +1,4 @@
-#include "ui_scale.h"
+#include "look.h"
 
 #include <QFontDatabase>
 #include <QWidget>

@@ -1,10 +1,10 @@
-#include "main_unit.h"
+#include "main_window.h"
 
-#include "about_bx.h"
-#include "app_config.h"
+#include "about_box.h"
+#include "window/app_config.h"
 #include "ini_file.h"
 #include "paths.h"
-#include "ui_scale.h"
+#include "look.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "about_bx.h"
+#include "about_box.h"
 #include "fake_platform.h"
-#include "main_unit.h"
+#include "main_window.h"
 #include "paths.h"
 
 #include "support/track_fixture.h"

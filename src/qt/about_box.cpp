@@ -1,8 +1,8 @@
-#include "about_bx.h"
+#include "about_box.h"
 
-#include "app_config.h"
+#include "window/app_config.h"
 #include "platform.h"
-#include "ui_scale.h"
+#include "look.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,0 +1,58 @@
+#pragma once
+// What the window's behaviour needs from a front end (Qt, Win32, or a test's script). The
+// front end builds the controls and the real dialogs and calls the handlers of
+// TMarrowgateCircuiteer and TAboutBox when its controls are clicked; every decision is taken
+// there. All text is UTF-8.
+
+#include "window/open_dialog_state.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mc {
+
+class WindowView {
+  public:
+    // Codes the warning box answers with, as the platform's message box returns them.
+    static constexpr int kOk = 1;
+    static constexpr int kClosed = 2; // the close box
+
+    virtual ~WindowView() = default;
+
+    // EdPath's text.
+    virtual std::string pathText() const = 0;
+    virtual void setPathText(const std::string& text) = 0;
+    // ChkBxReflect ("Mirroring") and ChkBxReverse ("Reversing"), read each time they matter.
+    virtual bool mirroringChecked() const = 0;
+    virtual bool reversingChecked() const = 0;
+    // BtExecute.
+    virtual void setExecuteEnabled(bool enabled) = 0;
+
+    // The warning box: title "Warnung", warning icon, centred on the screen, one "OK" that
+    // Enter and Escape answer (kOk); the close box answers kClosed.
+    virtual int showWarning(const std::string& text) = 0;
+    // The overwrite question: title "Warnung", warning icon, centred on the screen, buttons
+    // "&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja" in this order, "&Ja" the default;
+    // Escape and the close box answer Cancel. Returns the code of the answer (6, 7, 2, 9, 10).
+    virtual std::int32_t askOverwrite(const std::string& text) = 0;
+    // The error box: the program's title, error icon, `text` as given (already final), one "OK".
+    virtual void showError(const std::string& text) = 0;
+
+    // Runs the open-file dialog on `state` (filter list from fileFilters(); several files,
+    // existing files only, no read-only box, resizable): empties state.Files first; on OK
+    // fills it with full names, sets FileName to the first and FilterIndex to the entry
+    // selected, and returns true. A choice the front end cannot pass on whole (say, more
+    // names than its buffer holds) is thrown as a std::exception whose what() is the message
+    // for the error box, never cut short.
+    virtual bool runOpenDialog(OpenDialogState& state) = 0;
+
+    // Asks the system to apply `verb` (empty: the default action) to `target`, a full file
+    // name or a web address, with no parameters and no working directory. Failures are not
+    // reported.
+    virtual void shellExecute(const std::string& verb, const std::string& target) = 0;
+
+    // Shows the About box modally and returns when it is closed.
+    virtual void showAboutBox() = 0;
+};
+
+} // namespace mc
