@@ -56,7 +56,7 @@ HRESULT CALLBACK boxEvents(HWND window, UINT notification, WPARAM, LPARAM, LONG_
 // Returns the id of the button that ended it, or 0 when the task dialog cannot be shown
 // (common controls 6 missing): the caller falls back to a plain message box then.
 int runBox(HWND owner, const wchar_t* title, PCWSTR icon, const std::wstring& text,
-           std::span<const BoxButton> buttons, int defaultId, BoxRun& run) {
+           std::span<const BoxButton> buttons, int defaultId, BoxRun& run, UINT width = 0) {
     TASKDIALOG_BUTTON taskButtons[8]{};
     for (std::size_t i = 0; i < buttons.size() && i < std::size(taskButtons); ++i)
         taskButtons[i] = {buttons[i].id, buttons[i].text};
@@ -72,6 +72,7 @@ int runBox(HWND owner, const wchar_t* title, PCWSTR icon, const std::wstring& te
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = taskButtons;
     config.nDefaultButton = defaultId;
+    config.cxWidth = width; // in dialog units; 0: the dialog's own choice
     config.pfCallback = boxEvents;
     config.lpCallbackData = reinterpret_cast<LONG_PTR>(&run);
 
@@ -88,32 +89,35 @@ std::int32_t answerOf(std::span<const BoxButton> buttons, int pressed, std::int3
     return otherwise;
 }
 
-// Custom ids, apart from the dialog's own IDOK/IDCANCEL, so a button is never mistaken for
-// Escape.
-enum : int { kOk = 100, kYes, kNo, kCancel, kNoToAll, kYesToAll };
+// The button that answers Cancel carries IDCANCEL, the id that Escape and the close box end
+// the dialog with, so the three agree; some task dialogs (wine's) honour Escape only when a
+// button carries that id. The other buttons have ids of their own.
+enum : int { kYes = 100, kNo, kNoToAll, kYesToAll };
 
 } // namespace
 
 int warningOk(HWND owner, const std::wstring& text) {
-    constexpr BoxButton buttons[] = {{kOk, L"OK", 1}};
+    // OK is both the default and the cancel button: Enter and Escape answer OK; only the
+    // close box, seen by the window's system command, answers 2.
+    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
     BoxRun run;
-    const int pressed = runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, kOk, run);
+    const int pressed = runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, IDCANCEL, run);
     if (pressed == 0)
         return MessageBoxW(owner, text.c_str(), L"Warnung", MB_OK | MB_ICONWARNING) == IDOK ? 1 : 2;
-    // OK is the box's default and its cancel button, so Escape answers OK as well.
-    if (pressed == IDCANCEL)
-        return run.closeBox ? 2 : 1;
-    return answerOf(buttons, pressed, 2);
+    return run.closeBox ? 2 : 1;
 }
 
 std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
     constexpr BoxButton buttons[] = {{kYes, L"&Ja", 6},
                                      {kNo, L"&Nein", 7},
-                                     {kCancel, L"Abbrechen", 2},
+                                     {IDCANCEL, L"Abbrechen", 2},
                                      {kNoToAll, L"&Alle Nein", 9},
                                      {kYesToAll, L"A&lle Ja", 10}};
     BoxRun run;
-    const int pressed = runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, kYes, run);
+    // Wide enough for the five buttons in one row.
+    constexpr UINT kWidth = 300;
+    const int pressed =
+        runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, kYes, run, kWidth);
     if (pressed ==
         0) // without the task dialog: Yes, No and Cancel at least, never a silent replace
         return MessageBoxW(owner, text.c_str(), L"Warnung", MB_YESNOCANCEL | MB_ICONWARNING);
@@ -121,9 +125,9 @@ std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
 }
 
 void showError(HWND owner, const std::wstring& title, const std::wstring& text) {
-    constexpr BoxButton buttons[] = {{kOk, L"OK", 1}};
+    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
     BoxRun run;
-    if (runBox(owner, title.c_str(), TD_ERROR_ICON, text, buttons, kOk, run) == 0)
+    if (runBox(owner, title.c_str(), TD_ERROR_ICON, text, buttons, IDCANCEL, run) == 0)
         MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 }
 
