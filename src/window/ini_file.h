@@ -30,7 +30,8 @@ class IniFile {
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     // Stores the value and replaces the file at once (a temporary file renamed over it, so a
-    // failed write leaves the old file whole).
+    // failed write leaves the old file whole). After a failed write the value is still read
+    // back from this object.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
 
   private:

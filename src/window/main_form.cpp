@@ -34,7 +34,8 @@ void TMarrowgateCircuiteer::FormCreate() {
             if (runOpenDialog())
                 ini.writeString(kSection, kKey, paths::pathPart(OpenDialog1.FileName));
         } catch (const std::exception& e) {
-            // Reported, and the window opens all the same, with the dialog set up below.
+            // Reported, and the window opens all the same, with the dialog set up below. The
+            // folder just located still serves this session; the next start asks again.
             showError(e);
         }
         OpenDialog1.FilterIndex = OpenDialogState::kTrackFilter;

@@ -1,22 +1,114 @@
 #include "window/paths.h"
 
+#include "support/track_fixture.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace mc {
 namespace {
 
-TEST(Paths, SplitsAtTheLastSeparator) {
+namespace fs = std::filesystem;
+
+struct SplitCase {
+    const char* name;
+    const char* pathPart;
+    const char* fileNamePart;
+};
+
+class PathSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(PathSplit, SplitsAfterTheLastSeparator) {
+    EXPECT_EQ(paths::pathPart(GetParam().name), GetParam().pathPart);
+    EXPECT_EQ(paths::fileNamePart(GetParam().name), GetParam().fileNamePart);
+}
+
 #ifdef _WIN32
-    EXPECT_EQ(paths::pathPart("D:\\Games\\GR\\GeneRally.exe"), "D:\\Games\\GR\\");
-    EXPECT_EQ(paths::fileNamePart("D:\\Games\\GR\\GeneRally.exe"), "GeneRally.exe");
-    EXPECT_EQ(paths::pathPart("D:Oval.trk"), "D:");
-    EXPECT_EQ(paths::fileNamePart("D:Oval.trk"), "Oval.trk");
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PathSplit,
+    ::testing::Values(SplitCase{"D:\\Games\\GR\\GeneRally.exe", "D:\\Games\\GR\\", "GeneRally.exe"},
+                      SplitCase{"D:Oval.trk", "D:", "Oval.trk"}, SplitCase{"D:\\", "D:\\", ""},
+                      SplitCase{"Oval.trk", "", "Oval.trk"}, SplitCase{"", "", ""}));
 #else
-    EXPECT_EQ(paths::pathPart("/games/gr/GeneRally.exe"), "/games/gr/");
-    EXPECT_EQ(paths::fileNamePart("/games/gr/GeneRally.exe"), "GeneRally.exe");
+INSTANTIATE_TEST_SUITE_P(
+    Posix, PathSplit,
+    ::testing::Values(SplitCase{"/games/gr/GeneRally.exe", "/games/gr/", "GeneRally.exe"},
+                      SplitCase{"D:\\Games\\Oval.trk", "", "D:\\Games\\Oval.trk"},
+                      SplitCase{"/", "/", ""}, SplitCase{"Oval.trk", "", "Oval.trk"},
+                      SplitCase{"", "", ""}));
 #endif
-    EXPECT_EQ(paths::pathPart("Oval.trk"), "");
-    EXPECT_EQ(paths::fileNamePart("Oval.trk"), "Oval.trk");
+
+struct FolderCase {
+    const char* folder;
+    const char* kept;
+};
+
+class FinalSeparator : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FinalSeparator, IsDroppedUnlessItFollowsADrive) {
+    EXPECT_EQ(paths::withoutFinalSeparator(GetParam().folder), GetParam().kept);
+}
+
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FinalSeparator,
+    ::testing::Values(FolderCase{"D:\\Games\\GR\\Tracks\\", "D:\\Games\\GR\\Tracks"},
+                      FolderCase{"D:\\", "D:\\"}, FolderCase{"Tracks\\", "Tracks"},
+                      FolderCase{"\\", "\\"}, FolderCase{"Tracks", "Tracks"}));
+#else
+INSTANTIATE_TEST_SUITE_P(Posix, FinalSeparator,
+                         ::testing::Values(FolderCase{"/games/gr/Tracks/", "/games/gr/Tracks"},
+                                           FolderCase{"Tracks/", "Tracks"}, FolderCase{"/", "/"},
+                                           FolderCase{"Tracks", "Tracks"}));
+#endif
+
+class WorkingDirectory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_saved = fs::current_path();
+        fs::current_path(m_dir.path());
+        fs::create_directory("sub");
+        std::ofstream("sub/Oval.trk") << "x";
+    }
+    void TearDown() override { fs::current_path(m_saved); }
+
+  private:
+    test::TempDir m_dir;
+    fs::path m_saved;
+};
+
+TEST_F(WorkingDirectory, FileExistsOnlyForRegularFiles) {
+    const std::string sep(1, paths::separator());
+    EXPECT_TRUE(paths::fileExists("sub" + sep + "Oval.trk"));
+    EXPECT_TRUE(paths::fileExists(paths::workingDirectory() + sep + "sub" + sep + "Oval.trk"));
+    EXPECT_FALSE(paths::fileExists("sub"));
+    EXPECT_FALSE(paths::fileExists("Oval.trk"));
+    EXPECT_FALSE(paths::fileExists(""));
+    EXPECT_FALSE(paths::fileExists("a.trk; b.trk"));
+}
+
+TEST_F(WorkingDirectory, AbsoluteCountsFromTheWorkingDirectory) {
+    const std::string sep(1, paths::separator());
+    const std::string here = paths::workingDirectory();
+    EXPECT_EQ(paths::absolute("Oval.trk"), here + sep + "Oval.trk");
+    EXPECT_EQ(paths::absolute("sub" + sep + ".." + sep + "Oval.trk"), here + sep + "Oval.trk");
+    EXPECT_EQ(paths::absolute(here + sep + "sub"), here + sep + "sub");
+}
+
+TEST(Paths, NamesOutsideAsciiSurviveTheWayThroughTheSystem) {
+    const std::string name = "Stra\xC3\x9F"
+                             "e \xE2\x82\xAC.trk"; // "Straße €.trk" in UTF-8
+    EXPECT_EQ(paths::fromFsPath(paths::toFsPath(name)), name);
+    test::TempDir dir;
+    const fs::path file =
+        paths::toFsPath(paths::fromFsPath(dir.path()) + paths::separator() + name);
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(paths::fileExists(paths::fromFsPath(file)));
+    const fs::directory_iterator first(dir.path());
+    ASSERT_NE(first, fs::directory_iterator());
+    EXPECT_EQ(paths::fromFsPath(first->path().filename()), name);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// A front end whose boxes and dialog answer from a script, recording what was shown and in
+// which order.
+
+#include "window/window_view.h"
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mc::test {
+
+struct ShellCall {
+    std::string verb;
+    std::string target;
+};
+
+class FakeView : public WindowView {
+  public:
+    // The controls.
+    std::string path;
+    bool mirroring = false;
+    bool reversing = false;
+    bool executeEnabled = true;
+
+    // Answers, taken in order. The warning box answers OK and the question Cancel when the
+    // script has run out.
+    std::deque<int> warningAnswers;
+    std::deque<std::int32_t> overwriteAnswers;
+    // Each run of the dialog takes the next entry: the chosen names, or none for Cancel.
+    std::deque<std::vector<std::string>> dialogChoices;
+    // When set, the next run of the dialog fails with this message (a choice too long).
+    std::string dialogFailure;
+
+    // What happened.
+    std::vector<std::string> warnings;
+    std::vector<std::string> questions;
+    std::vector<std::string> errors;
+    std::vector<OpenDialogState> dialogRuns; // the state each run started with
+    std::vector<ShellCall> shellCalls;
+    int aboutShown = 0;
+    // Execute switched, questions and error boxes, in order.
+    std::vector<std::string> events;
+
+    std::string pathText() const override { return path; }
+    void setPathText(const std::string& text) override { path = text; }
+    bool mirroringChecked() const override { return mirroring; }
+    bool reversingChecked() const override { return reversing; }
+    void setExecuteEnabled(bool enabled) override {
+        executeEnabled = enabled;
+        events.push_back(enabled ? "Execute on" : "Execute off");
+    }
+
+    int showWarning(const std::string& text) override {
+        warnings.push_back(text);
+        return take(warningAnswers, kOk);
+    }
+    std::int32_t askOverwrite(const std::string& text) override {
+        questions.push_back(text);
+        events.push_back("question");
+        return take(overwriteAnswers, 2);
+    }
+    void showError(const std::string& text) override {
+        errors.push_back(text);
+        events.push_back("error box");
+    }
+    bool runOpenDialog(OpenDialogState& state) override {
+        dialogRuns.push_back(state);
+        state.Files.clear();
+        if (!dialogFailure.empty()) {
+            const std::string message = dialogFailure;
+            dialogFailure.clear();
+            throw std::runtime_error(message);
+        }
+        const std::vector<std::string> chosen = take(dialogChoices, std::vector<std::string>{});
+        if (chosen.empty())
+            return false;
+        state.Files = chosen;
+        state.FileName = chosen.front();
+        return true;
+    }
+    void shellExecute(const std::string& verb, const std::string& target) override {
+        shellCalls.push_back({verb, target});
+    }
+    void showAboutBox() override { ++aboutShown; }
+
+  private:
+    template <typename T> static T take(std::deque<T>& queue, T otherwise) {
+        if (queue.empty())
+            return otherwise;
+        T first = std::move(queue.front());
+        queue.pop_front();
+        return first;
+    }
+};
+
+} // namespace mc::test

@@ -1,0 +1,366 @@
+// The main window's behaviour, driven through a scripted front end in a temporary folder
+// that is also the working directory.
+
+#include "fake_view.h"
+
+#include "window/main_form.h"
+#include "window/paths.h"
+
+#include "support/track_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+#ifdef _WIN32
+constexpr const char* kNewline = "\r\n"; // as Windows writes INI files
+#else
+constexpr const char* kNewline = "\n";
+#endif
+
+class MainForm : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_savedCwd = fs::current_path();
+        fs::current_path(m_dir.path());
+        m_home = paths::fromFsPath(fs::current_path());
+    }
+    void TearDown() override { fs::current_path(m_savedCwd); }
+
+    std::string at(const std::string& name) const { return m_home + paths::separator() + name; }
+    void writeText(const std::string& name, const std::string& text) const {
+        std::ofstream(paths::toFsPath(at(name)), std::ios::binary) << text;
+    }
+    std::string readText(const std::string& name) const {
+        std::ifstream in(paths::toFsPath(at(name)), std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
+    }
+    bool exists(const std::string& name) const { return fs::exists(paths::toFsPath(at(name))); }
+    // A track file in the folder; returns its full name.
+    std::string track(const std::string& name, std::uint16_t version = 0x105) const {
+        test::FixtureOptions options;
+        options.headerVersion = version;
+        test::writeBytes(paths::toFsPath(at(name)),
+                         test::buildTrackFile(test::sampleTrack(), options));
+        return at(name);
+    }
+    Names tracks(const Names& names) const {
+        Names full;
+        for (const std::string& name : names)
+            full.push_back(track(name));
+        return full;
+    }
+    void settings(const std::string& text) const { writeText("MarrowgateCircuiteer.ini", text); }
+    // The window as the program opens it: created, then FormCreate.
+    std::unique_ptr<TMarrowgateCircuiteer> window() {
+        auto w = std::make_unique<TMarrowgateCircuiteer>(view);
+        w->FormCreate();
+        return w;
+    }
+    // A window on settings that name the working directory as the game folder.
+    std::unique_ptr<TMarrowgateCircuiteer> settledWindow() {
+        settings("[DIR]\nPath=\n");
+        return window();
+    }
+
+    test::FakeView view;
+
+  private:
+    test::TempDir m_dir;
+    fs::path m_savedCwd;
+    std::string m_home;
+};
+
+TEST_F(MainForm, FirstStartAsksForTheGameAndStoresItsFolder) {
+    fs::create_directory("GR");
+    const std::string game = at("GR") + paths::separator() + "GeneRally.exe";
+    writeText("GR/GeneRally.exe", "MZ");
+    view.dialogChoices.push_back({game});
+    auto w = window();
+
+    EXPECT_EQ(view.warnings, Names{"Please locate Generally.exe!"});
+    ASSERT_EQ(view.dialogRuns.size(), 1u);
+    EXPECT_EQ(view.dialogRuns[0].FilterIndex, 2);
+    const std::string folder = at("GR") + paths::separator();
+    EXPECT_EQ(readText("MarrowgateCircuiteer.ini"),
+              "[DIR]" + std::string(kNewline) + "Path=" + folder + kNewline);
+    EXPECT_EQ(w->OpenDialog1.InitialDir, folder + "Tracks");
+    EXPECT_EQ(w->OpenDialog1.FilterIndex, 1);
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+
+    // Execute with the empty edit box converts nothing and shows nothing.
+    w->BtExecuteClick();
+    EXPECT_EQ(view.events, (Names{"Execute off", "Execute on"}));
+
+    // Run GR starts the game, by its full name, with the default action.
+    w->BTRunGRClick();
+    ASSERT_EQ(view.shellCalls.size(), 1u);
+    EXPECT_EQ(view.shellCalls[0].verb, "");
+    EXPECT_EQ(view.shellCalls[0].target, game);
+
+    // The first "..." opens in the track folder on the track filter, with nothing pre-selected:
+    // the game's executable is no track.
+    w->BtPathClick();
+    ASSERT_EQ(view.dialogRuns.size(), 2u);
+    EXPECT_EQ(view.dialogRuns[1].InitialDir, folder + "Tracks");
+    EXPECT_EQ(view.dialogRuns[1].FilterIndex, 1);
+    EXPECT_EQ(view.dialogRuns[1].FileName, "");
+}
+
+TEST_F(MainForm, CloseBoxOnTheWarningSkipsTheLocateStep) {
+    view.warningAnswers.push_back(WindowView::kClosed);
+    auto w = window();
+    EXPECT_TRUE(view.dialogRuns.empty());
+    EXPECT_FALSE(exists("MarrowgateCircuiteer.ini"));
+    EXPECT_EQ(w->OpenDialog1.InitialDir, "notspecifiedTracks");
+    writeText("GeneRally.exe", "MZ"); // not the game: Run GR looks for notspecifiedGeneRally.exe
+    w->BTRunGRClick();
+    EXPECT_TRUE(view.shellCalls.empty());
+
+    w.reset();
+    auto again = window(); // the next start asks again
+    EXPECT_EQ(view.warnings.size(), 2u);
+}
+
+TEST_F(MainForm, CancelledLocateDialogWritesNothing) {
+    view.dialogChoices.push_back({});
+    auto w = window();
+    EXPECT_EQ(view.dialogRuns.size(), 1u);
+    EXPECT_FALSE(exists("MarrowgateCircuiteer.ini"));
+    EXPECT_EQ(w->OpenDialog1.InitialDir, "notspecifiedTracks");
+    EXPECT_EQ(w->OpenDialog1.FilterIndex, 1);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainForm, EmptyPathMeansTheWorkingDirectory) {
+    auto w = settledWindow();
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(w->OpenDialog1.InitialDir, "Tracks");
+    writeText("GeneRally.exe", "MZ");
+    w->BTRunGRClick();
+    ASSERT_EQ(view.shellCalls.size(), 1u);
+    EXPECT_EQ(view.shellCalls[0].target, at("GeneRally.exe"));
+}
+
+TEST_F(MainForm, GameFolderIsReadVerbatimWithoutRegardToCase) {
+    settings("[dir]\r\npath=D:\\Games\\GR\\\r\n");
+    auto w = window();
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_EQ(w->OpenDialog1.InitialDir, "D:\\Games\\GR\\Tracks");
+}
+
+TEST_F(MainForm, GameFolderWithoutFinalSeparatorIsJoinedAsItStands) {
+    settings("[DIR]\nPath=D:\\Games\\GR\n");
+    auto w = window();
+    EXPECT_EQ(w->OpenDialog1.InitialDir, "D:\\Games\\GRTracks");
+#ifndef _WIN32
+    // Here that is a plain relative name: Run GR looks for it in the working directory.
+    writeText("D:\\Games\\GRGeneRally.exe", "MZ");
+    w->BTRunGRClick();
+    ASSERT_EQ(view.shellCalls.size(), 1u);
+    EXPECT_EQ(view.shellCalls[0].target, at("D:\\Games\\GRGeneRally.exe"));
+#endif
+}
+
+TEST_F(MainForm, SettingsFileThatCannotBeWrittenIsReportedAndTheWindowOpens) {
+    fs::create_directory("MarrowgateCircuiteer.ini"); // a folder in the way
+    fs::create_directory("GR");
+    writeText("GR/GeneRally.exe", "MZ");
+    view.dialogChoices.push_back({at("GR") + paths::separator() + "GeneRally.exe"});
+    auto w = window();
+    EXPECT_EQ(view.errors,
+              Names{"In " + at("MarrowgateCircuiteer.ini") + " kann nicht geschrieben werden."});
+    EXPECT_EQ(w->OpenDialog1.FilterIndex, 1);
+    // The folder located serves this session; the next start asks again.
+    EXPECT_EQ(w->OpenDialog1.InitialDir, at("GR") + paths::separator() + "Tracks");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+}
+
+TEST_F(MainForm, ThreeFilesChosenShowTheirBareNamesAndConvertInThatOrder) {
+    auto w = settledWindow();
+    const Names chosen = tracks({"c.trk", "a.trk", "b.trk"});
+    for (const char* old : {"a M.trk", "b M.trk", "c M.trk"})
+        writeText(old, "old");
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    EXPECT_EQ(view.path, "c.trk; a.trk; b.trk");
+    EXPECT_EQ(w->OpenDialog1.FileName, chosen.back());
+    EXPECT_EQ(view.dialogRuns[0].FilterIndex, 1);
+
+    view.mirroring = true;
+    view.path = "several; names"; // names no file: the batch runs
+    view.overwriteAnswers = {answer::Yes, answer::Yes, answer::Yes};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.questions,
+              (Names{"c M.trk already exists. Replace?", "a M.trk already exists. Replace?",
+                     "b M.trk already exists. Replace?"}));
+    for (const char* out : {"a M.trk", "b M.trk", "c M.trk"})
+        EXPECT_NE(readText(out), "old") << out;
+    EXPECT_TRUE(w->OpenDialog1.Files.empty()); // emptied after the batch
+    EXPECT_EQ(w->OpenDialog1.FileName, chosen.back());
+}
+
+TEST_F(MainForm, CancelledDialogEmptiesTheListButKeepsTheText) {
+    auto w = settledWindow();
+    view.dialogChoices = {tracks({"a.trk", "b.trk"}), {}};
+    w->BtPathClick();
+    w->BtPathClick();
+    EXPECT_EQ(view.path, "a.trk; b.trk");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+    view.mirroring = true;
+    w->BtExecuteClick();
+    EXPECT_FALSE(exists("a M.trk"));
+    EXPECT_FALSE(exists("b M.trk"));
+}
+
+TEST_F(MainForm, CancelAtTheSecondOfFourEndsTheBatch) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk", "c.trk", "d.trk"}));
+    writeText("b R.trk", "old b");
+    writeText("d R.trk", "old d");
+    w->BtPathClick();
+    view.reversing = true;
+    view.overwriteAnswers.push_back(answer::Cancel);
+    w->BtExecuteClick();
+
+    EXPECT_EQ(view.questions, Names{"b R.trk already exists. Replace?"});
+    EXPECT_TRUE(exists("a R.trk"));
+    EXPECT_EQ(readText("b R.trk"), "old b");
+    EXPECT_FALSE(exists("c R.trk"));
+    EXPECT_EQ(readText("d R.trk"), "old d");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+    EXPECT_TRUE(view.executeEnabled);
+    EXPECT_EQ(view.path, "a.trk; b.trk; c.trk; d.trk");
+
+    w->BtExecuteClick(); // the list is empty: nothing happens
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_FALSE(exists("c R.trk"));
+}
+
+TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFirst) {
+    auto w = settledWindow();
+    const Names chosen = tracks({"a.trk", "b.trk", "c.trk", "d.trk", "e.trk"});
+    writeText("c.trk", "GR"); // far too short
+    writeText("a M.trk", "old a");
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    view.mirroring = true;
+    view.overwriteAnswers.push_back(answer::NoToAll);
+    w->BtExecuteClick();
+
+    EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
+    // Execute is usable again when the error box comes up, not after it is closed.
+    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "error box"}));
+    EXPECT_EQ(readText("a M.trk"), "old a");
+    EXPECT_TRUE(exists("b M.trk"));
+    EXPECT_FALSE(exists("d M.trk"));
+    EXPECT_FALSE(exists("e M.trk"));
+    EXPECT_EQ(w->OpenDialog1.Files, chosen);
+    EXPECT_EQ(w->lastAnswer(), answer::NoToAll);
+
+    // Again from the first file, with the answer reset: a's output is asked about anew.
+    view.overwriteAnswers = {answer::No, answer::No};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.questions,
+              (Names{"a M.trk already exists. Replace?", "a M.trk already exists. Replace?",
+                     "b M.trk already exists. Replace?"}));
+    EXPECT_EQ(view.errors.size(), 2u);
+}
+
+TEST_F(MainForm, SingleFileAfterNoToAllIsLeftAloneSilently) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    writeText("a M.trk", "old a");
+    writeText("b M.trk", "old b");
+    w->BtPathClick();
+    view.mirroring = true;
+    view.overwriteAnswers.push_back(answer::NoToAll);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.questions.size(), 1u);
+
+    fs::current_path(fs::current_path().root_path());
+    view.dialogChoices.push_back({at("a.trk")});
+    w->BtPathClick();
+    EXPECT_EQ(view.path, "a.trk");
+    EXPECT_EQ(paths::workingDirectory() + paths::separator(),
+              at(""));   // left in the file's folder...
+    w->BtExecuteClick(); // ...where the bare name names the file
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(readText("a M.trk"), "old a");
+    EXPECT_EQ(w->OpenDialog1.Files.size(), 1u); // a single file keeps the list
+    EXPECT_EQ(w->lastAnswer(), answer::NoToAll);
+
+    w->BtExecuteClick(); // and converts the same file again
+    EXPECT_EQ(readText("a M.trk"), "old a");
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainForm, TypedNameThatNamesNoFileConvertsTheList)
+{
+    auto w = settledWindow();
+    fs::create_directory("folder.trk");
+    const Names chosen = tracks({"a.trk", "b.trk"});
+    view.reversing = true;
+    for (const char* typed : {"nothing-here.trk", "folder.trk"}) {
+        view.dialogChoices.push_back(chosen);
+        w->BtPathClick();
+        view.path = typed;
+        w->BtExecuteClick();
+        EXPECT_TRUE(exists("a R.trk")) << typed;
+        EXPECT_TRUE(exists("b R.trk")) << typed;
+        fs::remove("a R.trk");
+        fs::remove("b R.trk");
+    }
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainForm, TypedFullPathIsConvertedByItself) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back({track("a.trk")});
+    w->BtPathClick();
+    view.path = track("old.trk", 0x102);
+    w->BtExecuteClick();
+    EXPECT_TRUE(exists("old U.trk"));
+    EXPECT_FALSE(exists("a U.trk"));
+    EXPECT_EQ(w->OpenDialog1.Files.size(), 1u);
+}
+
+TEST_F(MainForm, ExecuteIsDisabledWhileTheQuestionIsUp) {
+    auto w = settledWindow();
+    view.path = track("a.trk");
+    writeText("a M.trk", "old");
+    view.mirroring = true;
+    view.overwriteAnswers.push_back(answer::Yes);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on"}));
+    EXPECT_NE(readText("a M.trk"), "old");
+}
+
+TEST_F(MainForm, ChoiceTheDialogCannotPassOnIsAnErrorAndChoosesNothing) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    view.dialogFailure = "Zu viele Dateien ausgewählt";
+    w->BtPathClick();
+    EXPECT_EQ(view.errors, Names{"Zu viele Dateien ausgewählt."});
+    EXPECT_EQ(view.path, "a.trk; b.trk");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+}
+
+TEST_F(MainForm, AboutButtonShowsTheBoxEachTime) {
+    auto w = settledWindow();
+    w->BtAboutClick();
+    w->BtAboutClick();
+    EXPECT_EQ(view.aboutShown, 2);
+}
+
+} // namespace
+} // namespace mc
