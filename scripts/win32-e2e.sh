@@ -2,7 +2,7 @@
 # Drives the real marrowgate-circuiteer.exe under wine in a virtual X display, as a user would:
 # the locate step on a first start, a mirrored track written by Execute (byte for byte what
 # circuiteer.exe --mirror writes), the overwrite question answered with Escape, and the About
-# box. Takes screenshots of the main window and the About box.
+# box with its keys, and the error box. Takes screenshots of the windows and boxes.
 # Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
 # Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
 set -uo pipefail
@@ -169,6 +169,49 @@ about_round() {
   gone About
 }
 check "\"?\" opens \"About\" and \"Okay\" closes it" about_round
+
+# 5. The same box again: Escape leaves it open, Enter on "Okay" (which has the focus) closes it.
+about_keys() {
+  local about
+  click_main "$main" 223 134
+  about=$(find_window About) || return 1
+  press "$about" Escape
+  sleep 1
+  xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || return 1
+  press "$about" Return
+  gone About
+}
+check "Escape leaves the About box open, Enter on \"Okay\" closes it" about_keys
+
+# 6. A file that is no track: the error box (the program's title), and Execute is usable again
+# at once: a second click shows the box again.
+error_box() { # the visible window titled like the main window that is not the main window
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -vx "$main" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+error_twice() {
+  local box
+  click_main "$main" 60 34
+  xdotool key End shift+Home
+  xdotool type --delay 5 "$(winpath "$work/game/GeneRally.exe")"
+  for round in 1 2; do
+    click_main "$main" 124 98
+    box=$(error_box) || return 1
+    [ "$round" = 1 ] && import -window "$box" "$shots/windows-error-box.png"
+    press "$box" Return
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main" || break
+      sleep 0.1
+    done
+  done
+  ! xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main"
+}
+check "a file that is no track shows the error box, and Execute works again at once" error_twice
 
 echo "win32-e2e: screenshots in $shots"
 finish
