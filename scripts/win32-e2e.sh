@@ -213,5 +213,22 @@ error_twice() {
 }
 check "a file that is no track shows the error box, and Execute works again at once" error_twice
 
+# 7. Another first start, elsewhere: the warning closed with its close box skips the locate
+# step (no file dialog, no settings file) and the window opens all the same.
+wineserver -k 2>/dev/null
+wineserver -w
+mkdir -p "$work/start2"
+(cd "$work/start2" && exec wine "$program") >/dev/null 2>&1 &
+closed_warning() {
+  local warning width
+  warning=$(find_window Warnung) || return 1
+  width=$(xdotool getwindowgeometry --shell "$warning" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$warning" $((width - 13)) 11 click 1 # wine's close box
+  find_window MarrowgateCircuiteer >/dev/null || return 1
+  ! xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 &&
+    [ ! -e "$work/start2/MarrowgateCircuiteer.ini" ]
+}
+check "the warning's close box skips the locate step and the window opens" closed_warning
+
 echo "win32-e2e: screenshots in $shots"
 finish
