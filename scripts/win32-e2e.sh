@@ -138,8 +138,8 @@ mirrored() {
   click_main "$main" 60 34        # the edit box (8,24, 193 x 21)
   xdotool type --delay 5 "$(winpath "$work/game/Tracks/Oval.trk")"
   click_main "$main" 124 98       # "Execute" (87,86, 75 x 25)
+  # Written through a temporary file and renamed: complete once it has its name.
   wait_for_file "$output" || return 1
-  sleep 1 # written through a temporary file and renamed: complete once it has its name
   cmp "$output" "$work/reference/Oval M.trk"
 }
 check "Execute with Mirroring writes what circuiteer.exe --mirror writes" mirrored
