@@ -7,6 +7,8 @@
 
 #include "window/app_config.h"
 
+#include <cwchar>
+
 namespace mc::win32 {
 
 namespace {
@@ -32,7 +34,7 @@ AboutBox::AboutBox(const FormStyle& style, HWND owner, WindowView& view)
 }
 
 AboutBox::~AboutBox() {
-    if (m_window)
+    if (m_window) // not yet destroyed with its owner
         DestroyWindow(m_window);
     if (m_picture)
         DestroyIcon(m_picture);

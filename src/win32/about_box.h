@@ -22,8 +22,6 @@ class AboutBox {
     // Shows the box and returns when it is closed; the owner is disabled meanwhile.
     void showModal();
 
-    HWND handle() const { return m_window; }
-
     // The form's window procedure (form_window.h).
     void attach(HWND window) { m_window = window; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

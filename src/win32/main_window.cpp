@@ -45,7 +45,7 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
 
 MainWindow::~MainWindow() {
     m_aboutBox.reset();
-    if (m_window && IsWindow(m_window))
+    if (m_window) // not yet closed by the user
         DestroyWindow(m_window);
 }
 

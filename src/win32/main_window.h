@@ -29,8 +29,6 @@ class MainWindow : public WindowView {
     // Handles the form's own keys of a message of the message loop; true when done.
     bool handleKey(const MSG& message) const;
 
-    HWND handle() const { return m_window; }
-
     // The form's window procedure (form_window.h).
     void attach(HWND window) { m_window = window; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
