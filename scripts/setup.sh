@@ -5,7 +5,8 @@ set -euo pipefail
 
 profile=${1:-test}
 
-build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libsimpleini-dev qt6-base-dev)
+build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libsimpleini-dev qt6-base-dev
+       qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool imagemagick
       g++-mingw-w64-x86-64-posix wine wine64)

@@ -35,7 +35,7 @@ is never written.
 
 When an output exists, --yes-to-all replaces it and --no-to-all keeps it. With neither, on
 a terminal you are asked (Yes, No, Cancel, No to All, Yes to All; Cancel stops the run);
-when standard input is not a terminal the existing file is kept.
+when standard input is not a terminal, or ends at the question, existing files are kept.
 
 A file that fails is reported and the others are still converted.
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
@@ -78,8 +78,13 @@ public:
             m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
                           << std::flush;
             std::string line;
-            if (!std::getline(m_streams.in, line))
-                return answer::Cancel; // end of input: stop rather than guess
+            if (!std::getline(m_streams.in, line)) {
+                // End of input: nobody is there to answer. This file and every later one
+                // keep their existing output; the run goes on with the rest.
+                m_streams.out << '\n';
+                m_keptAtEnd = true;
+                return answer::NoToAll;
+            }
             const std::string reply = lower(trimmed(line));
             if (reply == "y" || reply == "yes")
                 return answer::Yes;
@@ -97,12 +102,15 @@ public:
     // Whether the last question was answered by keeping the file because nobody could be
     // asked; reset on reading.
     bool takeKeptUnasked() { return std::exchange(m_keptUnasked, false); }
+    // Whether the input ended at the last question; reset on reading.
+    bool takeKeptAtEnd() { return std::exchange(m_keptAtEnd, false); }
 
 private:
     bool m_mirror;
     bool m_reverse;
     CliStreams m_streams;
     bool m_keptUnasked = false;
+    bool m_keptAtEnd = false;
 };
 
 void reportFailure(std::ostream& err, const std::string& file, const std::exception& e)
@@ -149,7 +157,10 @@ int runConvert(const std::vector<std::string>& files, bool mirror, bool reverse,
                 break;
             case ConversionOutcome::Kind::Kept:
                 s.out << file << ": kept existing " << output
-                      << (host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)" : "") << '\n';
+                      << (host.takeKeptUnasked()  ? " (not a terminal; --yes-to-all replaces it)"
+                          : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
+                                                 : "")
+                      << '\n';
                 break;
             }
             if (converter.lastAnswer() == answer::Cancel) {

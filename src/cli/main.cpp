@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "terminal.h"
 
 #include <iostream>
 
@@ -26,14 +27,12 @@ int wmain(int argc, wchar_t** argv)
         args.push_back(std::move(arg));
     }
     SetConsoleOutputCP(CP_UTF8);
-    const bool interactive = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR;
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, interactive});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal()});
 }
 #else
 #include "track/file_io.h"
 
 #include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -53,6 +52,6 @@ int main(int argc, char** argv)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal()});
 }
 #endif

@@ -1,27 +1,20 @@
 #include "about_box.h"
 
-#include "window/app_config.h"
-#include "platform.h"
+#include "clickable_label.h"
 #include "look.h"
 
+#include "window/app_config.h"
+
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace mc {
 
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QLabel::mouseReleaseEvent(event);
-}
-
-TAboutBox::TAboutBox(Platform& platform, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
-      m_platform(platform)
-{
+AboutBox::AboutBox(WindowView& view, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_form(view) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
@@ -64,7 +57,7 @@ TAboutBox::TAboutBox(Platform& platform, QWidget* parent)
     LbURL->setCursor(Qt::PointingHandCursor);
     LbURL->move(s(QPoint(96, 64)));
     LbURL->adjustSize();
-    connect(LbURL, &ClickableLabel::clicked, this, &TAboutBox::LbURLClick);
+    connect(LbURL, &ClickableLabel::clicked, this, [this] { m_form.LbURLClick(); });
 
     LbThanks = label("LbThanks", QString::fromUtf8(config::kThanks), {96, 88});
 
@@ -73,19 +66,15 @@ TAboutBox::TAboutBox(Platform& platform, QWidget* parent)
     BtOkay->setGeometry(s(QRect(88, 120, 75, 25)));
     BtOkay->setAutoDefault(true); // Enter clicks it while it has the focus
     BtOkay->setFocus();
-    connect(BtOkay, &QPushButton::clicked, this, &TAboutBox::BtOkayClick);
+    // Closing ends the modal run with Cancel, which the main window ignores.
+    connect(BtOkay, &QPushButton::clicked, this, &QDialog::reject);
 
     // 262 x 192 with the frame: a client area of 254 x 165, fixed.
     setFixedSize(s(QSize(254, 165)));
     move(s(QPoint(318, 151)));
 }
 
-void TAboutBox::BtOkayClick() { reject(); }
-
-void TAboutBox::LbURLClick() { m_platform.shellExecute(this, QStringLiteral("open"), QString::fromLatin1(config::kSiteUrl)); }
-
-void TAboutBox::keyPressEvent(QKeyEvent* event)
-{
+void AboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;

@@ -1,33 +1,26 @@
 #pragma once
 // The About box: program name, author notice, version, a picture and a link to the web site.
 
-#include <QDialog>
-#include <QLabel>
+#include "window/about_form.h"
 
+#include <QDialog>
+
+class QLabel;
 class QPushButton;
 
 namespace mc {
 
-class Platform;
+class ClickableLabel;
+class WindowView;
 
-// A label that reports clicks (the link).
-class ClickableLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 
-public:
-    explicit TAboutBox(Platform& platform, QWidget* parent = nullptr);
+  public:
+    // `view` opens the link for the box's behaviour.
+    explicit AboutBox(WindowView& view, QWidget* parent = nullptr);
 
+    // Controls, named as in the form.
     QLabel* Image1 = nullptr;
     QLabel* LbProgramName = nullptr;
     QLabel* LbAuthor = nullptr;
@@ -36,16 +29,12 @@ public:
     QLabel* LbThanks = nullptr;
     QPushButton* BtOkay = nullptr;
 
-public slots:
-    void BtOkayClick();
-    void LbURLClick();
-
-protected:
+  protected:
     // Escape does not close the box: it has no cancel button.
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
-    Platform& m_platform;
+  private:
+    TAboutBox m_form;
 };
 
 } // namespace mc

@@ -9,13 +9,20 @@ namespace mc::ui {
 
 Scale::Scale(const QWidget* widget) : m_factor(std::max(1.0, widget->logicalDpiY() / 96.0)) {}
 
-int Scale::operator()(int pixels) const { return static_cast<int>(std::lround(pixels * m_factor)); }
-QRect Scale::operator()(QRect r) const { return {(*this)(r.x()), (*this)(r.y()), (*this)(r.width()), (*this)(r.height())}; }
-QSize Scale::operator()(QSize s) const { return {(*this)(s.width()), (*this)(s.height())}; }
-QPoint Scale::operator()(QPoint p) const { return {(*this)(p.x()), (*this)(p.y())}; }
+int Scale::operator()(int pixels) const {
+    return static_cast<int>(std::lround(pixels * m_factor));
+}
+QRect Scale::operator()(QRect r) const {
+    return {(*this)(r.x()), (*this)(r.y()), (*this)(r.width()), (*this)(r.height())};
+}
+QSize Scale::operator()(QSize s) const {
+    return {(*this)(s.width()), (*this)(s.height())};
+}
+QPoint Scale::operator()(QPoint p) const {
+    return {(*this)(p.x()), (*this)(p.y())};
+}
 
-QFont formFont(int points)
-{
+QFont formFont(int points) {
     QFont font = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
                      ? QFont(QStringLiteral("MS Sans Serif"))
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -23,8 +30,7 @@ QFont formFont(int points)
     return font;
 }
 
-QIcon programIcon()
-{
+QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/icons/app-%1.png").arg(size), QSize(size, size));

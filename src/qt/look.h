@@ -13,14 +13,14 @@ class QWidget;
 namespace mc::ui {
 
 class Scale {
-public:
+  public:
     explicit Scale(const QWidget* widget);
     int operator()(int pixels) const;
     QRect operator()(QRect r) const;
     QSize operator()(QSize s) const;
     QPoint operator()(QPoint p) const;
 
-private:
+  private:
     double m_factor;
 };
 

@@ -1,9 +1,11 @@
 // MarrowgateCircuiteer: mirrors and reverses GeneRally tracks.
 
 #include "about_box.h"
-#include "window/app_config.h"
+#include "dialogs.h"
 #include "main_window.h"
-#include "platform_qt.h"
+
+#include "window/app_config.h"
+#include "window/error_text.h"
 
 #include <QApplication>
 
@@ -11,37 +13,32 @@
 
 namespace {
 
-// Errors are shown in the error box where they arise; this one catches what would otherwise
+// The window's handlers show their errors themselves; this catches what would otherwise
 // reach the event loop and end the program.
 class Application : public QApplication {
-public:
-    Application(int& argc, char** argv, mc::Platform& platform) : QApplication(argc, argv), m_platform(platform) {}
+  public:
+    using QApplication::QApplication;
 
-    bool notify(QObject* receiver, QEvent* event) override
-    {
+    bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            m_platform.showError(QString::fromUtf8(e.what()));
+            mc::dialogs::error(QString::fromStdString(mc::errorBoxText(e.what())));
         }
         return false;
     }
-
-private:
-    mc::Platform& m_platform;
 };
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
-    mc::QtPlatform platform;
-    Application app(argc, argv, platform);
+    Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
+    mc::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
 
-    mc::TMarrowgateCircuiteer mainWindow(platform); // first: runs FormCreate before any window shows
-    mc::TAboutBox aboutBox(platform, &mainWindow);  // hidden until "?"
+    mc::MainWindow mainWindow; // first: runs FormCreate before any window shows
+    mc::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"
     mainWindow.setAboutBox(&aboutBox);
     mainWindow.show();
     return QApplication::exec();

@@ -1,39 +1,29 @@
 #include "main_window.h"
 
 #include "about_box.h"
-#include "window/app_config.h"
-#include "ini_file.h"
-#include "paths.h"
+#include "dialogs.h"
 #include "look.h"
 
+#include "window/app_config.h"
+
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace mc {
 
-namespace {
-constexpr const char* kSection = "DIR";
-constexpr const char* kKey = "Path";
-constexpr const char* kNoGameFolder = "notspecified";
-constexpr int kTracksLength = 6; // "Tracks", appended to the game folder at start
-} // namespace
-
-TMarrowgateCircuiteer::TMarrowgateCircuiteer(Platform& platform, QWidget* parent)
-    : QWidget(parent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_platform(platform)
-{
+MainWindow::MainWindow(bool nativeDialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      m_nativeDialogs(nativeDialogs) {
     buildControls();
-    FormCreate();
+    m_form.FormCreate();
 }
 
-TMarrowgateCircuiteer::~TMarrowgateCircuiteer() = default;
+MainWindow::~MainWindow() = default;
 
-void TMarrowgateCircuiteer::buildControls()
-{
+void MainWindow::buildControls() {
     setObjectName(QStringLiteral("MarrowgateCircuiteer"));
     setWindowTitle(QString::fromLatin1(config::kProgramName));
     setWindowIcon(ui::programIcon());
@@ -73,10 +63,10 @@ void TMarrowgateCircuiteer::buildControls()
     setTabOrder(EdPath, BtPath);
     ChkBxReflect->setFocus();
 
-    connect(BtExecute, &QPushButton::clicked, this, &TMarrowgateCircuiteer::BtExecuteClick);
-    connect(BtAbout, &QPushButton::clicked, this, &TMarrowgateCircuiteer::BtAboutClick);
-    connect(BTRunGR, &QPushButton::clicked, this, &TMarrowgateCircuiteer::BTRunGRClick);
-    connect(BtPath, &QPushButton::clicked, this, &TMarrowgateCircuiteer::BtPathClick);
+    connect(BtExecute, &QPushButton::clicked, this, [this] { m_form.BtExecuteClick(); });
+    connect(BtAbout, &QPushButton::clicked, this, [this] { m_form.BtAboutClick(); });
+    connect(BTRunGR, &QPushButton::clicked, this, [this] { m_form.BTRunGRClick(); });
+    connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
 
     // Client area 234 x 148 (242 x 179 with the frame); the width is fixed, the height is
     // the user's.
@@ -88,106 +78,49 @@ void TMarrowgateCircuiteer::buildControls()
     move(s(QPoint(315, 138)));
 }
 
-template <typename Work>
-void TMarrowgateCircuiteer::guarded(Work&& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        m_platform.showError(QString::fromUtf8(e.what()));
-    }
+std::string MainWindow::pathText() const {
+    return EdPath->text().toStdString();
 }
 
-void TMarrowgateCircuiteer::FormCreate()
-{
-    const QString settingsFile = paths::native(QDir::currentPath()) + paths::separator() + kSettingsFileName;
-    IniFile ini(settingsFile);
-    if (!ini.keyExists(kSection, kKey)) {
-        if (m_platform.warningOk(QString::fromLatin1(kLocateMessage)) == 1) {
-            OpenDialog1.filterIndex = 2;
-            if (runOpenDialog()) {
-                // The error box reports a settings file that cannot be written; the window
-                // opens all the same, with the dialog set up below.
-                guarded([&] { ini.writeString(kSection, kKey, paths::pathPart(OpenDialog1.fileName)); });
-            }
-            OpenDialog1.filterIndex = 1;
-            OpenDialog1.files.clear(); // the game's executable is not a track to convert
-        }
-    }
-    const QString gameFolder = ini.readString(kSection, kKey, QString::fromLatin1(kNoGameFolder));
-    OpenDialog1.initialDir = paths::withoutFinalSeparator(gameFolder + "Tracks" + paths::separator());
+void MainWindow::setPathText(const std::string& text) {
+    EdPath->setText(QString::fromStdString(text));
 }
 
-bool TMarrowgateCircuiteer::runOpenDialog()
-{
-    if (!m_platform.runOpenDialog(this, OpenDialog1))
-        return false;
-    // The dialog leaves the working directory at the folder of the chosen files: a bare name
-    // in the edit box then names the chosen file.
-    QDir::setCurrent(paths::pathPart(OpenDialog1.files.first()));
-    return true;
+bool MainWindow::mirroringChecked() const {
+    return ChkBxReflect->isChecked();
 }
 
-void TMarrowgateCircuiteer::BtPathClick()
-{
-    guarded([&] {
-        if (!runOpenDialog())
-            return;
-        for (qsizetype i = 0; i < OpenDialog1.files.size(); ++i) {
-            const QString& name = OpenDialog1.files[i];
-            OpenDialog1.fileName = name;
-            const QString shown = paths::fileNamePart(name);
-            EdPath->setText(i == 0 ? shown : EdPath->text() + "; " + shown);
-        }
-    });
+bool MainWindow::reversingChecked() const {
+    return ChkBxReverse->isChecked();
 }
 
-void TMarrowgateCircuiteer::BtExecuteClick()
-{
-    BtExecute->setEnabled(false);
-    guarded([&] {
-        const QString typed = EdPath->text();
-        if (paths::fileExists(typed)) {
-            // One file: an earlier Yes to All or No to All still answers for it.
-            m_converter.TransformFile(paths::toFsPath(paths::absolute(typed)));
-            return;
-        }
-        m_converter.setLastAnswer(answer::None);
-        for (const QString& name : OpenDialog1.files) {
-            OpenDialog1.fileName = name;
-            m_converter.TransformFile(paths::toFsPath(name));
-            if (m_converter.lastAnswer() == answer::Cancel)
-                break;
-        }
-        OpenDialog1.files.clear(); // not reached when a file failed: the list stays
-    });
-    BtExecute->setEnabled(true);
+void MainWindow::setExecuteEnabled(bool enabled) {
+    BtExecute->setEnabled(enabled);
 }
 
-void TMarrowgateCircuiteer::BTRunGRClick()
-{
-    guarded([&] {
-        QString game = OpenDialog1.initialDir;
-        game.chop(std::min<qsizetype>(kTracksLength, game.size()));
-        game += QStringLiteral("GeneRally.exe");
-        if (paths::fileExists(game))
-            m_platform.shellExecute(this, QString(), paths::absolute(game));
-    });
+int MainWindow::showWarning(const std::string& text) {
+    return dialogs::warning(QString::fromStdString(text));
 }
 
-void TMarrowgateCircuiteer::BtAboutClick()
-{
+std::int32_t MainWindow::askOverwrite(const std::string& text) {
+    return dialogs::overwriteQuestion(this, QString::fromStdString(text));
+}
+
+void MainWindow::showError(const std::string& text) {
+    dialogs::error(QString::fromStdString(text));
+}
+
+bool MainWindow::runOpenDialog(OpenDialogState& state) {
+    return dialogs::openFiles(this, state, m_nativeDialogs);
+}
+
+void MainWindow::shellExecute(const std::string& verb, const std::string& target) {
+    dialogs::openWithSystem(this, QString::fromStdString(verb), QString::fromStdString(target));
+}
+
+void MainWindow::showAboutBox() {
     if (m_aboutBox)
         m_aboutBox->exec();
-}
-
-bool TMarrowgateCircuiteer::mirroring() const { return ChkBxReflect->isChecked(); }
-
-bool TMarrowgateCircuiteer::reversing() const { return ChkBxReverse->isChecked(); }
-
-std::int32_t TMarrowgateCircuiteer::askOverwrite(const std::string& message)
-{
-    return m_platform.askOverwrite(this, QString::fromUtf8(message));
 }
 
 } // namespace mc

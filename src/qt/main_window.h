@@ -1,9 +1,9 @@
 #pragma once
-// The main window: choose track files, tick the options, Execute; start the game; About.
+// The main window's controls, with their geometry, fonts and tab order, and Qt's dialogs.
+// What a click does is decided by TMarrowgateCircuiteer; this class only shows it.
 
-#include "platform.h"
-
-#include "convert/converter.h"
+#include "window/main_form.h"
+#include "window/window_view.h"
 
 #include <QWidget>
 
@@ -13,21 +13,20 @@ class QPushButton;
 
 namespace mc {
 
-class TAboutBox;
+class AboutBox;
 
-class TMarrowgateCircuiteer : public QWidget, private ConversionHost {
+class MainWindow : public QWidget, public WindowView {
     Q_OBJECT
 
-public:
-    static constexpr const char* kSettingsFileName = "MarrowgateCircuiteer.ini";
-    static constexpr const char* kLocateMessage = "Please locate Generally.exe!";
-
+  public:
     // Builds the controls and runs FormCreate (which reads the settings file, and on a first
-    // start asks for the game's executable) before the window is shown.
-    explicit TMarrowgateCircuiteer(Platform& platform, QWidget* parent = nullptr);
-    ~TMarrowgateCircuiteer() override;
+    // start asks for the game's executable) before the window is shown. With `nativeDialogs`
+    // false the file dialog is Qt's own.
+    explicit MainWindow(bool nativeDialogs = true, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    void setAboutBox(TAboutBox* aboutBox) { m_aboutBox = aboutBox; }
+    void setAboutBox(AboutBox* aboutBox) { m_aboutBox = aboutBox; }
+    TMarrowgateCircuiteer& form() { return m_form; }
 
     // Controls, named as in the form.
     QPushButton* BtExecute = nullptr;
@@ -37,33 +36,26 @@ public:
     QPushButton* BTRunGR = nullptr;
     QLineEdit* EdPath = nullptr;
     QPushButton* BtPath = nullptr;
-    OpenDialogState OpenDialog1;
 
-    std::int32_t lastAnswer() const { return m_converter.lastAnswer(); }
+    // WindowView
+    std::string pathText() const override;
+    void setPathText(const std::string& text) override;
+    bool mirroringChecked() const override;
+    bool reversingChecked() const override;
+    void setExecuteEnabled(bool enabled) override;
+    int showWarning(const std::string& text) override;
+    std::int32_t askOverwrite(const std::string& text) override;
+    void showError(const std::string& text) override;
+    bool runOpenDialog(OpenDialogState& state) override;
+    void shellExecute(const std::string& verb, const std::string& target) override;
+    void showAboutBox() override;
 
-public slots:
-    void BtExecuteClick();
-    void BtPathClick();
-    void BtAboutClick();
-    void BTRunGRClick();
-
-private:
-    void FormCreate();
+  private:
     void buildControls();
-    // Runs the file dialog; after OK the working directory is the chosen files' folder.
-    bool runOpenDialog();
-    // Runs an event handler's work; an error that leaves it is shown in the error box.
-    template <typename Work>
-    void guarded(Work&& work);
 
-    // ConversionHost: the options are read from the check boxes each time.
-    bool mirroring() const override;
-    bool reversing() const override;
-    std::int32_t askOverwrite(const std::string& message) override;
-
-    Platform& m_platform;
-    TrackConverter m_converter{*this};
-    TAboutBox* m_aboutBox = nullptr;
+    bool m_nativeDialogs;
+    AboutBox* m_aboutBox = nullptr;
+    TMarrowgateCircuiteer m_form{*this};
 };
 
 } // namespace mc

@@ -4,15 +4,14 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace mc {
 
-void shellExecuteWindows(void* ownerWindow, const std::wstring& verb, const std::wstring& target)
-{
-    ShellExecuteW(static_cast<HWND>(ownerWindow), verb.empty() ? nullptr : verb.c_str(), target.c_str(),
-                  nullptr, nullptr, SW_SHOWNORMAL);
+void shellExecuteWindows(void* ownerWindow, const std::wstring& verb, const std::wstring& target) {
+    ShellExecuteW(static_cast<HWND>(ownerWindow), verb.empty() ? nullptr : verb.c_str(),
+                  target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace mc

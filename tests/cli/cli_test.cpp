@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/terminal.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
@@ -10,8 +11,14 @@
 
 #include <cstdlib>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -139,6 +146,50 @@ TEST_F(CliTest, TerminalQuestionAnswersGovernTheRun)
     EXPECT_EQ(questions, 3u);
     for (const auto& n : names)
         EXPECT_EQ(test::readBytes(dir / (n + " M.trk")).size(), 1u) << n;
+}
+
+TEST_F(CliTest, EndOfInputAtTheQuestionKeepsExistingOutputsAndConvertsTheRest)
+{
+    const auto a = file("a.trk");
+    const auto b = file("b.trk");
+    const auto c = file("c.trk");
+    test::writeBytes(dir / "a M.trk", {9});
+    test::writeBytes(dir / "b M.trk", {8});
+    const auto r = run({"-m", a, b, c}, "", true);
+    EXPECT_EQ(r.status, 0);
+    std::size_t questions = 0;
+    for (std::size_t at = 0; (at = r.out.find("already exists. Replace?", at)) != std::string::npos;
+         ++at)
+        ++questions;
+    EXPECT_EQ(questions, 1u); // asked once; the end of input answers for b too
+    EXPECT_NE(r.out.find("kept existing " + path("a M.trk") + " (end of input"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("cancelled"), std::string::npos) << r.out;
+    EXPECT_EQ(test::readBytes(dir / "a M.trk"), std::vector<std::uint8_t>{9});
+    EXPECT_EQ(test::readBytes(dir / "b M.trk"), std::vector<std::uint8_t>{8});
+    EXPECT_GT(test::readBytes(dir / "c M.trk").size(), 10000u);
+}
+
+// Redirected input is no terminal, also the null device, which is a character device.
+TEST_F(CliTest, NullDeviceAndFilesAreNoTerminal)
+{
+    const auto a = file("a.trk");
+#ifdef _WIN32
+    for (const std::wstring& name : {std::wstring(L"NUL"), pathFromUtf8(a).wstring()}) {
+        HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(isTerminal(handle));
+        CloseHandle(handle);
+    }
+#else
+    for (const std::string& name : {std::string("/dev/null"), a}) {
+        const int fd = open(name.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_FALSE(isTerminal(fd)) << name;
+        close(fd);
+    }
+#endif
 }
 
 TEST_F(CliTest, CancelStopsTheRun)

@@ -2,6 +2,7 @@
 // that is also the working directory.
 
 #include "fake_view.h"
+#include "in_temp_folder.h"
 
 #include "window/main_form.h"
 #include "window/paths.h"
@@ -28,12 +29,7 @@ constexpr const char* kNewline = "\n";
 
 class MainForm : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_savedCwd = fs::current_path();
-        fs::current_path(m_dir.path());
-        m_home = paths::fromFsPath(fs::current_path());
-    }
-    void TearDown() override { fs::current_path(m_savedCwd); }
+    void SetUp() override { m_home = paths::fromFsPath(fs::current_path()); }
 
     std::string at(const std::string& name) const { return m_home + paths::separator() + name; }
     void writeText(const std::string& name, const std::string& text) const {
@@ -74,8 +70,7 @@ class MainForm : public ::testing::Test {
     test::FakeView view;
 
   private:
-    test::TempDir m_dir;
-    fs::path m_savedCwd;
+    test::InTempFolder m_folder;
     std::string m_home;
 };
 
@@ -303,8 +298,7 @@ TEST_F(MainForm, SingleFileAfterNoToAllIsLeftAloneSilently) {
     EXPECT_TRUE(view.errors.empty());
 }
 
-TEST_F(MainForm, TypedNameThatNamesNoFileConvertsTheList)
-{
+TEST_F(MainForm, TypedNameThatNamesNoFileConvertsTheList) {
     auto w = settledWindow();
     fs::create_directory("folder.trk");
     const Names chosen = tracks({"a.trk", "b.trk"});

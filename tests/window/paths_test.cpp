@@ -1,5 +1,7 @@
 #include "window/paths.h"
 
+#include "in_temp_folder.h"
+
 #include "support/track_fixture.h"
 
 #include <gtest/gtest.h>
@@ -67,16 +69,12 @@ INSTANTIATE_TEST_SUITE_P(Posix, FinalSeparator,
 class WorkingDirectory : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_saved = fs::current_path();
-        fs::current_path(m_dir.path());
         fs::create_directory("sub");
         std::ofstream("sub/Oval.trk") << "x";
     }
-    void TearDown() override { fs::current_path(m_saved); }
 
   private:
-    test::TempDir m_dir;
-    fs::path m_saved;
+    test::InTempFolder m_folder;
 };
 
 TEST_F(WorkingDirectory, FileExistsOnlyForRegularFiles) {

@@ -1,0 +1,152 @@
+#include "dialogs.h"
+
+#include "shell_execute.h"
+
+#include "convert/converter.h"
+#include "window/app_config.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace mc::dialogs {
+
+namespace {
+
+// A message box that tells its close box apart from its buttons and the Escape key.
+class WarningBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+    bool closedByCloseBox = false;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        closedByCloseBox = true;
+        QMessageBox::closeEvent(event);
+    }
+};
+
+} // namespace
+
+bool installGermanTexts(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_de"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+int warning(const QString& text) {
+    WarningBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.closedByCloseBox ? 2 : 1;
+}
+
+std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::NoButton,
+                    parent);
+    // One role for all five keeps them in this order on every platform.
+    const std::pair<const char*, std::int32_t> buttons[] = {
+        {"&Ja", answer::Yes},           {"&Nein", answer::No},
+        {"Abbrechen", answer::Cancel},  {"&Alle Nein", answer::NoToAll},
+        {"A&lle Ja", answer::YesToAll},
+    };
+    QPushButton* added[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        added[i] = box.addButton(QString::fromUtf8(buttons[i].first), QMessageBox::ActionRole);
+        added[i]->setProperty("answerCode", buttons[i].second);
+    }
+    box.setDefaultButton(added[0]);
+    box.setEscapeButton(added[2]);
+    // Centred on the screen, not on the window.
+    box.adjustSize();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    box.exec();
+    const QAbstractButton* clicked = box.clickedButton();
+    return clicked ? clicked->property("answerCode").toInt() : answer::Cancel;
+}
+
+void error(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(config::kProgramName), text,
+                    QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+QStringList nameFilters() {
+    QStringList filters;
+    for (const FileFilter& filter : fileFilters())
+        filters << QString::fromStdString(filter.description) + " (" +
+                       QString::fromStdString(filter.pattern) + ")";
+    return filters;
+}
+
+bool openFiles(QWidget* parent, OpenDialogState& state, bool native) {
+    state.Files.clear();
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles); // several at once, existing files only
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, !native);
+    // Qt shows a filter's pattern after its description unless told not to: the entries
+    // then read "GeneRallyTracks Files (*.trk)" and "GeneRally", as the filter text gives them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setSizeGripEnabled(true);
+    const QStringList filters = nameFilters();
+    dialog.setNameFilters(filters);
+    const int index = std::clamp(state.FilterIndex, 1, static_cast<int>(filters.size()));
+    dialog.selectNameFilter(filters[index - 1]);
+    if (!state.InitialDir.empty())
+        dialog.setDirectory(QString::fromStdString(state.InitialDir));
+    if (!state.FileName.empty())
+        dialog.selectFile(QString::fromStdString(state.FileName));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (const QString& file : dialog.selectedFiles())
+        state.Files.push_back(QDir::toNativeSeparators(file).toStdString());
+    if (state.Files.empty())
+        return false;
+    state.FileName = state.Files.front();
+    // With the details hidden Qt names the selected entry by its description alone.
+    const std::vector<FileFilter> entries = fileFilters();
+    const QString selected = dialog.selectedNameFilter();
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (selected == filters[i] ||
+            selected == QString::fromStdString(entries[std::size_t(i)].description))
+            state.FilterIndex = static_cast<int>(i) + 1;
+    return true;
+}
+
+void openWithSystem(QWidget* owner, const QString& verb, const QString& target) {
+#ifdef _WIN32
+    shellExecuteWindows(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
+                        verb.toStdWString(), target.toStdWString());
+#else
+    (void)owner;
+    (void)verb;
+    // The system's default handler: a web address goes to the browser, a file to the
+    // program registered for it. No shell is involved, so the name is taken as it stands.
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
+    QDesktopServices::openUrl(url);
+#endif
+}
+
+} // namespace mc::dialogs

@@ -1,0 +1,246 @@
+// Qt's real dialogs as the window uses them, driven through their own widgets.
+
+#include "dialogs.h"
+
+#include "window/paths.h"
+
+#include "convert/converter.h"
+#include "support/track_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace mc;
+
+namespace {
+
+template <typename Box> Box* activeBox() {
+    return qobject_cast<Box*>(QApplication::activeModalWidget());
+}
+
+// Runs `act` on the modal box once it is open.
+void whenOpen(std::function<void()> act) {
+    QTimer::singleShot(50, std::move(act));
+}
+
+// Types `names` into the dialog's name box, as a user would, and opens them; a dialog that
+// does not take them is cancelled, so no test waits on it.
+void typeAndOpen(QFileDialog* dialog, const QString& names) {
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(names);
+    QMetaObject::invokeMethod(dialog, "accept");
+    if (dialog->isVisible())
+        dialog->reject();
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void warningEnterAndEscapeAnswerOk() {
+        for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
+            whenOpen([key] {
+                auto* box = activeBox<QMessageBox>();
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), QStringLiteral("Warnung"));
+                QCOMPARE(box->text(), QStringLiteral("Please locate Generally.exe!"));
+                QCOMPARE(box->icon(), QMessageBox::Warning);
+                QCOMPARE(box->buttons().size(), 1);
+                QCOMPARE(box->buttons()[0]->text(), QStringLiteral("OK"));
+                QTest::keyClick(box, key);
+            });
+            QCOMPARE(dialogs::warning(QStringLiteral("Please locate Generally.exe!")), 1);
+        }
+    }
+
+    void warningCloseBoxAnswersCancel() {
+        whenOpen([] { activeBox<QMessageBox>()->close(); });
+        QCOMPARE(dialogs::warning(QStringLiteral("x")), 2);
+    }
+
+    void overwriteQuestionButtonsInOrder() {
+        QString title;
+        QMessageBox::Icon icon{};
+        QStringList captions;
+        QString defaultCaption;
+        int offCentre = -1;
+        whenOpen([&] {
+            auto* box = activeBox<QMessageBox>();
+            if (!box)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            if (auto* buttonBox = box->findChild<QDialogButtonBox*>()) {
+                QList<QAbstractButton*> buttons = buttonBox->buttons();
+                std::sort(buttons.begin(), buttons.end(),
+                          [](auto* a, auto* b) { return a->x() < b->x(); });
+                for (auto* b : buttons)
+                    captions << b->text();
+            }
+            if (box->defaultButton())
+                defaultCaption = box->defaultButton()->text();
+            offCentre = (box->geometry().center() - box->screen()->availableGeometry().center())
+                            .manhattanLength();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(dialogs::overwriteQuestion(nullptr,
+                                            QStringLiteral("Oval M.trk already exists. Replace?")),
+                 answer::Yes);
+        QCOMPARE(title, QStringLiteral("Warnung"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
+        QCOMPARE(defaultCaption, QStringLiteral("&Ja"));
+        QVERIFY(offCentre >= 0 && offCentre < 40); // centred on the screen
+    }
+
+    void overwriteQuestionAnswers_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Nein") << "&Nein" << answer::No;
+        QTest::newRow("Abbrechen") << "Abbrechen" << answer::Cancel;
+        QTest::newRow("Alle Nein") << "&Alle Nein" << answer::NoToAll;
+        QTest::newRow("Alle Ja") << "A&lle Ja" << answer::YesToAll;
+        QTest::newRow("Escape") << "escape" << answer::Cancel;
+        QTest::newRow("close box") << "close" << answer::Cancel;
+    }
+    void overwriteQuestionAnswers() {
+        QFETCH(QString, how);
+        QFETCH(int, code);
+        whenOpen([how] {
+            auto* box = activeBox<QMessageBox>();
+            QVERIFY(box);
+            if (how == "escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (how == "close")
+                box->close();
+            else
+                for (auto* b : box->buttons())
+                    if (b->text() == how)
+                        b->click();
+        });
+        QCOMPARE(dialogs::overwriteQuestion(nullptr, QStringLiteral("q")), code);
+    }
+
+    void errorBox() {
+        whenOpen([] {
+            auto* box = activeBox<QMessageBox>();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("MarrowgateCircuiteer"));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->text(), QStringLiteral("Stream-Lesefehler."));
+            QCOMPARE(box->buttons().size(), 1);
+            box->buttons()[0]->click();
+        });
+        dialogs::error(QStringLiteral("Stream-Lesefehler."));
+    }
+
+    void fileDialogChoosesSeveralFiles() {
+        test::TempDir dir;
+        const QString folder = QString::fromStdString(paths::fromFsPath(dir.path()));
+        for (const char* name : {"a.trk", "b.trk", "GeneRally.exe"})
+            test::writeBytes(dir.path() / name, {1});
+        OpenDialogState state;
+        state.InitialDir = folder.toStdString();
+        state.Files = {"stale.trk"};
+        QFileDialog::FileMode mode{};
+        QStringList filters;
+        QStringList shownFilters;
+        QString filter;
+        QString shownFolder;
+        whenOpen([&] {
+            auto* dialog = activeBox<QFileDialog>();
+            if (!dialog)
+                return;
+            mode = dialog->fileMode();
+            filters = dialog->nameFilters();
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < combo->count(); ++i)
+                    shownFilters << combo->itemText(i);
+            filter = dialog->selectedNameFilter();
+            shownFolder = dialog->directory().canonicalPath();
+            typeAndOpen(dialog, QStringLiteral("\"a.trk\" \"b.trk\""));
+        });
+        QVERIFY(dialogs::openFiles(nullptr, state, false));
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+        QCOMPARE(shownFilters, (QStringList{"GeneRallyTracks Files (*.trk)", "GeneRally"}));
+        QCOMPARE(filters, (QStringList{"GeneRallyTracks Files (*.trk) (*.trk)",
+                                       "GeneRally (GeneRally.exe)"}));
+        QCOMPARE(filter, QStringLiteral("GeneRallyTracks Files (*.trk)"));
+        QCOMPARE(shownFolder, QDir(folder).canonicalPath());
+        QCOMPARE(state.Files.size(), 2u);
+        QCOMPARE(paths::fileNamePart(state.Files[0]), std::string("a.trk"));
+        QCOMPARE(paths::fileNamePart(state.Files[1]), std::string("b.trk"));
+        QCOMPARE(state.FileName, state.Files[0]);
+        QCOMPARE(state.FilterIndex, 1);
+
+        whenOpen([] {
+            if (auto* dialog = activeBox<QFileDialog>())
+                dialog->reject();
+        });
+        QVERIFY(!dialogs::openFiles(nullptr, state, false));
+        QVERIFY(state.Files.empty());
+    }
+
+    void fileDialogLocateStepShowsTheGameOnlyAndKeepsItsEntry() {
+        test::TempDir dir;
+        for (const char* name : {"a.trk", "GeneRally.exe"})
+            test::writeBytes(dir.path() / name, {1});
+        OpenDialogState state;
+        state.FilterIndex = 2;
+        state.InitialDir = paths::fromFsPath(dir.path());
+        QString shown;
+        QString selected;
+        whenOpen([&] {
+            auto* dialog = activeBox<QFileDialog>();
+            if (!dialog)
+                return;
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                shown = combo->currentText();
+            selected = dialog->selectedNameFilter();
+            typeAndOpen(dialog, QStringLiteral("GeneRally.exe"));
+        });
+        QVERIFY(dialogs::openFiles(nullptr, state, false));
+        QCOMPARE(shown, QStringLiteral("GeneRally"));
+        QCOMPARE(selected, QStringLiteral("GeneRally"));
+        QCOMPARE(state.FilterIndex, 2); // the entry selected at OK is kept
+        QCOMPARE(state.Files.size(), 1u);
+        QCOMPARE(paths::fileNamePart(state.FileName), std::string("GeneRally.exe"));
+    }
+
+    // Qt's own texts in its dialogs read as on the German platform.
+    void fileDialogReadsInGerman() {
+        QVERIFY(dialogs::installGermanTexts(*QCoreApplication::instance()));
+        OpenDialogState state;
+        QString acceptCaption;
+        QString cancelCaption;
+        whenOpen([&] {
+            auto* dialog = activeBox<QFileDialog>();
+            QVERIFY(dialog);
+            if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+                acceptCaption = buttons->button(QDialogButtonBox::Open)->text();
+                cancelCaption = buttons->button(QDialogButtonBox::Cancel)->text();
+            }
+            dialog->reject();
+        });
+        QVERIFY(!dialogs::openFiles(nullptr, state, false));
+        QCOMPARE(acceptCaption, QStringLiteral("&\u00d6ffnen"));
+        QCOMPARE(cancelCaption, QStringLiteral("Abbrechen"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    DialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialogs_test.moc"
