@@ -74,10 +74,10 @@ wineserver -w
 main_dx=4 main_dy=23
 about_dx=3 about_dy=22
 
-# A window by its exact title, visible; waits up to 30 seconds.
+# A window by its exact title, visible; waits up to 30 seconds (or $2 tenths of a second).
 find_window() {
   local id
-  for _ in $(seq 300); do
+  for _ in $(seq "${2:-300}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -146,11 +146,15 @@ check "Execute with Mirroring writes what circuiteer.exe --mirror writes" mirror
 
 # 3. Execute again: the overwrite question; Escape keeps the file as it is.
 kept() {
-  local before question
+  local before question=""
   before=$(stat -c '%Y.%y %s' "$output") || return 1
   cp "$output" "$work/before.trk"
-  click_main "$main" 124 98
-  question=$(find_window Warnung) || return 1
+  # Execute is enabled again only after the write: a click in between finds it disabled.
+  for _ in 1 2 3 4 5 6; do
+    click_main "$main" 124 98
+    question=$(find_window Warnung 50 2>/dev/null) && break
+  done
+  [ -n "$question" ] || return 1
   import -window "$question" "$shots/windows-overwrite-question.png"
   press "$question" Escape
   gone Warnung || return 1
