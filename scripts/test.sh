@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a start of the real window in a virtual
-# display, the core and circuiteer built for Windows and tested under wine, the Debian
-# package and the Windows zip tested as installed, and the fuzz target for 60 seconds.
+# display, the core, circuiteer and the Windows window built for Windows and tested under
+# wine (the window driven in a virtual display), the Debian package and the Windows zip
+# tested as installed, and the fuzz target for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +50,7 @@ step "Windows build, tests under wine (windows)"
 cmake --preset windows
 cmake --build --preset windows
 count_tests scripts/wine-tests.sh
+count_tests scripts/win32-e2e.sh build/windows/screenshots
 
 step "the packages, installed and removed again (package)"
 count_tests scripts/package-test.sh

@@ -1,9 +1,10 @@
 #include "dialogs.h"
 
-#include "shell_execute.h"
-
 #include "convert/converter.h"
 #include "window/app_config.h"
+#ifdef _WIN32
+#include "win32/shell_execute.h"
+#endif
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -135,7 +136,7 @@ bool openFiles(QWidget* parent, OpenDialogState& state, bool native) {
 
 void openWithSystem(QWidget* owner, const QString& verb, const QString& target) {
 #ifdef _WIN32
-    shellExecuteWindows(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
+    win32::shellExecute(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
                         verb.toStdWString(), target.toStdWString());
 #else
     (void)owner;

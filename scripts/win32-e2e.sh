@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# Drives the real marrowgate-circuiteer.exe under wine in a virtual X display, as a user would:
+# the locate step on a first start, a mirrored track written by Execute (byte for byte what
+# circuiteer.exe --mirror writes), the overwrite question answered with Escape, and the About
+# box with its keys, and the error box. Takes screenshots of the windows and boxes.
+# Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
+# Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+# Never hangs: the whole run is limited, and the cleanup below still runs on the timeout.
+if [ -z "${MC_E2E_INNER:-}" ]; then
+  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-150}" "$0" "$@"
+  status=$?
+  [ "$status" -eq 124 ] && echo "win32-e2e: timed out" >&2
+  exit "$status"
+fi
+
+build=$root/build/windows
+program=$build/src/win32/marrowgate-circuiteer.exe
+circuiteer=$build/src/cli/circuiteer.exe
+shots=$(realpath -m "${1:-$build/screenshots}")
+track=$root/fuzz/corpus/load_track/v105.trk
+for file in "$program" "$circuiteer" "$track"; do
+  [ -f "$file" ] || { echo "win32-e2e: $file is missing (build the windows preset)" >&2; exit 2; }
+done
+mkdir -p "$shots"
+
+export WINEDEBUG=-all
+export WINEPREFIX=$build/wineprefix
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no questions about Mono or Gecko
+
+work=$(mktemp -d)
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 124' TERM INT
+
+passed=0
+failed=0
+check() { # check NAME COMMAND...: one test
+  if "${@:2}"; then
+    echo "PASS: $1"
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $1"
+    failed=$((failed + 1))
+  fi
+}
+finish() {
+  echo "win32-e2e: $passed tests passed, $failed tests failed out of $((passed + failed))"
+  [ "$failed" -eq 0 ]
+  exit $?
+}
+
+# Xvfb picks a free display and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "win32-e2e: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=:$(head -n 1 "$work/display")
+
+# With no window manager, wine draws the frames itself, so screenshots show title bars and the
+# windows' X geometry is their outer size.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+wineserver -w
+
+# Offsets of the client areas inside wine's frames (default theme, 96 pixels per inch): a
+# sizeable frame of 4 pixels and a caption of 19; the About box's dialog frame is 3 and 22.
+main_dx=4 main_dy=23
+about_dx=3 about_dy=22
+
+# A window by its exact title, visible; waits up to 30 seconds (or $2 tenths of a second).
+find_window() {
+  local id
+  for _ in $(seq "${2:-300}"); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "win32-e2e: no window \"$1\"" >&2
+  return 1
+}
+# Waits until no visible window has the title.
+gone() {
+  for _ in $(seq 300); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_file() {
+  for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# click WINDOW X Y: a click at X,Y of the window's client area (design pixels).
+click_main() { xdotool mousemove --window "$1" $((main_dx + $2)) $((main_dy + $3)) click 1; }
+click_about() { xdotool mousemove --window "$1" $((about_dx + $2)) $((about_dy + $3)) click 1; }
+press() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The game, a track beside it, and the folder the program is started from.
+mkdir -p "$work/game/Tracks" "$work/start" "$work/reference"
+printf 'not a real game\n' >"$work/game/GeneRally.exe"
+cp "$track" "$work/game/Tracks/Oval.trk"
+cp "$track" "$work/reference/Oval.trk"
+output="$work/game/Tracks/Oval M.trk"
+
+(cd "$work/start" && exec wine "$program") >/dev/null 2>&1 &
+
+# 1. First start: "Warnung", OK (Enter), then the file dialog: the game's path and Enter.
+ini_written() {
+  local warning dialog
+  warning=$(find_window Warnung) || return 1
+  press "$warning" Return
+  dialog=$(find_window Open) || return 1
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$(winpath "$work/game/GeneRally.exe")"
+  xdotool key Return
+  gone Open || return 1
+  wait_for_file "$work/start/MarrowgateCircuiteer.ini" || return 1
+  grep -qxF "Path=$(winpath "$work/game/")" <(tr -d '\r' <"$work/start/MarrowgateCircuiteer.ini")
+}
+check "the locate step writes MarrowgateCircuiteer.ini where the program was started" ini_written
+
+main=$(find_window MarrowgateCircuiteer) || finish
+sleep 0.5
+import -window "$main" "$shots/windows-main-window.png"
+
+# 2. Mirroring ticked, the track's full name typed into the edit box, Execute.
+(cd "$work/reference" && wine "$circuiteer" --mirror Oval.trk >/dev/null 2>&1)
+mirrored() {
+  click_main "$main" 48 64        # "Mirroring" (40,56, 73 x 17)
+  click_main "$main" 60 34        # the edit box (8,24, 193 x 21)
+  xdotool type --delay 5 "$(winpath "$work/game/Tracks/Oval.trk")"
+  click_main "$main" 124 98       # "Execute" (87,86, 75 x 25)
+  # Written through a temporary file and renamed: complete once it has its name.
+  wait_for_file "$output" || return 1
+  cmp "$output" "$work/reference/Oval M.trk"
+}
+check "Execute with Mirroring writes what circuiteer.exe --mirror writes" mirrored
+
+# 3. Execute again: the overwrite question; Escape keeps the file as it is.
+kept() {
+  local before question=""
+  before=$(stat -c '%Y.%y %s' "$output") || return 1
+  cp "$output" "$work/before.trk"
+  # Execute is enabled again only after the write: a click in between finds it disabled.
+  for _ in 1 2 3 4 5 6; do
+    click_main "$main" 124 98
+    question=$(find_window Warnung 50 2>/dev/null) && break
+  done
+  [ -n "$question" ] || return 1
+  import -window "$question" "$shots/windows-overwrite-question.png"
+  press "$question" Escape
+  gone Warnung || return 1
+  [ "$(stat -c '%Y.%y %s' "$output")" = "$before" ] && cmp -s "$output" "$work/before.trk"
+}
+check "a second Execute asks \"Warnung\" and Escape keeps the file" kept
+
+# 4. "?" opens "About"; "Okay" closes it.
+about_round() {
+  local about
+  click_main "$main" 223 134      # "?" (213,124, 21 x 21)
+  about=$(find_window About) || return 1
+  sleep 0.5
+  import -window "$about" "$shots/windows-about-box.png"
+  click_about "$about" 125 132    # "Okay" (88,120, 75 x 25)
+  gone About
+}
+check "\"?\" opens \"About\" and \"Okay\" closes it" about_round
+
+# 5. The same box again: Escape leaves it open, Enter on "Okay" (which has the focus) closes it.
+about_keys() {
+  local about
+  click_main "$main" 223 134
+  about=$(find_window About) || return 1
+  press "$about" Escape
+  sleep 1
+  xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || return 1
+  press "$about" Return
+  gone About
+}
+check "Escape leaves the About box open, Enter on \"Okay\" closes it" about_keys
+
+# 6. A file that is no track: the error box (the program's title), and Execute is usable again
+# at once: a second click shows the box again.
+error_box() { # the visible window titled like the main window that is not the main window
+  local id
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -vx "$main" | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+error_twice() {
+  local box
+  click_main "$main" 60 34
+  xdotool key End shift+Home
+  xdotool type --delay 5 "$(winpath "$work/game/GeneRally.exe")"
+  for round in 1 2; do
+    click_main "$main" 124 98
+    box=$(error_box) || return 1
+    [ "$round" = 1 ] && import -window "$box" "$shots/windows-error-box.png"
+    press "$box" Return
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main" || break
+      sleep 0.1
+    done
+  done
+  ! xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main"
+}
+check "a file that is no track shows the error box, and Execute works again at once" error_twice
+
+# 7. Another first start, elsewhere: the warning closed with its close box skips the locate
+# step (no file dialog, no settings file) and the window opens all the same.
+wineserver -k 2>/dev/null
+wineserver -w
+mkdir -p "$work/start2"
+(cd "$work/start2" && exec wine "$program") >/dev/null 2>&1 &
+closed_warning() {
+  local warning width
+  warning=$(find_window Warnung) || return 1
+  width=$(xdotool getwindowgeometry --shell "$warning" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$warning" $((width - 13)) 11 click 1 # wine's close box
+  find_window MarrowgateCircuiteer >/dev/null || return 1
+  ! xdotool search --onlyvisible --name '^Open$' >/dev/null 2>&1 &&
+    [ ! -e "$work/start2/MarrowgateCircuiteer.ini" ]
+}
+check "the warning's close box skips the locate step and the window opens" closed_warning
+
+echo "win32-e2e: screenshots in $shots"
+finish

@@ -1,0 +1,76 @@
+#pragma once
+// The main window: the controls of the form, the boxes and the file dialog, shown for the
+// window's behaviour (TMarrowgateCircuiteer), which takes every decision.
+
+#include "form_keys.h"
+
+#include "window/main_form.h"
+#include "window/window_view.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace mc::win32 {
+
+class AboutBox;
+class FormStyle;
+
+class MainWindow : public WindowView {
+  public:
+    // Builds the window and its controls, hidden, and runs FormCreate: on a first start the
+    // locate step's boxes appear before any window of the program.
+    explicit MainWindow(const FormStyle& style);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void show(int showCommand);
+    // Handles the form's own keys of a message of the message loop; true when done.
+    bool handleKey(const MSG& message) const;
+
+    // The form's window procedure (form_window.h).
+    void attach(HWND window) { m_window = window; }
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // WindowView
+    std::string pathText() const override;
+    void setPathText(const std::string& text) override;
+    bool mirroringChecked() const override;
+    bool reversingChecked() const override;
+    void setExecuteEnabled(bool enabled) override;
+    int showWarning(const std::string& text) override;
+    Answer askOverwrite(const std::string& text) override;
+    void showError(const std::string& text) override;
+    bool runOpenDialog(OpenDialogState& state) override;
+    void shellExecute(const std::string& verb, const std::string& target) override;
+    void showAboutBox() override;
+
+  private:
+    void buildControls();
+    HWND control(const wchar_t* className, const wchar_t* caption, DWORD style, int id, int left,
+                 int top, int width, int height, DWORD exStyle = 0);
+    // The owner of a box: the window once it shows, nothing before (the locate step).
+    HWND boxOwner() const;
+    void onCommand(int id, int notification);
+
+    const FormStyle& m_style;
+    HWND m_window = nullptr;
+    FormKeys m_keys;
+    HWND m_lastFocus = nullptr;
+    bool m_executeHadFocus = false;
+
+    // Controls, named as in the form.
+    HWND BtExecute = nullptr;
+    HWND BtAbout = nullptr;
+    HWND ChkBxReflect = nullptr;
+    HWND ChkBxReverse = nullptr;
+    HWND BTRunGR = nullptr;
+    HWND EdPath = nullptr;
+    HWND BtPath = nullptr;
+
+    TMarrowgateCircuiteer m_form{*this};
+    std::unique_ptr<AboutBox> m_aboutBox;
+};
+
+} // namespace mc::win32

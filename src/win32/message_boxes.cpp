@@ -1,0 +1,134 @@
+#include "message_boxes.h"
+
+#include <commctrl.h>
+
+#include <span>
+
+namespace mc::win32 {
+
+namespace {
+
+struct BoxButton {
+    int id;              // the task dialog's button id
+    const wchar_t* text; // caption, with its access key
+    std::int32_t answer; // the code the box answers with
+};
+
+// What a box saw besides the button it returned.
+struct BoxRun {
+    bool closeBox = false; // closed through the title bar (or Alt+F4), not a button or Escape
+};
+
+constexpr UINT_PTR kSubclassId = 1;
+
+LRESULT CALLBACK watchClose(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR data) {
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE)
+        reinterpret_cast<BoxRun*>(data)->closeBox = true;
+    else if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, watchClose, kSubclassId);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void centreOnScreen(HWND window) {
+    RECT box{};
+    GetWindowRect(window, &box);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    SetWindowPos(window, nullptr, screen.left + (screen.right - screen.left - width) / 2,
+                 screen.top + (screen.bottom - screen.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HRESULT CALLBACK boxEvents(HWND window, UINT notification, WPARAM, LPARAM, LONG_PTR data) {
+    if (notification == TDN_CREATED) {
+        centreOnScreen(window);
+        SetWindowSubclass(window, watchClose, kSubclassId, static_cast<DWORD_PTR>(data));
+    }
+    return S_OK;
+}
+
+// Runs a task dialog with the given buttons; Escape and the close box end it with IDCANCEL.
+// Returns the id of the button that ended it, or 0 when the task dialog cannot be shown
+// (common controls 6 missing): the caller falls back to a plain message box then.
+int runBox(HWND owner, const wchar_t* title, PCWSTR icon, const std::wstring& text,
+           std::span<const BoxButton> buttons, int defaultId, BoxRun& run, UINT width = 0) {
+    TASKDIALOG_BUTTON taskButtons[8]{};
+    for (std::size_t i = 0; i < buttons.size() && i < std::size(taskButtons); ++i)
+        taskButtons[i] = {buttons[i].id, buttons[i].text};
+
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = owner;
+    config.hInstance = GetModuleHandleW(nullptr);
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = title;
+    config.pszMainIcon = icon;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = taskButtons;
+    config.nDefaultButton = defaultId;
+    config.cxWidth = width; // in dialog units; 0: the dialog's own choice
+    config.pfCallback = boxEvents;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&run);
+
+    int pressed = IDCANCEL;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr)))
+        return 0;
+    return pressed;
+}
+
+std::int32_t answerOf(std::span<const BoxButton> buttons, int pressed, std::int32_t otherwise) {
+    for (const BoxButton& b : buttons)
+        if (b.id == pressed)
+            return b.answer;
+    return otherwise;
+}
+
+// The button that answers Cancel carries IDCANCEL, the id that Escape and the close box end
+// the dialog with, so the three agree; some task dialogs (wine's) honour Escape only when a
+// button carries that id. The other buttons have ids of their own.
+enum : int { kYes = 100, kNo, kNoToAll, kYesToAll };
+
+} // namespace
+
+int warningOk(HWND owner, const std::wstring& text) {
+    // OK is both the default and the cancel button: Enter and Escape answer OK; only the
+    // close box, seen by the window's system command, answers 2.
+    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
+    BoxRun run;
+    const int pressed = runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, IDCANCEL, run);
+    if (pressed == 0)
+        return MessageBoxW(owner, text.c_str(), L"Warnung", MB_OK | MB_ICONWARNING) == IDOK ? 1 : 2;
+    return run.closeBox ? 2 : 1;
+}
+
+std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
+    constexpr BoxButton buttons[] = {{kYes, L"&Ja", 6},
+                                     {kNo, L"&Nein", 7},
+                                     {IDCANCEL, L"Abbrechen", 2},
+                                     {kNoToAll, L"&Alle Nein", 9},
+                                     {kYesToAll, L"A&lle Ja", 10}};
+    BoxRun run;
+    // Wide enough for the five buttons in one row.
+    constexpr UINT kWidth = 300;
+    const int pressed =
+        runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, kYes, run, kWidth);
+    if (pressed ==
+        0) // without the task dialog: Yes, No and Cancel at least, never a silent replace
+        return MessageBoxW(owner, text.c_str(), L"Warnung", MB_YESNOCANCEL | MB_ICONWARNING);
+    return answerOf(buttons, pressed, 2); // Escape and the close box: Cancel
+}
+
+void showError(HWND owner, const std::wstring& title, const std::wstring& text) {
+    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
+    BoxRun run;
+    if (runBox(owner, title.c_str(), TD_ERROR_ICON, text, buttons, IDCANCEL, run) == 0)
+        MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+} // namespace mc::win32

@@ -1,0 +1,24 @@
+#pragma once
+// The message boxes, with the German texts of the platform's edition whatever the system's
+// language. Each is modal to its owner (nullptr while no window of the program is visible) and
+// centred on the screen.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace mc::win32 {
+
+// "Warnung", warning icon, one "OK". Enter, Escape and "OK" answer 1; the close box answers 2.
+int warningOk(HWND owner, const std::wstring& text);
+
+// The overwrite question: "Warnung", warning icon, "&Ja", "&Nein", "Abbrechen", "&Alle Nein",
+// "A&lle Ja" in this order, Ja the default. Returns the answer's code: 6, 7, 2, 9 or 10;
+// Escape and the close box answer 2.
+std::int32_t askOverwrite(HWND owner, const std::wstring& text);
+
+// The program's error box: title "MarrowgateCircuiteer", error icon, the text, one "OK".
+void showError(HWND owner, const std::wstring& title, const std::wstring& text);
+
+} // namespace mc::win32
