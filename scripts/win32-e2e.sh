@@ -2,7 +2,8 @@
 # Drives the real marrowgate-circuiteer.exe under wine in a virtual X display, as a user would:
 # the locate step on a first start, a mirrored track written by Execute (byte for byte what
 # circuiteer.exe --mirror writes), the overwrite question answered with Escape, and the About
-# box with its keys, and the error box. Takes screenshots of the windows and boxes.
+# box with its keys, and the error box; and circuiteer.exe with its input at NUL. Takes
+# screenshots of the windows and boxes.
 # Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
 # Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
 set -uo pipefail
@@ -233,6 +234,22 @@ closed_warning() {
     [ ! -e "$work/start2/MarrowgateCircuiteer.ini" ]
 }
 check "the warning's close box skips the locate step and the window opens" closed_warning
+
+# 8. circuiteer.exe with its input at the NUL device, which is a character device but no
+# console: an existing output is kept without a question and the other file is converted.
+wineserver -k 2>/dev/null
+wineserver -w
+nul_input() {
+  local dir=$work/nul
+  mkdir -p "$dir"
+  cp "$circuiteer" "$dir/circuiteer.exe"
+  cp "$track" "$dir/T.trk"
+  cp "$track" "$dir/Other.trk"
+  printf 'old' >"$dir/T M.trk"
+  (cd "$dir" && wine cmd /c "circuiteer.exe --mirror T.trk Other.trk < NUL") >"$dir/out.txt" 2>&1 || return 1
+  [ "$(cat "$dir/T M.trk")" = old ] && [ -s "$dir/Other M.trk" ] && grep -q 'written Other M.trk' "$dir/out.txt"
+}
+check "circuiteer.exe ... < NUL keeps the existing output and converts the rest" nul_input
 
 echo "win32-e2e: screenshots in $shots"
 finish
