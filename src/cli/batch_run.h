@@ -26,6 +26,12 @@ struct ConvertOptions {
     std::string outputDir; // empty: beside each source
 };
 
+// --yes-to-all and --no-to-all answer in advance, as Yes to All or No to All given at the
+// first question.
+inline Answer answerGivenInAdvance(const ConvertOptions& options) {
+    return options.yesToAll ? Answer::YesToAll : options.noToAll ? Answer::NoToAll : Answer::None;
+}
+
 using BatchStep = std::function<ConversionOutcome(const std::filesystem::path&)>;
 
 // Runs `step` on each file in turn and reports what it wrote or kept (nothing with --quiet),

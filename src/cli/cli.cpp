@@ -79,27 +79,6 @@ int runInfo(const std::vector<std::string>& files, CliStreams s)
     return status;
 }
 
-// The line that says what became of one file, or in a dry run what would.
-std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun)
-{
-    const std::string output = displayName(outcome.output);
-    const std::string notATerminal = " (not a terminal; --yes-to-all replaces it)";
-    switch (outcome.kind) {
-    case ConversionOutcome::Kind::NothingToDo:
-        return "nothing to do (already format 0x105, no option chosen)";
-    case ConversionOutcome::Kind::Written:
-        if (!dryRun)
-            return "written " + output;
-        return (outcome.existed ? "would replace " : "would write ") + output;
-    case ConversionOutcome::Kind::Kept:
-        if (host.takeWouldAsk())
-            return "would ask before replacing " + output;
-        return (dryRun ? "would keep existing " : "kept existing ") + output +
-               (host.takeKeptUnasked() ? notATerminal : "");
-    }
-    return {};
-}
-
 int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s)
 {
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
@@ -107,8 +86,7 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
     TrackConverter converter(host);
     converter.setOutputFolder(pathFromUtf8(options.outputDir));
     converter.setDryRun(options.dryRun);
-    // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(options.yesToAll ? Answer::YesToAll : options.noToAll ? Answer::NoToAll : Answer::None);
+    converter.setLastAnswer(answerGivenInAdvance(options));
     return runBatch(files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
                     [&] { return converter.lastAnswer(); }, options, progress, s);
 }

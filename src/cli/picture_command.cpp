@@ -31,8 +31,7 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
     CliHost host(mirror, reverse, false, s, &progress);
     TrackConverter converter(host);
-    // The flags answer in advance, as Yes to All or No to All given at the first question.
-    converter.setLastAnswer(options.yesToAll ? Answer::YesToAll : options.noToAll ? Answer::NoToAll : Answer::None);
+    converter.setLastAnswer(answerGivenInAdvance(options));
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.LoadTransformed(source);
         const fs::path output =
