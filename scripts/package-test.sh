@@ -95,7 +95,7 @@ convert() {
   mkdir -p "$work/tracks" "$work/out"
   cp "$track" "$work/tracks/Oval.trk"
   /usr/bin/circuiteer --quiet --mirror --reverse -o "$work/out" "$work/tracks/Oval.trk" &&
-    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'format version:  0x0105'
+    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'Version format 0x0105'
 }
 check "installed circuiteer converts a track" convert
 
@@ -161,11 +161,12 @@ mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 zip_root=$(find "$work/zip" -name circuiteer.exe -printf '%h\n' | head -n 1)
 zip_holds() {
-  for name in circuiteer.exe README.txt LICENSE.txt; do
+  for name in circuiteer.exe marrowgate-circuiteer.exe README.txt LICENSE.txt; do
     [ -f "$zip_root/$name" ] || return 1
   done
+  [ -z "$(find "$work/zip" -iname '*.dll')" ] # static: nothing to carry beside the programs
 }
-check "the zip holds circuiteer.exe, README.txt, LICENSE.txt" zip_holds
+check "the zip holds both programs, README.txt, LICENSE.txt and no DLL" zip_holds
 
 export WINEDEBUG=-all WINEPREFIX=$root/build/windows/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
@@ -179,7 +180,7 @@ wine_convert() {
   mkdir -p "$work/wine"
   cp "$track" "$work/wine/Oval.trk"
   wine "$zip_root/circuiteer.exe" --mirror "$work/wine/Oval.trk" >/dev/null &&
-    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'format version:  0x0105'
+    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'Version format 0x0105'
 }
 check "circuiteer.exe converts a track under wine" wine_convert
 
