@@ -42,6 +42,16 @@ std::string versionText(std::uint16_t version) {
     return text;
 }
 
+std::string afterTitle(bool mirroring, bool reversing) {
+    if (mirroring && reversing)
+        return "After: mirrored and reversed";
+    if (mirroring)
+        return "After: mirrored";
+    if (reversing)
+        return "After: reversed";
+    return "After: no option ticked";
+}
+
 } // namespace
 
 std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
@@ -64,6 +74,7 @@ PreviewPage makePreviewPage(const std::string& fileName, std::size_t index, std:
     page.fileName = fileName;
     page.index = index;
     page.count = count;
+    page.afterTitle = afterTitle(mirroring, reversing);
     page.position = std::to_string(index + 1) + " / " + std::to_string(count);
     try {
         TGRTrack track;

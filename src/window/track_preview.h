@@ -26,6 +26,8 @@ struct PreviewPage {
     std::string version; // the format version as the file stores it, e.g. "0x0105"
     Image before;
     Image after; // mirrored first, then reversed, as ticked
+    // The caption over `after`: "After: mirrored and reversed", "After: no option ticked"...
+    std::string afterTitle;
 };
 
 // The page shown when Execute would convert nothing.
