@@ -4,8 +4,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h builds on the types windows.h declares: a block of its own, so sorting the
+// includes keeps it second.
+#include <shellapi.h>
 
 namespace mc {
 
