@@ -3,12 +3,22 @@
 #include "about_box.h"
 #include "dialogs.h"
 #include "look.h"
+#include "preview_window.h"
 
 #include "window/app_config.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
+
+#include <vector>
 
 namespace mc {
 
@@ -54,11 +64,22 @@ void MainWindow::buildControls() {
     EdPath->setMaxLength(32767); // Qt's largest: no practical limit
     BtPath = button("BtPath", "...", {200, 24, 21, 21});
     BtPath->raise(); // overlaps the edit box's last column
+    BtPreview = button("BtPreview", "Preview", {8, 124, 57, 21});
+    // The line under the controls, parted from them by a rule as a status bar is.
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    rule->setGeometry(s({0, 148, 234, 2}));
+    LbStatus = new QLabel(this);
+    LbStatus->setObjectName(QStringLiteral("LbStatus"));
+    LbStatus->setTextFormat(Qt::PlainText);
+    LbStatus->setGeometry(s({6, 150, 222, 16}));
 
-    // Tab order: Mirroring, Reversing, Execute, (?), Run GR, the edit box, "...".
+    // Tab order: Mirroring, Reversing, Execute, Preview, (?), Run GR, the edit box, "...".
     setTabOrder(ChkBxReflect, ChkBxReverse);
     setTabOrder(ChkBxReverse, BtExecute);
-    setTabOrder(BtExecute, BTRunGR);
+    setTabOrder(BtExecute, BtPreview);
+    setTabOrder(BtPreview, BTRunGR);
     setTabOrder(BTRunGR, EdPath);
     setTabOrder(EdPath, BtPath);
     ChkBxReflect->setFocus();
@@ -67,10 +88,19 @@ void MainWindow::buildControls() {
     connect(BtAbout, &QPushButton::clicked, this, [this] { m_form.BtAboutClick(); });
     connect(BTRunGR, &QPushButton::clicked, this, [this] { m_form.BTRunGRClick(); });
     connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
+    connect(BtPreview, &QPushButton::clicked, this, [this] { m_form.BtPreviewClick(); });
+    // An open preview follows the options and the name in the edit box.
+    connect(ChkBxReflect, &QCheckBox::toggled, this, [this] { m_form.OptionsChanged(); });
+    connect(ChkBxReverse, &QCheckBox::toggled, this, [this] { m_form.OptionsChanged(); });
+    connect(EdPath, &QLineEdit::textChanged, this, [this] { m_form.OptionsChanged(); });
 
-    // Client area 234 x 148 (242 x 179 with the frame); the width is fixed, the height is
-    // the user's.
-    const QSize client = s(QSize(234, 148));
+    // Drops go to the window, the edit box included.
+    setAcceptDrops(true);
+    EdPath->setAcceptDrops(false);
+
+    // Client area 234 x 166: the form's 234 x 148 and the status line below; the width is
+    // fixed, the height is the user's.
+    const QSize client = s(QSize(234, 166));
     setFixedWidth(client.width());
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
@@ -121,6 +151,49 @@ void MainWindow::shellExecute(const std::string& verb, const std::string& target
 void MainWindow::showAboutBox() {
     if (m_aboutBox)
         m_aboutBox->exec();
+}
+
+void MainWindow::setStatusText(const std::string& text) {
+    const QString full = QString::fromStdString(text);
+    LbStatus->setText(LbStatus->fontMetrics().elidedText(full, Qt::ElideRight, LbStatus->width()));
+    LbStatus->setToolTip(full);
+}
+
+void MainWindow::showPreview(const PreviewPage& page) {
+    if (!m_preview)
+        m_preview = new PreviewWindow(m_form, this);
+    m_preview->showPage(page);
+    if (!m_preview->isVisible()) {
+        m_preview->show();
+        m_preview->raise();
+        m_preview->activateWindow();
+    }
+}
+
+namespace {
+
+std::vector<std::string> droppedNames(const QMimeData* data) {
+    std::vector<std::string> names;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                names.push_back(QDir::toNativeSeparators(url.toLocalFile()).toStdString());
+    return names;
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedNames(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> names = droppedNames(event->mimeData());
+    if (names.empty())
+        return;
+    event->acceptProposedAction();
+    m_form.dropFiles(names);
 }
 
 } // namespace mc

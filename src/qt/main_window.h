@@ -8,12 +8,14 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace mc {
 
 class AboutBox;
+class PreviewWindow;
 
 class MainWindow : public QWidget, public WindowView {
     Q_OBJECT
@@ -36,6 +38,13 @@ class MainWindow : public QWidget, public WindowView {
     QPushButton* BTRunGR = nullptr;
     QLineEdit* EdPath = nullptr;
     QPushButton* BtPath = nullptr;
+    QPushButton* BtPreview = nullptr;
+    // The status line under the controls: the text elided to the window's width, the whole
+    // of it in the tooltip.
+    QLabel* LbStatus = nullptr;
+
+    // The preview window once "Preview" has opened it.
+    PreviewWindow* previewWindow() const { return m_preview; }
 
     // WindowView
     std::string pathText() const override;
@@ -49,12 +58,20 @@ class MainWindow : public QWidget, public WindowView {
     bool runOpenDialog(OpenDialogState& state) override;
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
+    void setStatusText(const std::string& text) override;
+    void showPreview(const PreviewPage& page) override;
+
+  protected:
+    // Files and folders dropped from a file manager choose the tracks among them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildControls();
 
     bool m_nativeDialogs;
     AboutBox* m_aboutBox = nullptr;
+    PreviewWindow* m_preview = nullptr;
     TMarrowgateCircuiteer m_form{*this};
 };
 

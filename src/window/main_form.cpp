@@ -1,8 +1,12 @@
 #include "window/main_form.h"
 
+#include "window/dropped_tracks.h"
 #include "window/error_text.h"
 #include "window/ini_file.h"
 #include "window/paths.h"
+#include "window/track_preview.h"
+
+#include "track/track_error.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,6 +21,29 @@ constexpr const char* kKey = "Path";
 constexpr const char* kNoGameFolder = "notspecified";
 constexpr const char* kTracksFolder = "Tracks";
 constexpr std::size_t kTracksLength = 6; // "Tracks", appended to the game folder at start
+
+// The working directory at the folder of `name`, as the file dialog leaves it.
+void enterFolderOf(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::current_path(paths::toFsPath(paths::pathPart(name)), ignored);
+}
+
+std::string count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The status line after a drop.
+std::string dropStatusText(const DroppedTracks& drop) {
+    if (drop.files.empty())
+        return "Nothing taken: no .trk track among the dropped items";
+    if (drop.folders > 1)
+        return "Nothing taken: the dropped tracks lie in " + std::to_string(drop.folders) +
+               " folders; drop tracks of one folder at a time";
+    std::string text = count(drop.files.size(), "track", "tracks") + " chosen";
+    if (drop.ignored > 0)
+        text += "; " + count(drop.ignored, "other item", "other items") + " ignored";
+    return text;
+}
 } // namespace
 
 TMarrowgateCircuiteer::TMarrowgateCircuiteer(WindowView& view) : m_view(view) {}
@@ -62,52 +89,104 @@ bool TMarrowgateCircuiteer::runOpenDialog() {
     }
     // The dialog leaves the working directory at the folder of the chosen files: a bare name
     // in the edit box then names the chosen file.
-    std::error_code ignored;
-    std::filesystem::current_path(paths::toFsPath(paths::pathPart(OpenDialog1.Files.front())),
-                                  ignored);
+    enterFolderOf(OpenDialog1.Files.front());
     return true;
+}
+
+void TMarrowgateCircuiteer::showChosenNames() {
+    std::string shown;
+    for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
+        const std::string& name = OpenDialog1.Files[i];
+        OpenDialog1.FileName = name;
+        shown += (i == 0 ? "" : "; ") + paths::fileNamePart(name);
+    }
+    m_view.setPathText(shown);
 }
 
 void TMarrowgateCircuiteer::BtPathClick() {
     try {
         if (!runOpenDialog())
             return;
-        std::string shown;
-        for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
-            const std::string& name = OpenDialog1.Files[i];
-            OpenDialog1.FileName = name;
-            shown += (i == 0 ? "" : "; ") + paths::fileNamePart(name);
-        }
-        m_view.setPathText(shown);
+        showChosenNames();
     } catch (const std::exception& e) {
         showError(e);
+    }
+    refreshPreview();
+}
+
+void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
+    if (m_executing)
+        return; // the batch under way keeps its list
+    const DroppedTracks drop = collectDroppedTracks(dropped);
+    if (!drop.files.empty() && drop.folders == 1) {
+        OpenDialog1.Files = drop.files;
+        enterFolderOf(OpenDialog1.Files.front());
+        showChosenNames();
+        refreshPreview();
+    }
+    m_view.setStatusText(dropStatusText(drop));
+}
+
+void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& report) {
+    const ConversionOutcome outcome = m_converter.TransformFile(paths::toFsPath(name));
+    switch (outcome.kind) {
+    case ConversionOutcome::Kind::NothingToDo:
+        ++report.current;
+        break;
+    case ConversionOutcome::Kind::Written:
+        report.written.push_back(displayName(outcome.output.filename()));
+        break;
+    case ConversionOutcome::Kind::Kept:
+        ++report.kept;
+        // A Cancel from an earlier run is asked anew before a file is kept, so this one is
+        // this file's answer.
+        report.cancelled = m_converter.lastAnswer() == Answer::Cancel;
+        break;
     }
 }
 
 void TMarrowgateCircuiteer::BtExecuteClick() {
     m_view.setExecuteEnabled(false);
+    m_executing = true;
+    ExecuteReport report;
+    std::string current;
     try {
         const std::string typed = m_view.pathText();
         if (paths::fileExists(typed)) {
             // One file: an earlier Yes to All or No to All still answers for it.
-            m_converter.TransformFile(paths::toFsPath(paths::absolute(typed)));
+            report.chosen = 1;
+            current = paths::absolute(typed);
+            transform(current, report);
         } else {
             m_converter.setLastAnswer(Answer::None);
-            for (const std::string& name : OpenDialog1.Files) {
-                OpenDialog1.FileName = name;
-                m_converter.TransformFile(paths::toFsPath(name));
+            report.chosen = OpenDialog1.Files.size();
+            for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
+                current = OpenDialog1.Files[i];
+                OpenDialog1.FileName = current;
+                report.left = OpenDialog1.Files.size() - i - 1;
+                transform(current, report);
                 if (m_converter.lastAnswer() == Answer::Cancel)
                     break;
             }
             OpenDialog1.Files.clear(); // not reached when a file failed: the list stays
         }
     } catch (const std::exception& e) {
-        // Execute is usable again by the time the error box shows.
+        // Execute is usable again by the time the error box shows; the status line names the
+        // file (for a write error, the output) while the box is up.
+        m_executing = false;
         m_view.setExecuteEnabled(true);
+        const auto* trackError = dynamic_cast<const TrackError*>(&e);
+        report.failed =
+            trackError ? displayName(trackError->file().filename()) : paths::fileNamePart(current);
+        m_view.setStatusText(executeStatusText(report));
         showError(e);
+        refreshPreview();
         return;
     }
+    m_executing = false;
     m_view.setExecuteEnabled(true);
+    m_view.setStatusText(executeStatusText(report));
+    refreshPreview();
 }
 
 void TMarrowgateCircuiteer::BTRunGRClick() {
@@ -120,6 +199,55 @@ void TMarrowgateCircuiteer::BTRunGRClick() {
 
 void TMarrowgateCircuiteer::BtAboutClick() {
     m_view.showAboutBox();
+}
+
+std::vector<std::string> TMarrowgateCircuiteer::filesToConvert() const {
+    const std::string typed = m_view.pathText();
+    if (paths::fileExists(typed))
+        return {paths::absolute(typed)};
+    return OpenDialog1.Files;
+}
+
+void TMarrowgateCircuiteer::BtPreviewClick() {
+    m_previewOpen = true;
+    refreshPreview();
+}
+
+void TMarrowgateCircuiteer::PreviewStep(int delta) {
+    const std::vector<std::string> files = filesToConvert();
+    if (!m_previewOpen || files.empty())
+        return;
+    const auto at = std::find(files.begin(), files.end(), m_previewFile);
+    const long index = at == files.end() ? 0 : at - files.begin();
+    const long last = static_cast<long>(files.size()) - 1;
+    m_previewFile = files[static_cast<std::size_t>(std::clamp(index + delta, 0L, last))];
+    refreshPreview();
+}
+
+void TMarrowgateCircuiteer::PreviewClosed() {
+    m_previewOpen = false;
+    m_previewFile.clear();
+}
+
+void TMarrowgateCircuiteer::OptionsChanged() {
+    refreshPreview();
+}
+
+void TMarrowgateCircuiteer::refreshPreview() {
+    if (!m_previewOpen)
+        return;
+    const std::vector<std::string> files = filesToConvert();
+    if (files.empty()) {
+        m_previewFile.clear();
+        m_view.showPreview(emptyPreviewPage());
+        return;
+    }
+    // The track shown stays while it is still among those Execute would convert.
+    const auto at = std::find(files.begin(), files.end(), m_previewFile);
+    const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
+    m_previewFile = files[index];
+    m_view.showPreview(
+        makePreviewPage(m_previewFile, index, files.size(), mirroring(), reversing()));
 }
 
 bool TMarrowgateCircuiteer::mirroring() const {

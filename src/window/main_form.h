@@ -5,12 +5,14 @@
 // handlers below when its controls are clicked.
 
 #include "window/open_dialog_state.h"
+#include "window/status_text.h"
 #include "window/window_view.h"
 
 #include "convert/converter.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mc {
 
@@ -35,6 +37,22 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // "?": shows the About box.
     void BtAboutClick();
 
+    // "Preview": opens the preview window on the first of the tracks Execute would convert now.
+    void BtPreviewClick();
+    // The preview window's previous (-1) and next (+1) buttons; they stop at either end.
+    void PreviewStep(int delta);
+    // The preview window was closed: nothing is drawn until "Preview" opens it again.
+    void PreviewClosed();
+    // A check box or the edit box changed: an open preview is drawn anew.
+    void OptionsChanged();
+    // Files or folders dropped onto the window: their tracks become the chosen files, as if
+    // chosen with "..."; a drop without any is refused in the status line.
+    void dropFiles(const std::vector<std::string>& dropped);
+
+    // The tracks Execute would convert now: the file the edit box names, if it names one,
+    // else the chosen files. Full names.
+    std::vector<std::string> filesToConvert() const;
+
     OpenDialogState OpenDialog1;
 
     Answer lastAnswer() const noexcept { return m_converter.lastAnswer(); }
@@ -44,6 +62,12 @@ class TMarrowgateCircuiteer : private ConversionHost {
     bool runOpenDialog();
     // Shows an error that left a handler in the error box.
     void showError(const std::exception& error);
+    // Converts one track and counts what happened.
+    void transform(const std::string& name, ExecuteReport& report);
+    // Shows the chosen files' bare names in the edit box; FileName ends at the last of them.
+    void showChosenNames();
+    // Draws the preview's current page when it is open.
+    void refreshPreview();
 
     // ConversionHost: the options are read from the check boxes each time.
     bool mirroring() const override;
@@ -52,6 +76,9 @@ class TMarrowgateCircuiteer : private ConversionHost {
 
     WindowView& m_view;
     TrackConverter m_converter{*this};
+    bool m_executing = false;
+    bool m_previewOpen = false;
+    std::string m_previewFile; // the track the preview shows, kept while it stays chosen
 };
 
 } // namespace mc

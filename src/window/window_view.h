@@ -5,6 +5,7 @@
 // there. All text is UTF-8.
 
 #include "window/open_dialog_state.h"
+#include "window/track_preview.h"
 
 #include "convert/converter.h"
 
@@ -55,6 +56,15 @@ class WindowView {
 
     // Shows the About box modally and returns when it is closed.
     virtual void showAboutBox() = 0;
+
+    // The status line under the controls: one line, the last Execute's or drop's outcome.
+    // A front end that has no status line yet ignores it.
+    virtual void setStatusText(const std::string& /*text*/) {}
+    // Shows `page` in the preview window, opening it (non-modal, beside the main window) if
+    // it is not open; a later call replaces what it shows. When the user closes it, the
+    // front end calls TMarrowgateCircuiteer::PreviewClosed. A front end that has no preview
+    // window yet ignores it.
+    virtual void showPreview(const PreviewPage& /*page*/) {}
 };
 
 } // namespace mc

@@ -5,14 +5,21 @@
 #include "about_box.h"
 #include "clickable_label.h"
 #include "main_window.h"
+#include "picture_view.h"
+#include "preview_window.h"
 
 #include "fake_view.h"
 #include "support/track_fixture.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +58,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.BtPath->text(), QStringLiteral("..."));
         QCOMPARE(w.BTRunGR->text(), QStringLiteral("Run GR"));
         QCOMPARE(w.BtAbout->text(), QStringLiteral("?"));
+        QCOMPARE(w.BtPreview->text(), QStringLiteral("Preview"));
         QCOMPARE(w.ChkBxReflect->text(), QStringLiteral("Mirroring"));
         QCOMPARE(w.ChkBxReverse->text(), QStringLiteral("Reversing"));
         QVERIFY(!w.ChkBxReflect->isChecked());
@@ -61,19 +69,21 @@ class MainWindowTest : public QObject {
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(w.BtAbout->focusPolicy(), Qt::ClickFocus);
-        for (QPushButton* b : {w.BtExecute, w.BtAbout, w.BTRunGR, w.BtPath})
+        for (QPushButton* b : {w.BtExecute, w.BtAbout, w.BTRunGR, w.BtPath, w.BtPreview})
             QVERIFY(!b->isDefault());
 
         QList<QWidget*> chain;
         QWidget* next = w.ChkBxReflect;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 8; ++i) {
             chain << next;
             do
                 next = next->nextInFocusChain();
             while (!(next->focusPolicy() & Qt::TabFocus));
         }
+        // Round to the start again: nothing else takes the focus.
         const QList<QWidget*> expected = {w.ChkBxReflect, w.ChkBxReverse, w.BtExecute,
-                                          w.BTRunGR,      w.EdPath,       w.BtPath};
+                                          w.BtPreview,    w.BTRunGR,      w.EdPath,
+                                          w.BtPath,       w.ChkBxReflect};
         QCOMPARE(chain, expected);
     }
 
@@ -88,7 +98,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.BtExecute->geometry(), QRect(87, 86, 75, 25));
         QCOMPARE(w.BTRunGR->geometry(), QRect(156, 124, 57, 21));
         QCOMPARE(w.BtAbout->geometry(), QRect(213, 124, 21, 21));
-        QCOMPARE(w.size(), QSize(234, 148));
+        QCOMPARE(w.BtPreview->geometry(), QRect(8, 124, 57, 21));
+        QCOMPARE(w.LbStatus->geometry(), QRect(6, 150, 222, 16)); // one line below the form's
+        QCOMPARE(w.size(), QSize(234, 166));
     }
 
     // The controls reach the behaviour and show what it decides.
@@ -113,6 +125,103 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.BtExecute, Qt::LeftButton);
         QVERIFY(std::filesystem::exists("Oval R.trk"));
         QVERIFY(w.BtExecute->isEnabled());
+    }
+
+    void previewOpensAndFollowsTheCheckBoxes() {
+        MainWindow w;
+        w.show();
+        test::writeBytes("Oval.trk", test::buildTrackFile(test::sampleTrack(), {}));
+        w.EdPath->setText(QStringLiteral("Oval.trk"));
+        QVERIFY(!w.previewWindow());
+        QTest::mouseClick(w.BtPreview, Qt::LeftButton);
+        PreviewWindow* preview = w.previewWindow();
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QVERIFY(!preview->isModal());
+        QVERIFY(preview->maximumWidth() > preview->minimumWidth()); // resizable
+        QCOMPARE(preview->LbFile->text(),
+                 QDir::toNativeSeparators(QDir::current().absoluteFilePath("Oval.trk")));
+        QCOMPARE(preview->LbPosition->text(), QStringLiteral("1 / 1"));
+        QVERIFY(!preview->BtPrevious->isEnabled());
+        QVERIFY(!preview->BtNext->isEnabled());
+        QCOMPARE(preview->LbAuthor->text(), QStringLiteral("Oval"));
+        QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x0105"));
+        QCOMPARE(preview->LbComment->text(), QStringLiteral("A small test track"));
+        QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: no option ticked"));
+        QCOMPARE(preview->Before->image().size(), QSize(512, 512));
+        const QImage plain = preview->After->image();
+        QCOMPARE(plain, preview->Before->image());
+
+        // A click on a check box draws the page anew, the main window keeps the focus.
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: mirrored"));
+        QVERIFY(preview->After->image() != plain);
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        QCOMPARE(preview->After->image(), plain);
+
+        // Closed, it no longer follows; "Preview" opens it again.
+        preview->close();
+        QVERIFY(!preview->isVisible());
+        QTest::mouseClick(w.ChkBxReverse, Qt::LeftButton);
+        QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: no option ticked"));
+        QTest::mouseClick(w.BtPreview, Qt::LeftButton);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: reversed"));
+        QVERIFY(!std::filesystem::exists("Oval R.trk")); // the preview writes nothing
+    }
+
+    void dropOnTheWindowChoosesTheTracks() {
+        MainWindow w;
+        std::filesystem::create_directory("drop");
+        for (const char* name : {"drop/b.trk", "drop/a.trk"})
+            test::writeBytes(name, test::buildTrackFile(test::sampleTrack(), {}));
+        std::ofstream("notes.txt") << "x";
+        const QString folder = QDir::current().absoluteFilePath("drop");
+
+        const auto drop = [&](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(100, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&w, &enter);
+            const bool accepted = enter.isAccepted();
+            QDropEvent dropped(QPointF(100, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                               Qt::NoModifier);
+            QApplication::sendEvent(&w, &dropped);
+            return accepted;
+        };
+        QVERIFY(drop({QUrl::fromLocalFile(folder)}));
+        QCOMPARE(w.EdPath->text(), QStringLiteral("a.trk; b.trk"));
+        QCOMPARE(w.LbStatus->text(), QStringLiteral("2 tracks chosen"));
+        QCOMPARE(QDir::current().absolutePath(), folder);
+
+        // Execute converts the dropped tracks.
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        QTest::mouseClick(w.BtExecute, Qt::LeftButton);
+        QVERIFY(std::filesystem::exists("a M.trk"));
+        QVERIFY(std::filesystem::exists("b M.trk"));
+        QCOMPARE(w.LbStatus->toolTip(), QStringLiteral("2 written \u2014 a M.trk, b M.trk"));
+
+        // A file that is no track is refused; a web address is not taken at all.
+        QVERIFY(drop({QUrl::fromLocalFile(QDir(folder).absoluteFilePath("../notes.txt"))}));
+        QCOMPARE(w.LbStatus->toolTip(),
+                 QStringLiteral("Nothing taken: no .trk track among the dropped items"));
+        QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/a.trk"))}));
+        QCOMPARE(w.EdPath->text(), QStringLiteral("a.trk; b.trk"));
+    }
+
+    void longStatusIsElidedWithTheWholeTextInTheTooltip() {
+        MainWindow w;
+        WindowView& view = w;
+        const std::string text = "3 written \u2014 A very long track name.trk, Another very long "
+                                 "track name.trk, And a third one.trk";
+        view.setStatusText(text);
+        QCOMPARE(w.LbStatus->toolTip(), QString::fromStdString(text));
+        QVERIFY(w.LbStatus->text().endsWith(QChar(0x2026)));
+        QVERIFY(w.LbStatus->fontMetrics().horizontalAdvance(w.LbStatus->text()) <=
+                w.LbStatus->width());
+        view.setStatusText("2 kept");
+        QCOMPARE(w.LbStatus->text(), QStringLiteral("2 kept"));
     }
 
     void aboutBoxOpensModallyAndClosesWithOkay() {

@@ -40,7 +40,9 @@ class FakeView : public WindowView {
     std::vector<OpenDialogState> dialogRuns; // the state each run started with
     std::vector<ShellCall> shellCalls;
     int aboutShown = 0;
-    // Execute switched, questions and error boxes, in order.
+    std::vector<std::string> statusTexts; // each text the status line was given
+    std::vector<PreviewPage> previews;    // each page the preview window was given
+    // Execute switched, questions, status texts and error boxes, in order.
     std::vector<std::string> events;
 
     std::string pathText() const override { return path; }
@@ -84,6 +86,11 @@ class FakeView : public WindowView {
         shellCalls.push_back({verb, target});
     }
     void showAboutBox() override { ++aboutShown; }
+    void setStatusText(const std::string& text) override {
+        statusTexts.push_back(text);
+        events.push_back("status");
+    }
+    void showPreview(const PreviewPage& page) override { previews.push_back(page); }
 
   private:
     template <typename T> static T take(std::deque<T>& queue, T otherwise) {

@@ -91,9 +91,9 @@ TEST_F(MainForm, FirstStartAsksForTheGameAndStoresItsFolder) {
     EXPECT_EQ(w->OpenDialog1.FilterIndex, 1);
     EXPECT_TRUE(w->OpenDialog1.Files.empty());
 
-    // Execute with the empty edit box converts nothing and shows nothing.
+    // Execute with the empty edit box converts nothing and shows no box, only its status.
     w->BtExecuteClick();
-    EXPECT_EQ(view.events, (Names{"Execute off", "Execute on"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "Execute on", "status"}));
 
     // Run GR starts the game, by its full name, with the default action.
     w->BTRunGRClick();
@@ -238,6 +238,8 @@ TEST_F(MainForm, CancelAtTheSecondOfFourEndsTheBatch) {
     w->BtExecuteClick(); // the list is empty: nothing happens
     EXPECT_EQ(view.questions.size(), 1u);
     EXPECT_FALSE(exists("c R.trk"));
+    EXPECT_EQ(view.statusTexts, (Names{"1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left",
+                                       "Nothing to do: no track chosen"}));
 }
 
 TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFirst) {
@@ -253,7 +255,9 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
 
     EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
     // Execute is usable again when the error box comes up, not after it is closed.
-    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "error box"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "status", "error box"}));
+    EXPECT_EQ(view.statusTexts,
+              Names{"1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"});
     EXPECT_EQ(readText("a M.trk"), "old a");
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
@@ -334,7 +338,7 @@ TEST_F(MainForm, ExecuteIsDisabledWhileTheQuestionIsUp) {
     view.mirroring = true;
     view.overwriteAnswers.push_back(Answer::Yes);
     w->BtExecuteClick();
-    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "status"}));
     EXPECT_NE(readText("a M.trk"), "old");
 }
 
@@ -354,6 +358,209 @@ TEST_F(MainForm, AboutButtonShowsTheBoxEachTime) {
     w->BtAboutClick();
     w->BtAboutClick();
     EXPECT_EQ(view.aboutShown, 2);
+}
+
+TEST_F(MainForm, StatusLineSaysWhatEachExecuteDid) {
+    auto w = settledWindow();
+    w->BtExecuteClick();
+    view.path = track("a.trk");
+    w->BtExecuteClick();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk", "c.trk"}));
+    w->BtPathClick();
+    writeText("b M.trk", "old");
+    view.mirroring = true;
+    view.overwriteAnswers.push_back(Answer::No);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts,
+              (Names{"Nothing to do: no track chosen",
+                     "Nothing to do: the track is already version 0x105 and no option is ticked",
+                     "2 written, 1 kept \u2014 a M.trk, c M.trk"}));
+}
+
+TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
+    auto w = settledWindow();
+    writeText("bad.trk", "GR");
+    view.path = "bad.trk";
+    w->BtExecuteClick();
+    EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
+    EXPECT_EQ(view.statusTexts, Names{"0 written, 1 failed (bad.trk)"});
+}
+
+// The preview, page by page.
+TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
+    auto w = settledWindow();
+    const Names chosen = tracks({"b.trk", "a.trk", "c.trk"});
+    track("old.trk", 0x102);
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    w->BtPreviewClick();
+    ASSERT_EQ(view.previews.size(), 1u);
+    const PreviewPage& first = view.previews[0];
+    EXPECT_EQ(first.fileName, chosen[0]);
+    EXPECT_EQ(first.position, "1 / 3");
+    EXPECT_EQ(first.error, "");
+    EXPECT_EQ(first.author, "Oval");
+    EXPECT_EQ(first.comment, "A small test track"); // up to the first zero byte
+    EXPECT_EQ(first.version, "0x0105");
+    EXPECT_EQ(first.before.width, 512);
+    EXPECT_EQ(first.after, first.before); // no option ticked
+
+    const std::pair<int, std::string> steps[] = {
+        {+1, "2 / 3"}, {+1, "3 / 3"}, {+1, "3 / 3"}, {-5, "1 / 3"}, {+2, "3 / 3"}};
+    for (const auto& [delta, position] : steps) {
+        w->PreviewStep(delta);
+        EXPECT_EQ(view.previews.back().position, position) << delta;
+        EXPECT_EQ(view.previews.back().fileName, chosen[view.previews.back().index]);
+    }
+
+    view.path = "old.trk"; // a name in the box wins over the list, as for Execute
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().fileName, at("old.trk"));
+    EXPECT_EQ(view.previews.back().position, "1 / 1");
+    EXPECT_EQ(view.previews.back().version, "0x0102");
+}
+
+TEST_F(MainForm, PreviewFollowsTheCheckBoxesUntilClosed) {
+    auto w = settledWindow();
+    view.path = track("a.trk");
+    w->BtPreviewClick();
+    const PreviewPage plain = view.previews.back();
+    EXPECT_EQ(plain.afterTitle, "After: no option ticked");
+    view.mirroring = true;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().afterTitle, "After: mirrored");
+    EXPECT_EQ(view.previews.back().before, plain.before);
+    EXPECT_NE(view.previews.back().after, plain.after);
+    view.reversing = true;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().afterTitle, "After: mirrored and reversed");
+    view.mirroring = false;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().afterTitle, "After: reversed");
+    EXPECT_NE(view.previews.back().after, plain.after);
+    view.reversing = false;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().after, plain.after);
+
+    w->PreviewClosed();
+    const std::size_t shown = view.previews.size();
+    view.mirroring = true;
+    w->OptionsChanged();
+    w->PreviewStep(1);
+    EXPECT_EQ(view.previews.size(), shown);
+}
+
+TEST_F(MainForm, PreviewWritesNothingAndLeavesExecutesStateAlone) {
+    auto w = settledWindow();
+    fs::create_directory("other");
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    writeText("a M.trk", "old");
+    fs::current_path("other");
+    view.mirroring = true;
+    view.reversing = true;
+    const OpenDialogState dialog = w->OpenDialog1;
+    const std::string folder = paths::workingDirectory();
+
+    w->BtPreviewClick();
+    w->PreviewStep(1);
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.size(), 3u);
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(paths::workingDirectory(), folder);
+    EXPECT_EQ(w->lastAnswer(), Answer::None);
+    EXPECT_EQ(w->OpenDialog1.Files, dialog.Files);
+    EXPECT_EQ(w->OpenDialog1.FileName, dialog.FileName);
+    EXPECT_EQ(readText("a M.trk"), "old");
+    EXPECT_FALSE(exists("b MR.trk"));
+    EXPECT_TRUE(fs::is_empty("."));
+}
+
+TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
+    auto w = settledWindow();
+    writeText("bad.trk", "GR");
+    view.path = "bad.trk";
+    w->BtPreviewClick();
+    const PreviewPage& page = view.previews.back();
+    EXPECT_EQ(page.fileName, at("bad.trk"));
+    EXPECT_EQ(page.error, "Stream-Lesefehler.");
+    EXPECT_EQ(page.before.width, 0);
+    EXPECT_EQ(page.after.width, 0);
+    EXPECT_EQ(page.version, "");
+
+    view.path = "";
+    w->OptionsChanged(); // nothing chosen
+    EXPECT_EQ(view.previews.back().position, "0 / 0");
+    EXPECT_NE(view.previews.back().error, "");
+}
+
+// Drag and drop.
+TEST_F(MainForm, DroppedFolderChoosesItsTracksAsTheDialogDoes) {
+    auto w = settledWindow();
+    fs::create_directories("drop/sub");
+    fs::create_directory("drop/folder.trk");
+    track("drop/b.trk");
+    track("drop/a.TRK");
+    track("drop/sub/c.trk");
+    writeText("drop/notes.txt", "x");
+    fs::current_path(fs::current_path().root_path());
+    const std::string folder = at("drop") + paths::separator();
+
+    w->dropFiles({at("drop")});
+    EXPECT_EQ(view.path, "a.TRK; b.trk");
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{folder + "a.TRK", folder + "b.trk"}));
+    EXPECT_EQ(w->OpenDialog1.FileName, folder + "b.trk");
+    EXPECT_EQ(paths::workingDirectory(), at("drop"));
+    EXPECT_EQ(view.statusTexts, Names{"2 tracks chosen"});
+
+    view.mirroring = true;
+    w->BtExecuteClick();
+    EXPECT_TRUE(exists("drop/a M.trk"));
+    EXPECT_TRUE(exists("drop/b M.trk"));
+    EXPECT_FALSE(exists("drop/sub/c M.trk"));
+}
+
+TEST_F(MainForm, DroppedFilesAreTakenAndOtherItemsCounted) {
+    auto w = settledWindow();
+    const std::string a = track("a.trk");
+    const std::string b = track("b.Trk");
+    writeText("notes.txt", "x");
+    w->dropFiles({b, at("notes.txt"), a, b});
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{b, a})); // in the drop's order, each once
+    EXPECT_EQ(view.path, "b.Trk; a.trk");
+    EXPECT_EQ(w->OpenDialog1.FileName, a);
+    EXPECT_EQ(view.statusTexts, Names{"2 tracks chosen; 1 other item ignored"});
+}
+
+TEST_F(MainForm, DropWithoutTracksOfOneFolderIsRefusedAndChangesNothing) {
+    auto w = settledWindow();
+    fs::create_directories("x/empty");
+    fs::create_directory("y");
+    writeText("notes.txt", "x");
+    const std::string inX = track("x/a.trk");
+    const std::string inY = track("y/b.trk");
+    view.dialogChoices.push_back(tracks({"chosen.trk"}));
+    w->BtPathClick();
+    const std::string folder = paths::workingDirectory();
+
+    const std::string noTrack = "Nothing taken: no .trk track among the dropped items";
+    const std::pair<Names, std::string> cases[] = {
+        {{at("notes.txt")}, noTrack},
+        {{at("missing.trk")}, noTrack},
+        {{at("x/empty")}, noTrack},
+        {{}, noTrack},
+        {{inX, inY},
+         "Nothing taken: the dropped tracks lie in 2 folders; drop tracks of one folder at a time"},
+        {{at("x"), inY},
+         "Nothing taken: the dropped tracks lie in 2 folders; drop tracks of one folder at a time"},
+    };
+    for (const auto& [dropped, status] : cases) {
+        w->dropFiles(dropped);
+        EXPECT_EQ(view.statusTexts.back(), status);
+        EXPECT_EQ(view.path, "chosen.trk");
+        EXPECT_EQ(w->OpenDialog1.Files, Names{at("chosen.trk")});
+        EXPECT_EQ(paths::workingDirectory(), folder);
+    }
 }
 
 } // namespace

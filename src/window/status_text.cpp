@@ -1,0 +1,48 @@
+#include "window/status_text.h"
+
+namespace mc {
+
+namespace {
+
+std::string tracks(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " track" : " tracks");
+}
+
+void appendPart(std::string& text, const std::string& part) {
+    text += (text.empty() ? "" : ", ") + part;
+}
+
+} // namespace
+
+std::string executeStatusText(const ExecuteReport& r) {
+    if (r.chosen == 0)
+        return "Nothing to do: no track chosen";
+    const bool onlyCurrent =
+        r.written.empty() && r.kept == 0 && r.failed.empty() && !r.cancelled && r.current > 0;
+    if (onlyCurrent)
+        return r.current == 1
+                   ? "Nothing to do: the track is already version 0x105 and no option is ticked"
+                   : "Nothing to do: the tracks are already version 0x105 and no option is ticked";
+
+    std::string text;
+    if (!r.written.empty() || r.kept == 0)
+        appendPart(text, std::to_string(r.written.size()) + " written");
+    if (r.kept > 0)
+        appendPart(text, std::to_string(r.kept) + " kept");
+    if (r.current > 0)
+        appendPart(text, std::to_string(r.current) + " already current");
+    if (!r.failed.empty())
+        appendPart(text, "1 failed (" + r.failed + ")");
+    if (!r.written.empty()) {
+        text += " \u2014 ";
+        for (std::size_t i = 0; i < r.written.size(); ++i)
+            text += (i == 0 ? "" : ", ") + r.written[i];
+    }
+    if (r.cancelled)
+        text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";
+    else if (!r.failed.empty() && r.left > 0)
+        text += ". Stopped: " + tracks(r.left) + " left";
+    return text;
+}
+
+} // namespace mc

@@ -1,0 +1,27 @@
+#pragma once
+// The status line under the controls: what the last Execute or drop did, in one line.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace mc {
+
+// What one Execute did, file by file.
+struct ExecuteReport {
+    std::size_t chosen = 0;             // the tracks Execute set out to convert
+    std::vector<std::string> written{}; // the outputs written, as bare file names, in order
+    std::size_t kept = 0;               // outputs that existed and were left as they were
+    std::size_t current = 0;            // already version 0x105, no option ticked: nothing due
+    std::string failed{};               // the bare name of the file whose error stopped Execute
+    bool cancelled = false;             // the overwrite question was cancelled
+    std::size_t left = 0;               // tracks not reached after a cancel or an error
+};
+
+// "2 written, 1 kept, 1 failed (Hill.trk) — Oval MR.trk, Hill MR.trk", with ". Cancelled: 2
+// tracks left" (or ". Cancelled" at the last one) after a cancel, ". Stopped: 2 tracks left"
+// after an error before the last; "Nothing to do: ..." when no track was chosen or none needed
+// converting.
+std::string executeStatusText(const ExecuteReport& report);
+
+} // namespace mc

@@ -1,0 +1,59 @@
+// The status line's text after Execute, case by case.
+
+#include "window/status_text.h"
+
+#include <gtest/gtest.h>
+
+namespace mc {
+namespace {
+
+struct StatusCase {
+    const char* name;
+    ExecuteReport report;
+    const char* expected;
+};
+
+const StatusCase kCases[] = {
+    {"NoTrack", {}, "Nothing to do: no track chosen"},
+    {"OneCurrent",
+     {.chosen = 1, .current = 1},
+     "Nothing to do: the track is already version 0x105 and no option is ticked"},
+    {"ThreeCurrent",
+     {.chosen = 3, .current = 3},
+     "Nothing to do: the tracks are already version 0x105 and no option is ticked"},
+    {"OneWritten", {.chosen = 1, .written = {"Oval M.trk"}}, "1 written \u2014 Oval M.trk"},
+    {"WrittenKeptFailed",
+     {.chosen = 5,
+      .written = {"Oval MR.trk", "Hill MR.trk"},
+      .kept = 1,
+      .failed = "Dune.trk",
+      .left = 1},
+     "2 written, 1 kept, 1 failed (Dune.trk) \u2014 Oval MR.trk, Hill MR.trk. Stopped: 1 track "
+     "left"},
+    {"FailedLast",
+     {.chosen = 2, .written = {"a U.trk"}, .failed = "b.trk"},
+     "1 written, 1 failed (b.trk) \u2014 a U.trk"},
+    {"FailedFirstOfThree",
+     {.chosen = 3, .failed = "a.trk", .left = 2},
+     "0 written, 1 failed (a.trk). Stopped: 2 tracks left"},
+    {"KeptOnly", {.chosen = 2, .kept = 2}, "2 kept"},
+    {"CurrentBesideWritten",
+     {.chosen = 2, .written = {"a U.trk"}, .current = 1},
+     "1 written, 1 already current \u2014 a U.trk"},
+    {"CancelledAtSecondOfFour",
+     {.chosen = 4, .written = {"a R.trk"}, .kept = 1, .cancelled = true, .left = 2},
+     "1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left"},
+    {"CancelledAtTheOnlyOne", {.chosen = 1, .kept = 1, .cancelled = true}, "1 kept. Cancelled"},
+};
+
+class StatusText : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusText, SaysWhatHappened) {
+    EXPECT_EQ(executeStatusText(GetParam().report), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusText, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace mc
