@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 
+#include <algorithm>
 #include <vector>
 
 namespace mc {
@@ -160,14 +162,26 @@ void MainWindow::setStatusText(const std::string& text) {
 }
 
 void MainWindow::showPreview(const PreviewPage& page) {
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new PreviewWindow(m_form, this);
+        placeBeside(*m_preview);
+    }
     m_preview->showPage(page);
     if (!m_preview->isVisible()) {
         m_preview->show();
         m_preview->raise();
         m_preview->activateWindow();
     }
+}
+
+void MainWindow::placeBeside(QWidget& window) const {
+    // To the right of the main window, its top level with ours, as far as the screen allows.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint at(frame.right() + ui::Scale(this)(8), frame.top());
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() - window.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() - window.height())));
+    window.move(at);
 }
 
 namespace {

@@ -68,6 +68,7 @@ class MainWindow : public QWidget, public WindowView {
 
   private:
     void buildControls();
+    void placeBeside(QWidget& window) const;
 
     bool m_nativeDialogs;
     AboutBox* m_aboutBox = nullptr;

@@ -4,6 +4,7 @@
 #include "picture_view.h"
 
 #include "window/main_form.h"
+#include "window/paths.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -38,10 +39,12 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     const ui::Scale s(this);
 
     LbFile = textLabel(this, "LbFile");
-    LbFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // long names elide
     QFont bold = LbFile->font();
     bold.setBold(true);
     LbFile->setFont(bold);
+    LbFolder = textLabel(this, "LbFolder");
+    LbFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long one is cut
+    LbFolder->setEnabled(false); // greyed: the name is what matters
     BtPrevious = new QPushButton(QStringLiteral("< &Previous"), this);
     BtPrevious->setObjectName(QStringLiteral("BtPrevious"));
     LbPosition = textLabel(this, "LbPosition");
@@ -50,7 +53,9 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     BtNext = new QPushButton(QStringLiteral("&Next >"), this);
     BtNext->setObjectName(QStringLiteral("BtNext"));
     auto* top = new QHBoxLayout;
-    top->addWidget(LbFile, 1);
+    top->addWidget(LbFile);
+    top->addSpacing(s(8));
+    top->addWidget(LbFolder, 1);
     top->addWidget(BtPrevious);
     top->addWidget(LbPosition);
     top->addWidget(BtNext);
@@ -101,8 +106,10 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
 
 void PreviewWindow::showPage(const PreviewPage& page) {
     const QString file = QString::fromStdString(page.fileName);
-    LbFile->setText(file);
+    LbFile->setText(QString::fromStdString(paths::fileNamePart(page.fileName)));
+    LbFolder->setText(QString::fromStdString(paths::pathPart(page.fileName)));
     LbFile->setToolTip(file);
+    LbFolder->setToolTip(file);
     LbPosition->setText(QString::fromStdString(page.position));
     BtPrevious->setEnabled(page.index > 0);
     BtNext->setEnabled(page.index + 1 < page.count);

@@ -25,7 +25,8 @@ class PreviewWindow : public QWidget {
 
     void showPage(const PreviewPage& page);
 
-    QLabel* LbFile = nullptr;
+    QLabel* LbFile = nullptr;   // the bare name
+    QLabel* LbFolder = nullptr; // the folder it lies in
     QLabel* LbPosition = nullptr;
     QPushButton* BtPrevious = nullptr;
     QPushButton* BtNext = nullptr;

@@ -139,7 +139,8 @@ class MainWindowTest : public QObject {
         QVERIFY(preview->isVisible());
         QVERIFY(!preview->isModal());
         QVERIFY(preview->maximumWidth() > preview->minimumWidth()); // resizable
-        QCOMPARE(preview->LbFile->text(),
+        QCOMPARE(preview->LbFile->text(), QStringLiteral("Oval.trk"));
+        QCOMPARE(preview->LbFile->toolTip(),
                  QDir::toNativeSeparators(QDir::current().absoluteFilePath("Oval.trk")));
         QCOMPARE(preview->LbPosition->text(), QStringLiteral("1 / 1"));
         QVERIFY(!preview->BtPrevious->isEnabled());
