@@ -23,8 +23,8 @@ program=$build/src/win32/marrowgate-circuiteer.exe
 circuiteer=$build/src/cli/circuiteer.exe
 shots=$(realpath -m "${1:-$build/screenshots}")
 track=$root/fuzz/corpus/load_track/v105.trk
-circuit=$root/tests/data/circuit.trk # a generated circuit, to be seen in the preview
-for file in "$program" "$circuiteer" "$track" "$circuit"; do
+make_circuit=$build/tests/make_circuit.exe # a generated circuit, to be seen in the preview
+for file in "$program" "$circuiteer" "$track" "$make_circuit"; do
   [ -f "$file" ] || { echo "win32-e2e: $file is missing (build the windows preset)" >&2; exit 2; }
 done
 mkdir -p "$shots"
@@ -116,8 +116,8 @@ mkdir -p "$work/game/Tracks" "$work/start" "$work/reference"
 printf 'not a real game\n' >"$work/game/GeneRally.exe"
 cp "$track" "$work/game/Tracks/Oval.trk"
 cp "$track" "$work/reference/Oval.trk"
-cp "$circuit" "$work/game/Tracks/Circuit.trk"
-cp "$circuit" "$work/reference/Circuit.trk"
+wine "$make_circuit" "$(winpath "$work/game/Tracks/Circuit.trk")" >/dev/null 2>&1
+cp "$work/game/Tracks/Circuit.trk" "$work/reference/Circuit.trk"
 output="$work/game/Tracks/Oval M.trk"
 
 (cd "$work/start" && exec wine "$program") >/dev/null 2>&1 &
