@@ -243,15 +243,19 @@ check "a file that is no track shows the error box, and Execute works again at o
 # Reversing redraws the after picture only; Execute still converts with the window open;
 # Escape closes it.
 preview=""
+# type_path FILE: the edit box's text replaced by FILE's Windows name.
+type_path() {
+  click_main "$main" 60 34
+  xdotool key End shift+Home
+  xdotool type --delay 5 "$(winpath "$1")"
+}
 # preview_part NAME LEFT TOP: a shot of one picture's place (client pixels, 240 x 240).
 preview_part() {
   import -window "$preview" -crop "240x240+$((main_dx + $2))+$((main_dy + $3))" +repage \
     "$work/$1.png" 2>/dev/null
 }
 preview_opens() {
-  click_main "$main" 60 34
-  xdotool key End shift+Home
-  xdotool type --delay 5 "$(winpath "$work/game/Tracks/Circuit.trk")"
+  type_path "$work/game/Tracks/Circuit.trk"
   click_main "$main" 128 64       # "Reversing" (120,56, 73 x 17); Mirroring is still ticked
   click_main "$main" 36 134       # "Preview" (8,124, 57 x 21)
   preview=$(find_window Preview) || return 1
@@ -274,6 +278,20 @@ preview_follows() {
     [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ]
 }
 check "unticking Reversing redraws the after picture and leaves the before picture" preview_follows
+# A file that is no track shows its error in place of the pictures; the track again after.
+preview_error() {
+  [ -n "$preview" ] || return 1
+  type_path "$work/game/GeneRally.exe"
+  sleep 1
+  import -window "$preview" "$shots/windows-preview-error.png"
+  preview_part before3 42 80 || return 1
+  [ "$(identify -format %k "$work/before3.png")" -lt 10 ] || return 1
+  type_path "$work/game/Tracks/Circuit.trk"
+  sleep 1
+  preview_part before4 42 80 || return 1
+  [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
+}
+check "a file that is no track shows its error in the preview instead of pictures" preview_error
 preview_execute() {
   (cd "$work/reference" && wine "$circuiteer" --mirror Circuit.trk >/dev/null 2>&1)
   click_main "$main" 124 98       # Execute
