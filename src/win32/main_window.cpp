@@ -11,6 +11,7 @@
 
 #include "window/app_config.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <vector>
@@ -97,8 +98,21 @@ void MainWindow::buildControls() {
     BtPreview = control(L"BUTTON", L"Preview", button, kPreviewId, 8, 124, 57, 21);
     // The status line below the form, parted from it by a rule as a status bar is.
     control(L"STATIC", L"", SS_ETCHEDHORZ, 0, 0, 148, 234, 2);
-    LbStatus = control(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, kStatusId,
-                       6, 150, 222, 16);
+    // SS_NOTIFY: the label sees the mouse, so its tip can show a text cut short in full.
+    LbStatus = control(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
+                       kStatusId, 6, 150, 222, 16);
+    m_statusTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(LbStatus);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(m_statusTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_statusTip, TTM_SETMAXTIPWIDTH, 0, m_style.scale(480)); // long texts wrap
 
     // The tab order: Mirroring, Reversing, Execute, Preview, ("?", mouse only), Run GR, edit
     // box, "...".
@@ -285,7 +299,14 @@ void MainWindow::showAboutBox() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    SetWindowTextW(LbStatus, widen(text).c_str());
+    std::wstring wide = widen(text);
+    SetWindowTextW(LbStatus, wide.c_str());
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(LbStatus);
+    tool.lpszText = wide.data();
+    SendMessageW(m_statusTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void MainWindow::showPreview(const PreviewPage& page) {

@@ -76,6 +76,7 @@ class MainWindow : public WindowView {
     HWND BtPath = nullptr;
     HWND BtPreview = nullptr;
     HWND LbStatus = nullptr;
+    HWND m_statusTip = nullptr; // the status line's whole text, when the line cuts it short
 
     TMarrowgateCircuiteer m_form{*this};
     std::unique_ptr<AboutBox> m_aboutBox;
