@@ -313,6 +313,37 @@ preview_closes() {
   gone Preview
 }
 check "Escape closes the preview window and \"Preview\" opens it again" preview_closes
+# Two tracks chosen with "...": "Next >" (557,8, 75 x 23) shows the other one, "< Previous"
+# (418,8) the first again.
+click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
+preview_steps() {
+  local dialog width
+  click_main "$main" 210 34       # "..." (200,24, 21 x 21)
+  dialog=$(find_window Open) || return 1
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 5 '"Circuit.trk" "Oval.trk"'
+  xdotool key Return
+  gone Open || return 1
+  click_main "$main" 36 134
+  preview=$(find_window Preview) || return 1
+  sleep 1
+  preview_part first 358 80 || return 1
+  click_preview 594 19
+  sleep 1
+  preview_part second 358 80 || return 1
+  click_preview 455 19
+  sleep 1
+  preview_part again 358 80 || return 1
+  [ "$(differing "$work/first.png" "$work/second.png")" -gt 100 ] &&
+    [ "$(differing "$work/first.png" "$work/again.png")" = 0 ] || return 1
+  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
+  gone Preview
+}
+check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
 
 # 8. Another first start, elsewhere: the warning closed with its close box skips the locate
 # step (no file dialog, no settings file) and the window opens all the same.
