@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real marrowgate-circuiteer.exe under wine in a virtual X display, as a user would:
 # the locate step on a first start, a mirrored track written by Execute (byte for byte what
-# circuiteer.exe --mirror writes), the overwrite question answered with Escape, and the About
-# box with its keys, and the error box; and circuiteer.exe with its input at NUL. Takes
-# screenshots of the windows and boxes.
+# circuiteer.exe --mirror writes) and the status line that follows, the overwrite question
+# answered with Escape, the About box with its keys, the error box, the preview window
+# following the check boxes, and circuiteer.exe with its input at NUL. Takes screenshots of
+# the windows and boxes.
 # Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
 # Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
 set -uo pipefail
@@ -23,7 +24,8 @@ program=$build/src/win32/marrowgate-circuiteer.exe
 circuiteer=$build/src/cli/circuiteer.exe
 shots=$(realpath -m "${1:-$build/screenshots}")
 track=$root/fuzz/corpus/load_track/v105.trk
-for file in "$program" "$circuiteer" "$track"; do
+make_circuit=$build/tests/make_circuit.exe # a generated circuit, to be seen in the preview
+for file in "$program" "$circuiteer" "$track" "$make_circuit"; do
   [ -f "$file" ] || { echo "win32-e2e: $file is missing (build the windows preset)" >&2; exit 2; }
 done
 mkdir -p "$shots"
@@ -59,7 +61,7 @@ finish() {
 }
 
 # Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 x_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "win32-e2e: Xvfb did not start" >&2; exit 2; }
@@ -102,6 +104,12 @@ wait_for_file() {
 click_main() { xdotool mousemove --window "$1" $((main_dx + $2)) $((main_dy + $3)) click 1; }
 click_about() { xdotool mousemove --window "$1" $((about_dx + $2)) $((about_dy + $3)) click 1; }
 press() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
+# colours WINDOW X Y WIDTH HEIGHT: how many colours a part of the window shows (window pixels).
+colours() {
+  import -window "$1" -crop "$4x$5+$2+$3" +repage -format %k info:- 2>/dev/null
+}
+# The status line (6,150, 222 x 16): one colour while empty, more with text in it.
+status_colours() { colours "$1" $((main_dx + 6)) $((main_dy + 150)) 222 16; }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The game, a track beside it, and the folder the program is started from.
@@ -109,6 +117,8 @@ mkdir -p "$work/game/Tracks" "$work/start" "$work/reference"
 printf 'not a real game\n' >"$work/game/GeneRally.exe"
 cp "$track" "$work/game/Tracks/Oval.trk"
 cp "$track" "$work/reference/Oval.trk"
+wine "$make_circuit" "$(winpath "$work/game/Tracks/Circuit.trk")" >/dev/null 2>&1
+cp "$work/game/Tracks/Circuit.trk" "$work/reference/Circuit.trk"
 output="$work/game/Tracks/Oval M.trk"
 
 (cd "$work/start" && exec wine "$program") >/dev/null 2>&1 &
@@ -131,6 +141,7 @@ check "the locate step writes MarrowgateCircuiteer.ini where the program was sta
 main=$(find_window MarrowgateCircuiteer) || finish
 sleep 0.5
 import -window "$main" "$shots/windows-main-window.png"
+check "the status line is empty before the first Execute" [ "$(status_colours "$main")" = 1 ]
 
 # 2. Mirroring ticked, the track's full name typed into the edit box, Execute.
 (cd "$work/reference" && wine "$circuiteer" --mirror Oval.trk >/dev/null 2>&1)
@@ -144,6 +155,17 @@ mirrored() {
   cmp "$output" "$work/reference/Oval M.trk"
 }
 check "Execute with Mirroring writes what circuiteer.exe --mirror writes" mirrored
+status_written() {
+  for _ in $(seq 50); do
+    if [ "$(status_colours "$main")" -gt 1 ]; then
+      import -window "$main" "$shots/windows-status-line.png"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+check "the status line shows a text after Execute" status_written
 
 # 3. Execute again: the overwrite question; Escape keeps the file as it is.
 kept() {
@@ -218,7 +240,113 @@ error_twice() {
 }
 check "a file that is no track shows the error box, and Execute works again at once" error_twice
 
-# 7. Another first start, elsewhere: the warning closed with its close box skips the locate
+# 7. "Preview" with Mirroring and Reversing ticked opens the preview window; unticking
+# Reversing redraws the after picture only; Execute still converts with the window open;
+# Escape closes it.
+preview=""
+# type_path FILE: the edit box's text replaced by FILE's Windows name.
+type_path() {
+  click_main "$main" 60 34
+  xdotool key End shift+Home
+  xdotool type --delay 5 "$(winpath "$1")"
+}
+# preview_part NAME LEFT TOP: a shot of one picture's place (client pixels, 240 x 240).
+preview_part() {
+  import -window "$preview" -crop "240x240+$((main_dx + $2))+$((main_dy + $3))" +repage \
+    "$work/$1.png" 2>/dev/null
+}
+preview_opens() {
+  type_path "$work/game/Tracks/Circuit.trk"
+  click_main "$main" 128 64       # "Reversing" (120,56, 73 x 17); Mirroring is still ticked
+  click_main "$main" 36 134       # "Preview" (8,124, 57 x 21)
+  preview=$(find_window Preview) || return 1
+  sleep 1
+  import -window "$preview" "$shots/windows-preview-window.png"
+  # The pictures' places at the window's first size (640 x 440): before at (8,55), after at
+  # (324,55), each 308 x 289; a drawn track has many colours, an empty place one.
+  preview_part before1 42 80 && preview_part after1 358 80 || return 1
+  [ "$(identify -format %k "$work/before1.png")" -gt 20 ] &&
+    [ "$(identify -format %k "$work/after1.png")" -gt 20 ]
+}
+check "\"Preview\" opens the preview window with the track's pictures" preview_opens
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+preview_follows() {
+  [ -n "$preview" ] || return 1
+  click_main "$main" 128 64       # Reversing off
+  sleep 1
+  preview_part before2 42 80 && preview_part after2 358 80 || return 1
+  [ "$(differing "$work/before1.png" "$work/before2.png")" = 0 ] &&
+    [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ]
+}
+check "unticking Reversing redraws the after picture and leaves the before picture" preview_follows
+# A file that is no track shows its error in place of the pictures; the track again after.
+preview_error() {
+  [ -n "$preview" ] || return 1
+  type_path "$work/game/GeneRally.exe"
+  sleep 1
+  import -window "$preview" "$shots/windows-preview-error.png"
+  preview_part before3 42 80 || return 1
+  [ "$(identify -format %k "$work/before3.png")" -lt 10 ] || return 1
+  type_path "$work/game/Tracks/Circuit.trk"
+  sleep 1
+  preview_part before4 42 80 || return 1
+  [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
+}
+check "a file that is no track shows its error in the preview instead of pictures" preview_error
+preview_execute() {
+  (cd "$work/reference" && wine "$circuiteer" --mirror Circuit.trk >/dev/null 2>&1)
+  click_main "$main" 124 98       # Execute
+  wait_for_file "$work/game/Tracks/Circuit M.trk" &&
+    cmp "$work/game/Tracks/Circuit M.trk" "$work/reference/Circuit M.trk"
+}
+check "Execute with the preview open writes what circuiteer.exe --mirror writes" preview_execute
+# A click on the preview window's empty corner, which activates it, then a key.
+press_preview() {
+  xdotool mousemove --window "$preview" 600 440 click 1 && sleep 0.3 && xdotool key "$1"
+}
+preview_closes() {
+  [ -n "$preview" ] || return 1
+  press_preview Escape
+  gone Preview || return 1
+  click_main "$main" 36 134       # and "Preview" opens it again
+  preview=$(find_window Preview) || return 1
+  press_preview Escape
+  gone Preview
+}
+check "Escape closes the preview window and \"Preview\" opens it again" preview_closes
+# Two tracks chosen with "...": "Next >" (557,8, 75 x 23) shows the other one, "< Previous"
+# (418,8) the first again.
+click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
+preview_steps() {
+  local dialog width
+  click_main "$main" 210 34       # "..." (200,24, 21 x 21)
+  dialog=$(find_window Open) || return 1
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 5 '"Circuit.trk" "Oval.trk"'
+  xdotool key Return
+  gone Open || return 1
+  click_main "$main" 36 134
+  preview=$(find_window Preview) || return 1
+  sleep 1
+  preview_part first 358 80 || return 1
+  click_preview 594 19
+  sleep 1
+  preview_part second 358 80 || return 1
+  click_preview 455 19
+  sleep 1
+  preview_part again 358 80 || return 1
+  [ "$(differing "$work/first.png" "$work/second.png")" -gt 100 ] &&
+    [ "$(differing "$work/first.png" "$work/again.png")" = 0 ] || return 1
+  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
+  gone Preview
+}
+check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
+
+# 8. Another first start, elsewhere: the warning closed with its close box skips the locate
 # step (no file dialog, no settings file) and the window opens all the same.
 wineserver -k 2>/dev/null
 wineserver -w

@@ -5,10 +5,16 @@
 #include "form_window.h"
 #include "message_boxes.h"
 #include "open_file_dialog.h"
+#include "preview_window.h"
 #include "shell_execute.h"
 #include "wide_text.h"
 
 #include "window/app_config.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <vector>
 
 namespace mc::win32 {
 
@@ -17,10 +23,21 @@ namespace {
 constexpr wchar_t kClassName[] = L"MarrowgateCircuiteer";
 
 // Control ids: none is IDOK (1) or IDCANCEL (2), so Enter and Escape never click a button.
-enum : int { kExecuteId = 101, kAboutId, kReflectId, kReverseId, kRunGRId, kPathEditId, kPathId };
+enum : int {
+    kExecuteId = 101,
+    kAboutId,
+    kReflectId,
+    kReverseId,
+    kRunGRId,
+    kPathEditId,
+    kPathId,
+    kPreviewId,
+    kStatusId
+};
 
-// Where designed, at 96 pixels per inch: the window's outer size and position.
-constexpr int kLeft = 315, kTop = 138, kWidth = 242, kHeight = 179;
+// Where designed, at 96 pixels per inch: the window's outer size and position. The status
+// line adds 18 pixels at the bottom to the form's 179; every control keeps its place.
+constexpr int kLeft = 315, kTop = 138, kWidth = 242, kHeight = 179 + 18;
 
 } // namespace
 
@@ -29,7 +46,8 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
                                   style.programIcon(GetSystemMetrics(SM_CXSMICON)));
     // Minimise but no maximise; the frame lets the user change the height (the width is
     // held in WM_GETMINMAXINFO).
-    CreateWindowExW(0, kClassName, widen(config::kProgramName).c_str(),
+    // Accepts files dropped from the file manager (WM_DROPFILES).
+    CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, widen(config::kProgramName).c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME |
                         WS_CLIPCHILDREN,
                     style.scale(kLeft), style.scale(kTop), style.scale(kWidth),
@@ -44,6 +62,7 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
 }
 
 MainWindow::~MainWindow() {
+    m_preview.reset();
     m_aboutBox.reset();
     if (m_window) // not yet closed by the user
         DestroyWindow(m_window);
@@ -75,11 +94,32 @@ void MainWindow::buildControls() {
     BtPath = control(L"BUTTON", L"...", button, kPathId, 200, 24, 21, 21);
     // "..." covers the edit box's last column.
     SetWindowPos(BtPath, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // In the form's empty bottom-left corner.
+    BtPreview = control(L"BUTTON", L"Preview", button, kPreviewId, 8, 124, 57, 21);
+    // The status line below the form, parted from it by a rule as a status bar is.
+    control(L"STATIC", L"", SS_ETCHEDHORZ, 0, 0, 148, 234, 2);
+    // SS_NOTIFY: the label sees the mouse, so its tip can show a text cut short in full.
+    LbStatus = control(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
+                       kStatusId, 6, 150, 222, 16);
+    m_statusTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(LbStatus);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(m_statusTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_statusTip, TTM_SETMAXTIPWIDTH, 0, m_style.scale(480)); // long texts wrap
 
-    // The tab order: Mirroring, Reversing, Execute, ("?", mouse only), Run GR, edit box, "...".
+    // The tab order: Mirroring, Reversing, Execute, Preview, ("?", mouse only), Run GR, edit
+    // box, "...".
     m_keys.add(ChkBxReflect);
     m_keys.add(ChkBxReverse);
     m_keys.add(BtExecute);
+    m_keys.add(BtPreview);
     m_keys.add(BtAbout, false);
     m_keys.add(BTRunGR);
     m_keys.add(EdPath);
@@ -93,6 +133,8 @@ void MainWindow::show(int showCommand) {
 }
 
 bool MainWindow::handleKey(const MSG& message) const {
+    if (m_preview && m_preview->handleKey(message))
+        return true;
     return m_keys.handle(m_window, message);
 }
 
@@ -101,6 +143,12 @@ HWND MainWindow::boxOwner() const {
 }
 
 void MainWindow::onCommand(int id, int notification) {
+    // An open preview follows the name in the edit box and the check boxes.
+    if (id == kPathEditId) {
+        if (notification == EN_CHANGE)
+            m_form.OptionsChanged();
+        return;
+    }
     if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS) {
         const HWND button = GetDlgItem(m_window, id);
         if (button != ChkBxReflect && button != ChkBxReverse)
@@ -122,13 +170,37 @@ void MainWindow::onCommand(int id, int notification) {
     case kPathId:
         m_form.BtPathClick();
         break;
+    case kPreviewId:
+        m_form.BtPreviewClick();
+        break;
+    case kReflectId:
+    case kReverseId:
+        m_form.OptionsChanged();
+        break;
     default:
         break;
     }
 }
 
+void MainWindow::onDropFiles(HDROP drop) {
+    std::vector<std::string> names;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // Asked for its length first: a long path is taken whole, never cut at MAX_PATH.
+        std::wstring name(static_cast<std::size_t>(DragQueryFileW(drop, i, nullptr, 0)) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        if (!name.empty())
+            names.push_back(narrow(name));
+    }
+    DragFinish(drop);
+    m_form.dropFiles(names);
+}
+
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_COMMAND:
         if (lParam != 0) // from a control
             onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -224,6 +296,23 @@ void MainWindow::shellExecute(const std::string& verb, const std::string& target
 
 void MainWindow::showAboutBox() {
     m_aboutBox->showModal();
+}
+
+void MainWindow::setStatusText(const std::string& text) {
+    std::wstring wide = widen(text);
+    SetWindowTextW(LbStatus, wide.c_str());
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(LbStatus);
+    tool.lpszText = wide.data();
+    SendMessageW(m_statusTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::showPreview(const PreviewPage& page) {
+    if (!m_preview)
+        m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
+    m_preview->showPage(page);
 }
 
 } // namespace mc::win32

@@ -15,6 +15,7 @@ namespace mc::win32 {
 
 class AboutBox;
 class FormStyle;
+class PreviewWindow;
 
 class MainWindow : public WindowView {
   public:
@@ -26,7 +27,8 @@ class MainWindow : public WindowView {
     MainWindow& operator=(const MainWindow&) = delete;
 
     void show(int showCommand);
-    // Handles the form's own keys of a message of the message loop; true when done.
+    // Handles the form's own keys, or the preview window's, of a message of the message loop;
+    // true when done.
     bool handleKey(const MSG& message) const;
 
     // The form's window procedure (form_window.h).
@@ -45,6 +47,8 @@ class MainWindow : public WindowView {
     bool runOpenDialog(OpenDialogState& state) override;
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
+    void setStatusText(const std::string& text) override;
+    void showPreview(const PreviewPage& page) override;
 
   private:
     void buildControls();
@@ -53,6 +57,8 @@ class MainWindow : public WindowView {
     // The owner of a box: the window once it shows, nothing before (the locate step).
     HWND boxOwner() const;
     void onCommand(int id, int notification);
+    // Files and folders dropped from the file manager.
+    void onDropFiles(HDROP drop);
 
     const FormStyle& m_style;
     HWND m_window = nullptr;
@@ -68,9 +74,13 @@ class MainWindow : public WindowView {
     HWND BTRunGR = nullptr;
     HWND EdPath = nullptr;
     HWND BtPath = nullptr;
+    HWND BtPreview = nullptr;
+    HWND LbStatus = nullptr;
+    HWND m_statusTip = nullptr; // the status line's whole text, when the line cuts it short
 
     TMarrowgateCircuiteer m_form{*this};
     std::unique_ptr<AboutBox> m_aboutBox;
+    std::unique_ptr<PreviewWindow> m_preview; // made when first shown
 };
 
 } // namespace mc::win32

@@ -9,6 +9,7 @@
 #include "track/track_error.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -218,9 +219,9 @@ void TMarrowgateCircuiteer::PreviewStep(int delta) {
     if (!m_previewOpen || files.empty())
         return;
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
-    const long index = at == files.end() ? 0 : at - files.begin();
-    const long last = static_cast<long>(files.size()) - 1;
-    m_previewFile = files[static_cast<std::size_t>(std::clamp(index + delta, 0L, last))];
+    const std::ptrdiff_t index = at == files.end() ? 0 : at - files.begin();
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(files.size()) - 1;
+    m_previewFile = files[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + delta, 0, last))];
     refreshPreview();
 }
 

@@ -1,0 +1,86 @@
+#pragma once
+// The preview window: a track before and after the ticked options, side by side and scaled to
+// the window with their aspect kept, with its name, its place among the tracks Execute would
+// convert ("2 / 5", previous and next), its author, format version and comment; a track that
+// fails to load shows its error instead. Non-modal and resizable; what it shows is decided by
+// TMarrowgateCircuiteer.
+
+#include "form_keys.h"
+
+#include "window/track_preview.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace mc {
+class TMarrowgateCircuiteer;
+}
+
+namespace mc::win32 {
+
+class FormStyle;
+
+class PreviewWindow {
+  public:
+    // Creates the window hidden, owned by the main window.
+    PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCircuiteer& form);
+    ~PreviewWindow();
+    PreviewWindow(const PreviewWindow&) = delete;
+    PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+    // Shows `page`; opens the window beside its owner if it is hidden.
+    void showPage(const PreviewPage& page);
+    // Tab, Enter and Escape (which closes the window) of a message of the message loop; true
+    // when it was one of them and is done.
+    bool handleKey(const MSG& message);
+
+    // The form's window procedure (form_window.h).
+    void attach(HWND window) { m_window = window; }
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
+    // A picture, ready for StretchDIBits.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> bgra;
+    };
+
+    void buildControls();
+    HWND label(DWORD style);
+    void layout();
+    void paint();
+    void drawPicture(HDC dc, const RECT& area, const Picture& picture) const;
+    // Where the two pictures go, in the client area.
+    RECT pictureArea(int which) const;
+    void placeBesideOwner();
+    void close();
+
+    const FormStyle& m_style;
+    HWND m_owner;
+    TMarrowgateCircuiteer& m_form;
+    HWND m_window = nullptr;
+    FormKeys m_keys;
+    bool m_placed = false; // placed beside the owner once; then where the user leaves it
+    bool m_showError = false;
+    Picture m_before;
+    Picture m_after;
+
+    HWND LbFile = nullptr;
+    HWND BtPrevious = nullptr;
+    HWND LbPosition = nullptr;
+    HWND BtNext = nullptr;
+    HWND LbBefore = nullptr;
+    HWND LbAfter = nullptr;
+    HWND LbError = nullptr;
+    HWND LbAuthorCaption = nullptr;
+    HWND LbAuthor = nullptr;
+    HWND LbVersionCaption = nullptr;
+    HWND LbVersion = nullptr;
+    HWND LbCommentCaption = nullptr;
+    HWND LbComment = nullptr;
+};
+
+} // namespace mc::win32
