@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace mc {
@@ -151,6 +152,7 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
     m_executing = true;
     ExecuteReport report;
     std::string current;
+    std::optional<std::string> errorText;
     try {
         const std::string typed = m_view.pathText();
         if (paths::fileExists(typed)) {
@@ -172,21 +174,18 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             OpenDialog1.Files.clear(); // not reached when a file failed: the list stays
         }
     } catch (const std::exception& e) {
-        // Execute is usable again by the time the error box shows; the status line names the
-        // file (for a write error, the output) while the box is up.
-        m_executing = false;
-        m_view.setExecuteEnabled(true);
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         report.failed =
             trackError ? displayName(trackError->file().filename()) : paths::fileNamePart(current);
-        m_view.setStatusText(executeStatusText(report));
-        showError(e);
-        refreshPreview();
-        return;
+        errorText = errorBoxText(e.what());
     }
+    // Execute is usable again, and the status line names the file (for a write error, the
+    // output), by the time an error box shows.
     m_executing = false;
     m_view.setExecuteEnabled(true);
     m_view.setStatusText(executeStatusText(report));
+    if (errorText)
+        m_view.showError(*errorText);
     refreshPreview();
 }
 
