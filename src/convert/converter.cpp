@@ -27,6 +27,14 @@ bool isStoredAnswer(Answer code)
 
 } // namespace
 
+void transformTrack(TGRTrack& track, bool mirroring, bool reversing)
+{
+    if (mirroring)
+        MirrorTrack(track);
+    if (reversing)
+        ReverseTrack(track);
+}
+
 std::string TrackConverter::questionText(const std::filesystem::path& output)
 {
     return displayName(output.filename()) + " already exists. Replace?";
@@ -35,11 +43,7 @@ std::string TrackConverter::questionText(const std::filesystem::path& output)
 const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source)
 {
     LoadTrack(FTrack, source);
-    // Mirroring always comes first: with both options an angle of 0 ends as 0.
-    if (m_host.mirroring())
-        MirrorTrack(FTrack);
-    if (m_host.reversing())
-        ReverseTrack(FTrack);
+    transformTrack(FTrack, m_host.mirroring(), m_host.reversing());
     return FTrack;
 }
 

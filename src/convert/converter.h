@@ -44,6 +44,10 @@ struct ConversionOutcome {
     bool existed = false;         // the output was there before: Written replaced it
 };
 
+// Applies the options to a loaded track: mirroring first, then reversing, so that with both
+// an angle of 0 ends as 0.
+void transformTrack(TGRTrack& track, bool mirroring, bool reversing);
+
 // Holds the one track record and the last answer to the overwrite question, which governs
 // later files: No to All and Yes to All answer for every later file whose output exists,
 // Cancel tells a batch to stop. Errors of loading and writing (TrackError) pass through.

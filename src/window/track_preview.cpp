@@ -3,8 +3,7 @@
 #include "window/error_text.h"
 #include "window/paths.h"
 
-#include "convert/mirror.h"
-#include "convert/reverse.h"
+#include "convert/converter.h"
 #include "picture/track_picture.h"
 #include "track/track_file.h"
 
@@ -83,10 +82,7 @@ PreviewPage makePreviewPage(const std::string& fileName, std::size_t index, std:
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
         page.before = renderTrack(track);
-        if (mirroring)
-            MirrorTrack(track);
-        if (reversing)
-            ReverseTrack(track);
+        transformTrack(track, mirroring, reversing);
         page.after = renderTrack(track);
     } catch (const std::exception& e) {
         page.error = errorBoxText(e.what());
