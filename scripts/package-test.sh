@@ -83,8 +83,9 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
   -o "Dpkg::Options::=--path-include=/usr/share/man/man1/*circuiteer*" \
   -o "Dpkg::Options::=--path-include=/usr/share/doc/$package/*" \
   "./$deb" </dev/null >"$work/install.log" 2>&1 || cat "$work/install.log"
-# Whatever apt-get brought along goes again with the package.
-mapfile -t installed_here < <(comm -13 <(echo "$packages_before") <(installed_packages))
+# Whatever apt-get brought along goes again with the package (which stays on the list even
+# when it was left unpacked but not configured).
+mapfile -t -O 1 installed_here < <(comm -13 <(echo "$packages_before") <(installed_packages) | grep -vx "$package")
 check "apt-get installs $deb" installed
 
 check "circuiteer --version says $version" test "$(/usr/bin/circuiteer --version)" = "circuiteer $version"

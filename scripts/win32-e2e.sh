@@ -363,7 +363,7 @@ closed_warning() {
 }
 check "the warning's close box skips the locate step and the window opens" closed_warning
 
-# 8. circuiteer.exe with its input at the NUL device, which is a character device but no
+# 9. circuiteer.exe with its input at the NUL device, which is a character device but no
 # console: an existing output is kept without a question and the other file is converted.
 wineserver -k 2>/dev/null
 wineserver -w

@@ -216,8 +216,10 @@ void SafeFileWriter::write(std::span<const std::uint8_t> data)
     while (done < data.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
         DWORD put = 0;
-        if (!WriteFile(h, data.data() + done, chunk, &put, nullptr) || put == 0) {
-            const DWORD error = put == 0 ? ERROR_DISK_FULL : GetLastError();
+        const BOOL ok = WriteFile(h, data.data() + done, chunk, &put, nullptr);
+        if (!ok || put == 0) {
+            // A call that succeeds but stores nothing is a full disk; a failed one says why.
+            const DWORD error = ok ? ERROR_DISK_FULL : GetLastError();
             discard();
             throw systemFailure(TrackErrorKind::Write, m_target, error);
         }
@@ -453,9 +455,9 @@ int linkUnnamed(int fd, const fs::path& name) noexcept
 
 void SafeFileWriter::commitUnnamed()
 {
-    // A new output gets its name in one step, never replacing a file that appeared
-    // meanwhile; an existing one is replaced through a temporary name that lives only
-    // between two system calls, with signals held.
+    // A new output gets its name in one step. An existing one, or one that appeared since
+    // the writer was made (the caller has already decided to write), is replaced through a
+    // temporary name that lives only between two system calls, with signals held.
     int error = m_keepMode < 0 ? linkUnnamed(m_fd, m_target) : EEXIST;
     if (error == EEXIST) {
         SignalsHeld held;

@@ -16,8 +16,9 @@ class FileReader {
 public:
     explicit FileReader(InputFile& file, std::size_t bufferSize = 64 * 1024);
 
-    // Bytes between the current position and the end the file had when it was opened.
-    std::uint64_t remaining() const noexcept { return m_size - position(); }
+    // Bytes between the current position and the end the file had when it was opened; 0 once
+    // a file that grew meanwhile has been read past that end.
+    std::uint64_t remaining() const noexcept { return position() < m_size ? m_size - position() : 0; }
     // Fails unless `count` elements of `size` bytes each are still there; checked before
     // anything is allocated for them.
     void require(std::uint64_t count, std::size_t size) const;

@@ -405,12 +405,15 @@ TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
     EXPECT_EQ(first.before.width, 512);
     EXPECT_EQ(first.after, first.before); // no option ticked
 
-    const std::pair<int, std::string> steps[] = {
-        {+1, "2 / 3"}, {+1, "3 / 3"}, {+1, "3 / 3"}, {-5, "1 / 3"}, {+2, "3 / 3"}};
-    for (const auto& [delta, position] : steps) {
-        w->PreviewStep(delta);
-        EXPECT_EQ(view.previews.back().position, position) << delta;
-        EXPECT_EQ(view.previews.back().fileName, chosen[view.previews.back().index]);
+    const struct {
+        int delta;
+        const char* position;
+        std::size_t file; // in `chosen`
+    } steps[] = {{+1, "2 / 3", 1}, {+1, "3 / 3", 2}, {+1, "3 / 3", 2}, {-5, "1 / 3", 0}, {+2, "3 / 3", 2}};
+    for (const auto& step : steps) {
+        w->PreviewStep(step.delta);
+        EXPECT_EQ(view.previews.back().position, step.position) << step.delta;
+        EXPECT_EQ(view.previews.back().fileName, chosen[step.file]) << step.delta;
     }
 
     view.path = "old.trk"; // a name in the box wins over the list, as for Execute
