@@ -4,6 +4,7 @@
 #include "window/error_text.h"
 #include "window/ini_file.h"
 #include "window/paths.h"
+#include "window/status_text.h"
 #include "window/track_preview.h"
 
 #include "track/track_error.h"
@@ -30,22 +31,6 @@ void enterFolderOf(const std::string& name) {
     std::filesystem::current_path(paths::toFsPath(paths::pathPart(name)), ignored);
 }
 
-std::string count(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// The status line after a drop.
-std::string dropStatusText(const DroppedTracks& drop) {
-    if (drop.files.empty())
-        return "Nothing taken: no .trk track among the dropped items";
-    if (drop.folders > 1)
-        return "Nothing taken: the dropped tracks lie in " + std::to_string(drop.folders) +
-               " folders; drop tracks of one folder at a time";
-    std::string text = count(drop.files.size(), "track", "tracks") + " chosen";
-    if (drop.ignored > 0)
-        text += "; " + count(drop.ignored, "other item", "other items") + " ignored";
-    return text;
-}
 } // namespace
 
 TMarrowgateCircuiteer::TMarrowgateCircuiteer(WindowView& view) : m_view(view) {}

@@ -4,8 +4,12 @@ namespace mc {
 
 namespace {
 
+std::string count(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string tracks(std::size_t n) {
-    return std::to_string(n) + (n == 1 ? " track" : " tracks");
+    return count(n, "track", "tracks");
 }
 
 void appendPart(std::string& text, const std::string& part) {
@@ -42,6 +46,18 @@ std::string executeStatusText(const ExecuteReport& r) {
         text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";
     else if (!r.failed.empty() && r.left > 0)
         text += ". Stopped: " + tracks(r.left) + " left";
+    return text;
+}
+
+std::string dropStatusText(const DroppedTracks& drop) {
+    if (drop.files.empty())
+        return "Nothing taken: no .trk track among the dropped items";
+    if (drop.folders > 1)
+        return "Nothing taken: the dropped tracks lie in " + std::to_string(drop.folders) +
+               " folders; drop tracks of one folder at a time";
+    std::string text = tracks(drop.files.size()) + " chosen";
+    if (drop.ignored > 0)
+        text += "; " + count(drop.ignored, "other item", "other items") + " ignored";
     return text;
 }
 

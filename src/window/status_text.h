@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "window/dropped_tracks.h"
+
 namespace mc {
 
 // What one Execute did, file by file.
@@ -23,5 +25,8 @@ struct ExecuteReport {
 // after an error before the last; "Nothing to do: ..." when no track was chosen or none needed
 // converting.
 std::string executeStatusText(const ExecuteReport& report);
+
+// The status line after a drop: how many tracks were taken, or why none.
+std::string dropStatusText(const DroppedTracks& drop);
 
 } // namespace mc
