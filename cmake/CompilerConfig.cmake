@@ -7,6 +7,10 @@ elseif(MSVC)
   # /utf-8: the sources hold the platform's German texts in UTF-8.
   target_compile_options(mc_compiler_options INTERFACE /W4 /permissive- /utf-8)
 endif()
+# The Windows headers without their min and max macros, in every file that includes them.
+if(WIN32)
+  add_compile_definitions(NOMINMAX)
+endif()
 if(MC_SANITIZE)
   target_compile_options(mc_compiler_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

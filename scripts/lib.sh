@@ -101,6 +101,28 @@ window_gone() {
   return 1
 }
 
+# --- the forms' layout -----------------------------------------------------------------
+# The scripts click controls where the layout table puts them (src/window/form_layout.h); the
+# program print_form_layout of the tests prints it.
+
+# read_form_layout COMMAND...: runs COMMAND (print_form_layout, or wine with it) and keeps what
+# it prints for place_of and centre_of.
+read_form_layout() {
+  form_layout=$("$@" | tr -d '\r')
+  [ -n "$form_layout" ]
+}
+
+# place_of NAME: prints "LEFT TOP WIDTH HEIGHT" of the control NAME in its window's client
+# area (pixels at 96 pixels per inch).
+place_of() {
+  awk -v name="$1" '$1 == name { print $2, $3, $4, $5; found = 1 } END { exit !found }' <<<"$form_layout"
+}
+
+# centre_of NAME: prints "X Y", the middle of the control NAME in its window's client area.
+centre_of() {
+  awk -v name="$1" '$1 == name { print $2 + int($4 / 2), $3 + int($5 / 2); found = 1 } END { exit !found }' <<<"$form_layout"
+}
+
 # --- wine ----------------------------------------------------------------------------
 
 # wine_env PREFIX: wine quiet, in the prefix PREFIX, without questions about Mono or Gecko.

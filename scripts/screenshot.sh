@@ -11,6 +11,7 @@ source scripts/lib.sh
 out=$(realpath -m "${1:-docs}")
 program=$root/build/dev/src/qt/marrowgate-circuiteer
 make_circuit=$root/build/dev/tests/make_circuit
+read_form_layout "$root/build/dev/tests/print_form_layout"
 mkdir -p "$out"
 
 work=$(mktemp -d)
@@ -33,27 +34,31 @@ main_id=$(find_window MarrowgateCircuiteer) || { echo "screenshot: the main wind
 sleep 0.5
 echo "screenshot: main window opened ($(xdotool getwindowgeometry "$main_id" | tr '\n' ' '))"
 
-# Positions in the window's client area at 96 dpi: the edit box at 8,24 (193 x 21), the
-# check boxes at 40,56 and 120,56, Execute at 87,86 (75 x 25), Preview at 8,124 (57 x 21).
-click() { xdotool mousemove --window "$main_id" "$1" "$2" click 1; sleep 0.2; }
-click 100 34
+# click NAME: a click in the middle of a control of the main window, where the layout table
+# puts it (client area, 96 pixels per inch).
+click() {
+  local x y
+  read -r x y < <(centre_of "$1")
+  xdotool mousemove --window "$main_id" "$x" "$y" click 1
+  sleep 0.2
+}
+click EdPath
 xdotool type --delay 20 "Hillside.trk"
-click 47 64
-click 127 64
-click 124 98
+click ChkBxReflect
+click ChkBxReverse
+click BtExecute
 [ -f "$work/Hillside MR.trk" ] || { echo "screenshot: Execute wrote no Hillside MR.trk" >&2; exit 1; }
 sleep 0.3
 import -window "$main_id" "$out/main-window.png"
 echo "screenshot: converted Hillside.trk"
 
-click 36 134
+click BtPreview
 preview_id=$(find_window Preview) || { echo "screenshot: the preview window did not open" >&2; exit 1; }
 sleep 0.8
 import -window "$preview_id" "$out/preview-window.png"
 echo "screenshot: preview window opened"
 
-# "?" sits at 213,124 (21 x 21) in the window's client area.
-xdotool mousemove --window "$main_id" 223 134 click 1
+click BtAbout
 about_id=$(find_window About) || { echo "screenshot: the About box did not open" >&2; exit 1; }
 sleep 0.5
 import -window "$about_id" "$out/about-box.png"

@@ -26,7 +26,8 @@ circuiteer=$build/src/cli/circuiteer.exe
 shots=$(realpath -m "${1:-$build/screenshots}")
 track=$root/fuzz/corpus/load_track/v105.trk
 make_circuit=$build/tests/make_circuit.exe # a generated circuit, to be seen in the preview
-for file in "$program" "$circuiteer" "$track" "$make_circuit"; do
+print_form_layout=$build/tests/print_form_layout.exe # where the controls are
+for file in "$program" "$circuiteer" "$track" "$make_circuit" "$print_form_layout"; do
   [ -f "$file" ] || { echo "win32-e2e: $file is missing (build the windows preset)" >&2; exit 2; }
 done
 mkdir -p "$shots"
@@ -53,6 +54,9 @@ start_xvfb "$work" 1280x800x24 || exit 2
 # windows' X geometry is their outer size.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
 wineserver -w
+# Where the controls are: the layout table, as the Windows build prints it.
+read_form_layout wine "$print_form_layout" 2>/dev/null ||
+  { echo "win32-e2e: print_form_layout.exe printed nothing" >&2; exit 2; }
 
 # Offsets of the client areas inside wine's frames (default theme, 96 pixels per inch): a
 # sizeable frame of 4 pixels and a caption of 19; the About box's dialog frame is 3 and 22.
@@ -65,15 +69,26 @@ wait_for_file() {
   return 1
 }
 # click WINDOW X Y: a click at X,Y of the window's client area (design pixels).
-click_main() { xdotool mousemove --window "$1" $((main_dx + $2)) $((main_dy + $3)) click 1; }
-click_about() { xdotool mousemove --window "$1" $((about_dx + $2)) $((about_dy + $3)) click 1; }
+# click_main WINDOW NAME, click_about WINDOW NAME: a click in the middle of a control, where
+# the layout table puts it (client area, design pixels).
+click_in() { # click_in WINDOW DX DY NAME
+  local x y
+  read -r x y < <(centre_of "$4") || return 1
+  xdotool mousemove --window "$1" $(($2 + x)) $(($3 + y)) click 1
+}
+click_main() { click_in "$1" "$main_dx" "$main_dy" "$2"; }
+click_about() { click_in "$1" "$about_dx" "$about_dy" "$2"; }
 press() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
 # colours WINDOW X Y WIDTH HEIGHT: how many colours a part of the window shows (window pixels).
 colours() {
   import -window "$1" -crop "$4x$5+$2+$3" +repage -format %k info:- 2>/dev/null
 }
-# The status line (6,150, 222 x 16): one colour while empty, more with text in it.
-status_colours() { colours "$1" $((main_dx + 6)) $((main_dy + 150)) 222 16; }
+# The status line: one colour while empty, more with text in it.
+status_colours() {
+  local left top width height
+  read -r left top width height < <(place_of LbStatus) || return 1
+  colours "$1" $((main_dx + left)) $((main_dy + top)) "$width" "$height"
+}
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # The game, a track beside it, and the folder the program is started from.
@@ -110,10 +125,10 @@ check "the status line is empty before the first Execute" [ "$(status_colours "$
 # 2. Mirroring ticked, the track's full name typed into the edit box, Execute.
 (cd "$work/reference" && wine "$circuiteer" --mirror Oval.trk >/dev/null 2>&1)
 mirrored() {
-  click_main "$main" 48 64        # "Mirroring" (40,56, 73 x 17)
-  click_main "$main" 60 34        # the edit box (8,24, 193 x 21)
+  click_main "$main" ChkBxReflect
+  click_main "$main" EdPath
   xdotool type --delay 5 "$(winpath "$work/game/Tracks/Oval.trk")"
-  click_main "$main" 124 98       # "Execute" (87,86, 75 x 25)
+  click_main "$main" BtExecute
   # Written through a temporary file and renamed: complete once it has its name.
   wait_for_file "$output" || return 1
   cmp "$output" "$work/reference/Oval M.trk"
@@ -138,7 +153,7 @@ kept() {
   cp "$output" "$work/before.trk"
   # Execute is enabled again only after the write: a click in between finds it disabled.
   for _ in 1 2 3 4 5 6; do
-    click_main "$main" 124 98
+    click_main "$main" BtExecute
     question=$(find_window Warnung 50 2>/dev/null) && break
   done
   [ -n "$question" ] || return 1
@@ -152,11 +167,11 @@ check "a second Execute asks \"Warnung\" and Escape keeps the file" kept
 # 4. "?" opens "About"; "Okay" closes it.
 about_round() {
   local about
-  click_main "$main" 223 134      # "?" (213,124, 21 x 21)
+  click_main "$main" BtAbout
   about=$(find_window About) || return 1
   sleep 0.5
   import -window "$about" "$shots/windows-about-box.png"
-  click_about "$about" 125 132    # "Okay" (88,120, 75 x 25)
+  click_about "$about" BtOkay
   window_gone About
 }
 check "\"?\" opens \"About\" and \"Okay\" closes it" about_round
@@ -164,7 +179,7 @@ check "\"?\" opens \"About\" and \"Okay\" closes it" about_round
 # 5. The same box again: Escape leaves it open, Enter on "Okay" (which has the focus) closes it.
 about_keys() {
   local about
-  click_main "$main" 223 134
+  click_main "$main" BtAbout
   about=$(find_window About) || return 1
   press "$about" Escape
   sleep 1
@@ -187,11 +202,11 @@ error_box() { # the visible window titled like the main window that is not the m
 }
 error_twice() {
   local box
-  click_main "$main" 60 34
+  click_main "$main" EdPath
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$work/game/GeneRally.exe")"
   for round in 1 2; do
-    click_main "$main" 124 98
+    click_main "$main" BtExecute
     box=$(error_box) || return 1
     [ "$round" = 1 ] && import -window "$box" "$shots/windows-error-box.png"
     press "$box" Return
@@ -210,7 +225,7 @@ check "a file that is no track shows the error box, and Execute works again at o
 preview=""
 # type_path FILE: the edit box's text replaced by FILE's Windows name.
 type_path() {
-  click_main "$main" 60 34
+  click_main "$main" EdPath
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$1")"
 }
@@ -221,8 +236,8 @@ preview_part() {
 }
 preview_opens() {
   type_path "$work/game/Tracks/Circuit.trk"
-  click_main "$main" 128 64       # "Reversing" (120,56, 73 x 17); Mirroring is still ticked
-  click_main "$main" 36 134       # "Preview" (8,124, 57 x 21)
+  click_main "$main" ChkBxReverse # Mirroring is still ticked
+  click_main "$main" BtPreview
   preview=$(find_window Preview) || return 1
   sleep 1
   import -window "$preview" "$shots/windows-preview-window.png"
@@ -236,7 +251,7 @@ check "\"Preview\" opens the preview window with the track's pictures" preview_o
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 preview_follows() {
   [ -n "$preview" ] || return 1
-  click_main "$main" 128 64       # Reversing off
+  click_main "$main" ChkBxReverse # off
   sleep 1
   preview_part before2 42 80 && preview_part after2 358 80 || return 1
   [ "$(differing "$work/before1.png" "$work/before2.png")" = 0 ] &&
@@ -259,7 +274,7 @@ preview_error() {
 check "a file that is no track shows its error in the preview instead of pictures" preview_error
 preview_execute() {
   (cd "$work/reference" && wine "$circuiteer" --mirror Circuit.trk >/dev/null 2>&1)
-  click_main "$main" 124 98       # Execute
+  click_main "$main" BtExecute
   wait_for_file "$work/game/Tracks/Circuit M.trk" &&
     cmp "$work/game/Tracks/Circuit M.trk" "$work/reference/Circuit M.trk"
 }
@@ -272,7 +287,7 @@ preview_closes() {
   [ -n "$preview" ] || return 1
   press_preview Escape
   window_gone Preview || return 1
-  click_main "$main" 36 134       # and "Preview" opens it again
+  click_main "$main" BtPreview # opens it again
   preview=$(find_window Preview) || return 1
   press_preview Escape
   window_gone Preview
@@ -283,7 +298,7 @@ check "Escape closes the preview window and \"Preview\" opens it again" preview_
 click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
 preview_steps() {
   local dialog width
-  click_main "$main" 210 34       # "..." (200,24, 21 x 21)
+  click_main "$main" BtPath
   dialog=$(find_window Open) || return 1
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
@@ -292,7 +307,7 @@ preview_steps() {
   xdotool type --delay 5 '"Circuit.trk" "Oval.trk"'
   xdotool key Return
   window_gone Open || return 1
-  click_main "$main" 36 134
+  click_main "$main" BtPreview
   preview=$(find_window Preview) || return 1
   sleep 1
   preview_part first 358 80 || return 1

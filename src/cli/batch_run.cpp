@@ -1,6 +1,7 @@
 #include "batch_run.h"
 
 #include "failure_text.h"
+#include "platform/fs_path.h"
 #include "terminal_text.h"
 #include "track/track_error.h"
 
@@ -43,7 +44,7 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
         const std::string& file = files[i];
         progress.show(i, file);
         try {
-            const ConversionOutcome outcome = step(pathFromUtf8(file));
+            const ConversionOutcome outcome = step(platform::pathFromUtf8(file));
             progress.clear();
             if (outcome.kind == ConversionOutcome::Kind::IsSource) {
                 // Refused as a failure is: reported, counted, and the batch goes on.

@@ -10,6 +10,7 @@
 #include "track/track_file.h"
 #include "track_info.h"
 #include "version.h"
+#include "platform/fs_path.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,11 +19,7 @@
 namespace mc {
 
 namespace fs = std::filesystem;
-
-fs::path pathFromUtf8(const std::string& text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
+using platform::pathFromUtf8;
 
 namespace {
 

@@ -24,7 +24,4 @@ struct CliStreams {
 // 2 on a usage error.
 int runCli(const std::vector<std::string>& args, CliStreams streams);
 
-// A UTF-8 argument as a path (wide on Windows, the same bytes elsewhere).
-std::filesystem::path pathFromUtf8(const std::string& text);
-
 } // namespace mc

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include "platform/utf16.h"
+
 #include <windows.h>
 
 #ifdef __MINGW32__
@@ -19,13 +21,8 @@ int _dowildcard = -1;
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string arg(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-        if (size > 1)
-            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
-        args.push_back(std::move(arg));
-    }
+    for (int i = 1; i < argc; ++i)
+        args.push_back(mc::platform::narrow(argv[i]));
     SetConsoleOutputCP(CP_UTF8);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
                              mc::isTerminal(GetStdHandle(STD_ERROR_HANDLE))});

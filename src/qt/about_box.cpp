@@ -1,77 +1,45 @@
 #include "about_box.h"
 
 #include "clickable_label.h"
+#include "form_widgets.h"
 #include "look.h"
 
-#include "window/app_config.h"
+#include "window/form_layout.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-namespace mc {
+namespace mc::qt {
 
 AboutBox::AboutBox(WindowView& view, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_form(view) {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setObjectName(ui::text(form::kAboutBox.name));
+    setWindowTitle(ui::text(form::kAboutBox.caption));
     setModal(true);
     setFont(ui::formFont());
     const ui::Scale s(this);
 
-    const auto label = [&](const char* name, const QString& text, QPoint at) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->move(s(at));
-        l->adjustSize(); // labels size themselves to their text
-        return l;
-    };
+    // Created in the form's order; "Okay", the only control that takes the focus, has it.
+    const FormWidgets controls(form::kAboutBox, *this);
+    Image1 = controls.get<QLabel>(form::kImage1);
+    LbProgramName = controls.get<QLabel>(form::kLbProgramName);
+    LbAuthor = controls.get<QLabel>(form::kLbAuthor);
+    LbVersion = controls.get<QLabel>(form::kLbVersion);
+    LbURL = controls.get<ClickableLabel>(form::kLbURL);
+    LbThanks = controls.get<QLabel>(form::kLbThanks);
+    BtOkay = controls.get<QPushButton>(form::kBtOkay);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(s(QRect(16, 56, 49, 49)));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(QPixmap(QStringLiteral(":/icons/about-48.png")));
-
-    LbProgramName = new QLabel(QString::fromLatin1(config::kProgramName), this);
-    LbProgramName->setObjectName(QStringLiteral("LbProgramName"));
-    QFont bold = ui::formFont(12);
-    bold.setBold(true);
-    LbProgramName->setFont(bold);
-    LbProgramName->setWordWrap(true);
-    LbProgramName->setGeometry(s(QRect(8, 8, 235, 20)));
-
-    LbAuthor = label("LbAuthor", QString::fromUtf8(config::kAuthorNotice), {96, 40});
-    LbVersion = label("LbVersion", QString::fromLatin1(config::kVersion), {216, 40});
-
-    LbURL = new ClickableLabel(QString::fromLatin1(config::kSiteHost), this);
-    LbURL->setObjectName(QStringLiteral("LbURL"));
-    QFont link = ui::formFont();
-    link.setUnderline(true);
-    LbURL->setFont(link);
-    QPalette palette = LbURL->palette();
-    palette.setColor(QPalette::WindowText, Qt::blue);
-    LbURL->setPalette(palette);
-    LbURL->setCursor(Qt::PointingHandCursor);
-    LbURL->move(s(QPoint(96, 64)));
-    LbURL->adjustSize();
     connect(LbURL, &ClickableLabel::clicked, this, [this] { m_form.LbURLClick(); });
-
-    LbThanks = label("LbThanks", QString::fromUtf8(config::kThanks), {96, 88});
-
-    BtOkay = new QPushButton(QStringLiteral("Okay"), this);
-    BtOkay->setObjectName(QStringLiteral("BtOkay"));
-    BtOkay->setGeometry(s(QRect(88, 120, 75, 25)));
-    BtOkay->setAutoDefault(true); // Enter clicks it while it has the focus
-    BtOkay->setFocus();
     // Closing ends the modal run with Cancel, which the main window ignores.
     connect(BtOkay, &QPushButton::clicked, this, &QDialog::reject);
 
-    // 262 x 192 with the frame: a client area of 254 x 165, fixed.
-    setFixedSize(s(QSize(254, 165)));
-    move(s(QPoint(318, 151)));
+    // Fixed size.
+    setFixedSize(s(QSize(form::kAboutBox.clientWidth, form::kAboutBox.clientHeight)));
+    move(s(QPoint(form::kAboutBox.outer.left, form::kAboutBox.outer.top)));
 }
 
 void AboutBox::keyPressEvent(QKeyEvent* event) {
@@ -82,4 +50,4 @@ void AboutBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-} // namespace mc
+} // namespace mc::qt

@@ -9,9 +9,12 @@ class QLabel;
 class QPushButton;
 
 namespace mc {
+class WindowView;
+}
+
+namespace mc::qt {
 
 class ClickableLabel;
-class WindowView;
 
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -37,4 +40,4 @@ class AboutBox : public QDialog {
     TAboutBox m_form;
 };
 
-} // namespace mc
+} // namespace mc::qt

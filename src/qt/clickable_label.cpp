@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-namespace mc {
+namespace mc::qt {
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -10,4 +10,4 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-} // namespace mc
+} // namespace mc::qt

@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-namespace mc {
+namespace mc::qt {
 
 class ClickableLabel : public QLabel {
     Q_OBJECT
@@ -17,4 +17,4 @@ class ClickableLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-} // namespace mc
+} // namespace mc::qt

@@ -1,9 +1,12 @@
 #include "dialogs.h"
 
 #include "convert/converter.h"
+#include "look.h"
+
 #include "window/app_config.h"
+#include "window/form_layout.h"
 #ifdef _WIN32
-#include "win32/shell_execute.h"
+#include "platform/open_with_system.h"
 #endif
 
 #include <QCloseEvent>
@@ -21,7 +24,7 @@
 
 #include <algorithm>
 
-namespace mc::dialogs {
+namespace mc::qt::dialogs {
 
 namespace {
 
@@ -50,30 +53,27 @@ bool installGermanTexts(QCoreApplication& app) {
     return QCoreApplication::installTranslator(translator);
 }
 
-int warning(const QString& text) {
-    WarningBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+WarningAnswer warning(const QString& text) {
+    WarningBox box(QMessageBox::Warning, ui::text(form::kWarningTitle), text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(ui::text(form::kOkCaption));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
-    return box.closedByCloseBox ? 2 : 1;
+    return box.closedByCloseBox ? WarningAnswer::Closed : WarningAnswer::Ok;
 }
 
 std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warnung"), text, QMessageBox::NoButton,
-                    parent);
-    // One role for all five keeps them in this order on every platform.
-    const std::pair<const char*, Answer> buttons[] = {
-        {"&Ja", Answer::Yes},       {"&Nein", Answer::No},       {"Abbrechen", Answer::Cancel},
-        {"&Alle Nein", Answer::NoToAll}, {"A&lle Ja", Answer::YesToAll},
-    };
-    QPushButton* added[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        added[i] = box.addButton(QString::fromUtf8(buttons[i].first), QMessageBox::ActionRole);
-        added[i]->setProperty("answerCode", static_cast<int>(buttons[i].second));
+    QMessageBox box(QMessageBox::Warning, ui::text(form::kWarningTitle), text,
+                    QMessageBox::NoButton, parent);
+    // One role for all five keeps them in the table's order on every platform.
+    for (const form::AnswerButton& answer : form::kOverwriteButtons) {
+        QPushButton* button = box.addButton(ui::text(answer.caption), QMessageBox::ActionRole);
+        button->setProperty("answerCode", static_cast<int>(answer.answer));
+        if (answer.answer == form::kOverwriteDefault)
+            box.setDefaultButton(button);
+        if (answer.answer == form::kOverwriteEscape)
+            box.setEscapeButton(button);
     }
-    box.setDefaultButton(added[0]);
-    box.setEscapeButton(added[2]);
     // Centred on the screen, not on the window.
     box.adjustSize();
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -86,7 +86,7 @@ std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
 void error(const QString& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(config::kProgramName), text,
                     QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Ok)->setText(ui::text(form::kOkCaption));
     box.exec();
 }
 
@@ -98,8 +98,8 @@ QStringList nameFilters() {
     return filters;
 }
 
-bool openFiles(QWidget* parent, OpenDialogState& state, bool native) {
-    state.Files.clear();
+std::optional<OpenDialogChoice> openFiles(QWidget* parent, const OpenDialogState& state,
+                                          bool native) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles); // several at once, existing files only
@@ -118,26 +118,25 @@ bool openFiles(QWidget* parent, OpenDialogState& state, bool native) {
     if (!state.FileName.empty())
         dialog.selectFile(QString::fromStdString(state.FileName));
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return std::nullopt;
+    OpenDialogChoice choice;
     for (const QString& file : dialog.selectedFiles())
-        state.Files.push_back(QDir::toNativeSeparators(file).toStdString());
-    if (state.Files.empty())
-        return false;
-    state.FileName = state.Files.front();
+        choice.files.push_back(QDir::toNativeSeparators(file).toStdString());
     // With the details hidden Qt names the selected entry by its description alone.
+    choice.filterIndex = state.FilterIndex;
     const std::vector<FileFilter> entries = fileFilters();
     const QString selected = dialog.selectedNameFilter();
     for (qsizetype i = 0; i < filters.size(); ++i)
         if (selected == filters[i] ||
             selected == QString::fromStdString(entries[std::size_t(i)].description))
-            state.FilterIndex = static_cast<int>(i) + 1;
-    return true;
+            choice.filterIndex = static_cast<int>(i) + 1;
+    return choice;
 }
 
 void openWithSystem(QWidget* owner, const QString& verb, const QString& target) {
 #ifdef _WIN32
-    win32::shellExecute(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
-                        verb.toStdWString(), target.toStdWString());
+    platform::openWithSystem(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
+                             verb.toStdString(), target.toStdString());
 #else
     (void)owner;
     (void)verb;
@@ -149,4 +148,4 @@ void openWithSystem(QWidget* owner, const QString& verb, const QString& target) 
 #endif
 }
 
-} // namespace mc::dialogs
+} // namespace mc::qt::dialogs

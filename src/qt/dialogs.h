@@ -4,23 +4,25 @@
 // action for a file or web address.
 
 #include "window/open_dialog_state.h"
+#include "window/window_view.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class QCoreApplication;
 class QWidget;
 
-namespace mc::dialogs {
+namespace mc::qt::dialogs {
 
 // Loads Qt's own German texts (file dialog, standard buttons) for the whole program. False
 // when the translation is not installed: the dialogs then read in English.
 bool installGermanTexts(QCoreApplication& app);
 
-// "Warnung", warning icon, one "OK" that Enter and Escape answer (1); the close box gives 2.
-int warning(const QString& text);
+// "Warnung", warning icon, one "OK" that Enter and Escape answer too.
+WarningAnswer warning(const QString& text);
 // The overwrite question; returns the answer code (6, 7, 2, 9, 10).
 std::int32_t overwriteQuestion(QWidget* parent, const QString& text);
 // "MarrowgateCircuiteer", error icon, the text as given, "OK".
@@ -28,12 +30,13 @@ void error(const QString& text);
 
 // The filter list as Qt takes it: "description (pattern)" each, shown as the description.
 QStringList nameFilters();
-// Runs the open-file dialog on `state`, as WindowView::runOpenDialog describes. With
-// `native` false it is Qt's own dialog whatever the desktop offers.
-bool openFiles(QWidget* parent, OpenDialogState& state, bool native);
+// Runs the open-file dialog as `state` sets it up, as WindowView::runOpenDialog describes.
+// With `native` false it is Qt's own dialog whatever the desktop offers.
+std::optional<OpenDialogChoice> openFiles(QWidget* parent, const OpenDialogState& state,
+                                          bool native);
 
 // Applies `verb` (empty: the default action) to a file or web address. Failures are not
 // reported.
 void openWithSystem(QWidget* owner, const QString& verb, const QString& target);
 
-} // namespace mc::dialogs
+} // namespace mc::qt::dialogs

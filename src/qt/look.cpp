@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace mc::ui {
+namespace mc::qt::ui {
 
 Scale::Scale(const QWidget* widget) : m_factor(std::max(1.0, widget->logicalDpiY() / 96.0)) {}
 
@@ -30,6 +30,10 @@ QFont formFont(int points) {
     return font;
 }
 
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48})
@@ -37,4 +41,4 @@ QIcon programIcon() {
     return icon;
 }
 
-} // namespace mc::ui
+} // namespace mc::qt::ui

@@ -7,10 +7,13 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+
+#include <string_view>
 
 class QWidget;
 
-namespace mc::ui {
+namespace mc::qt::ui {
 
 class Scale {
   public:
@@ -28,4 +31,7 @@ class Scale {
 QFont formFont(int points = 8);
 QIcon programIcon();
 
-} // namespace mc::ui
+// A UTF-8 text of the layout table as Qt's.
+QString text(std::string_view utf8);
+
+} // namespace mc::qt::ui

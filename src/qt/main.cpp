@@ -26,7 +26,7 @@ class Application : public QApplication {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            mc::dialogs::error(QString::fromStdString(mc::errorBoxText(e.what())));
+            mc::qt::dialogs::error(QString::fromStdString(mc::errorBoxText(e.what())));
         }
         return false;
     }
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
     Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
-    mc::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
+    mc::qt::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
 
-    mc::MainWindow mainWindow; // first: runs FormCreate before any window shows
-    mc::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"
+    mc::qt::MainWindow mainWindow; // first: runs FormCreate before any window shows
+    mc::qt::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"
     mainWindow.setAboutBox(&aboutBox);
     mainWindow.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "dialogs.h"
+#include "form_widgets.h"
 #include "look.h"
 #include "preview_window.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace mc {
+namespace mc::qt {
 
 MainWindow::MainWindow(bool nativeDialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -36,55 +36,24 @@ MainWindow::MainWindow(bool nativeDialogs, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    setObjectName(QStringLiteral("MarrowgateCircuiteer"));
-    setWindowTitle(QString::fromLatin1(config::kProgramName));
+    setObjectName(ui::text(form::kMainWindow.name));
+    setWindowTitle(ui::text(form::kMainWindow.caption));
     setWindowIcon(ui::programIcon());
     setFont(ui::formFont());
     const ui::Scale s(this);
 
-    // Created in the form's order; positions and sizes at 96 pixels per inch.
-    const auto button = [&](const char* name, const char* caption, QRect r) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(s(r));
-        b->setAutoDefault(true); // Enter clicks the focused button; no button is the default
-        return b;
-    };
-    BtExecute = button("BtExecute", "Execute", {87, 86, 75, 25});
-    BtAbout = button("BtAbout", "?", {213, 124, 21, 21});
-    BtAbout->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    ChkBxReflect = new QCheckBox(QStringLiteral("Mirroring"), this);
-    ChkBxReflect->setObjectName(QStringLiteral("ChkBxReflect"));
-    ChkBxReflect->setGeometry(s({40, 56, 73, 17}));
-    ChkBxReverse = new QCheckBox(QStringLiteral("Reversing"), this);
-    ChkBxReverse->setObjectName(QStringLiteral("ChkBxReverse"));
-    ChkBxReverse->setGeometry(s({120, 56, 73, 17}));
-    BTRunGR = button("BTRunGR", "Run GR", {156, 124, 57, 21});
-    EdPath = new QLineEdit(this);
-    EdPath->setObjectName(QStringLiteral("EdPath"));
-    EdPath->setGeometry(s({8, 24, 193, 21}));
-    EdPath->setMaxLength(32767); // Qt's largest: no practical limit
-    BtPath = button("BtPath", "...", {200, 24, 21, 21});
+    // Created in the form's order, with its tab order; places at 96 pixels per inch.
+    const FormWidgets controls(form::kMainWindow, *this);
+    BtExecute = controls.get<QPushButton>(form::kBtExecute);
+    BtAbout = controls.get<QPushButton>(form::kBtAbout);
+    ChkBxReflect = controls.get<QCheckBox>(form::kChkBxReflect);
+    ChkBxReverse = controls.get<QCheckBox>(form::kChkBxReverse);
+    BTRunGR = controls.get<QPushButton>(form::kBTRunGR);
+    EdPath = controls.get<QLineEdit>(form::kEdPath);
+    BtPath = controls.get<QPushButton>(form::kBtPath);
+    BtPreview = controls.get<QPushButton>(form::kBtPreview);
+    LbStatus = controls.get<QLabel>(form::kLbStatus);
     BtPath->raise(); // overlaps the edit box's last column
-    BtPreview = button("BtPreview", "Preview", {8, 124, 57, 21});
-    // The line under the controls, parted from them by a rule as a status bar is.
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(s({0, 148, 234, 2}));
-    LbStatus = new QLabel(this);
-    LbStatus->setObjectName(QStringLiteral("LbStatus"));
-    LbStatus->setTextFormat(Qt::PlainText);
-    LbStatus->setGeometry(s({6, 150, 222, 16}));
-
-    // Tab order: Mirroring, Reversing, Execute, Preview, (?), Run GR, the edit box, "...".
-    setTabOrder(ChkBxReflect, ChkBxReverse);
-    setTabOrder(ChkBxReverse, BtExecute);
-    setTabOrder(BtExecute, BtPreview);
-    setTabOrder(BtPreview, BTRunGR);
-    setTabOrder(BTRunGR, EdPath);
-    setTabOrder(EdPath, BtPath);
-    ChkBxReflect->setFocus();
 
     connect(BtExecute, &QPushButton::clicked, this, [this] { m_form.BtExecuteClick(); });
     connect(BtAbout, &QPushButton::clicked, this, [this] { m_form.BtAboutClick(); });
@@ -92,22 +61,23 @@ void MainWindow::buildControls() {
     connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
     connect(BtPreview, &QPushButton::clicked, this, [this] { m_form.BtPreviewClick(); });
     // An open preview follows the options and the name in the edit box.
-    connect(ChkBxReflect, &QCheckBox::toggled, this, [this] { m_form.OptionsChanged(); });
-    connect(ChkBxReverse, &QCheckBox::toggled, this, [this] { m_form.OptionsChanged(); });
-    connect(EdPath, &QLineEdit::textChanged, this, [this] { m_form.OptionsChanged(); });
+    connect(ChkBxReflect, &QCheckBox::toggled, this, [this] { m_form.optionsChanged(); });
+    connect(ChkBxReverse, &QCheckBox::toggled, this, [this] { m_form.optionsChanged(); });
+    connect(EdPath, &QLineEdit::textChanged, this, [this] { m_form.optionsChanged(); });
 
     // Drops go to the window, the edit box included.
     setAcceptDrops(true);
     EdPath->setAcceptDrops(false);
 
-    // Client area 234 x 166: the form's 234 x 148 and the status line below; the width is
-    // fixed, the height is the user's.
-    const QSize client = s(QSize(234, 166));
+    // The form's client area and the status line below it; the width is fixed, the height
+    // is the user's.
+    const QSize client = s(QSize(form::kMainWindow.clientWidth,
+                                 form::kMainWindow.clientHeight + form::kStatusLineHeight));
     setFixedWidth(client.width());
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
     resize(client);
-    move(s(QPoint(315, 138)));
+    move(s(QPoint(form::kMainWindow.outer.left, form::kMainWindow.outer.top)));
 }
 
 std::string MainWindow::pathText() const {
@@ -130,7 +100,7 @@ void MainWindow::setExecuteEnabled(bool enabled) {
     BtExecute->setEnabled(enabled);
 }
 
-int MainWindow::showWarning(const std::string& text) {
+WarningAnswer MainWindow::showWarning(const std::string& text) {
     return dialogs::warning(QString::fromStdString(text));
 }
 
@@ -142,7 +112,7 @@ void MainWindow::showError(const std::string& text) {
     dialogs::error(QString::fromStdString(text));
 }
 
-bool MainWindow::runOpenDialog(OpenDialogState& state) {
+std::optional<OpenDialogChoice> MainWindow::runOpenDialog(const OpenDialogState& state) {
     return dialogs::openFiles(this, state, m_nativeDialogs);
 }
 
@@ -210,4 +180,4 @@ void MainWindow::dropEvent(QDropEvent* event) {
     m_form.dropFiles(names);
 }
 
-} // namespace mc
+} // namespace mc::qt

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mc {
+namespace mc::qt {
 
 class AboutBox;
 class PreviewWindow;
@@ -52,10 +52,10 @@ class MainWindow : public QWidget, public WindowView {
     bool mirroringChecked() const override;
     bool reversingChecked() const override;
     void setExecuteEnabled(bool enabled) override;
-    int showWarning(const std::string& text) override;
+    WarningAnswer showWarning(const std::string& text) override;
     Answer askOverwrite(const std::string& text) override;
     void showError(const std::string& text) override;
-    bool runOpenDialog(OpenDialogState& state) override;
+    std::optional<OpenDialogChoice> runOpenDialog(const OpenDialogState& state) override;
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
     void setStatusText(const std::string& text) override;
@@ -76,4 +76,4 @@ class MainWindow : public QWidget, public WindowView {
     TMarrowgateCircuiteer m_form{*this};
 };
 
-} // namespace mc
+} // namespace mc::qt

@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace mc {
+namespace mc::qt {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(128, 128);
@@ -31,4 +31,4 @@ void PictureView::paintEvent(QPaintEvent*) {
     painter.drawImage(target, m_image);
 }
 
-} // namespace mc
+} // namespace mc::qt

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 namespace mc {
-
 struct Image;
+}
+
+namespace mc::qt {
 
 class PictureView : public QWidget {
     Q_OBJECT
@@ -26,4 +28,4 @@ class PictureView : public QWidget {
     QImage m_image;
 };
 
-} // namespace mc
+} // namespace mc::qt

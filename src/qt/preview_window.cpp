@@ -3,6 +3,7 @@
 #include "look.h"
 #include "picture_view.h"
 
+#include "window/form_layout.h"
 #include "window/main_form.h"
 #include "window/paths.h"
 
@@ -17,7 +18,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace mc {
+namespace mc::qt {
 
 namespace {
 
@@ -34,7 +35,7 @@ QLabel* textLabel(QWidget* parent, const char* name) {
 PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     : QWidget(parent, Qt::Window), m_form(form) {
     setObjectName(QStringLiteral("Preview"));
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(ui::text(form::kPreview.caption));
     setWindowIcon(ui::programIcon());
     const ui::Scale s(this);
 
@@ -45,12 +46,12 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     LbFolder = textLabel(this, "LbFolder");
     LbFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long one is cut
     LbFolder->setEnabled(false); // greyed: the name is what matters
-    BtPrevious = new QPushButton(QStringLiteral("< &Previous"), this);
+    BtPrevious = new QPushButton(ui::text(form::kPreview.previous), this);
     BtPrevious->setObjectName(QStringLiteral("BtPrevious"));
     LbPosition = textLabel(this, "LbPosition");
     LbPosition->setAlignment(Qt::AlignCenter);
     LbPosition->setMinimumWidth(s(56));
-    BtNext = new QPushButton(QStringLiteral("&Next >"), this);
+    BtNext = new QPushButton(ui::text(form::kPreview.next), this);
     BtNext->setObjectName(QStringLiteral("BtNext"));
     auto* top = new QHBoxLayout;
     top->addWidget(LbFile);
@@ -64,7 +65,7 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     auto* grid = new QGridLayout(pictures);
     grid->setContentsMargins(0, 0, 0, 0);
     LbBefore = textLabel(pictures, "LbBefore");
-    LbBefore->setText(QStringLiteral("Before"));
+    LbBefore->setText(ui::text(form::kPreview.before));
     LbAfter = textLabel(pictures, "LbAfter");
     Before = new PictureView(pictures);
     Before->setObjectName(QStringLiteral("Before"));
@@ -87,17 +88,17 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     LbComment = textLabel(this, "LbComment");
     LbComment->setWordWrap(true);
     auto* details = new QFormLayout;
-    details->addRow(QStringLiteral("Author:"), LbAuthor);
-    details->addRow(QStringLiteral("Format version:"), LbVersion);
-    details->addRow(QStringLiteral("Comment:"), LbComment);
+    details->addRow(ui::text(form::kPreview.author), LbAuthor);
+    details->addRow(ui::text(form::kPreview.version), LbVersion);
+    details->addRow(ui::text(form::kPreview.comment), LbComment);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_pages, 1);
     layout->addLayout(details);
 
-    connect(BtPrevious, &QPushButton::clicked, this, [this] { m_form.PreviewStep(-1); });
-    connect(BtNext, &QPushButton::clicked, this, [this] { m_form.PreviewStep(+1); });
+    connect(BtPrevious, &QPushButton::clicked, this, [this] { m_form.previewStep(-1); });
+    connect(BtNext, &QPushButton::clicked, this, [this] { m_form.previewStep(+1); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -124,8 +125,8 @@ void PreviewWindow::showPage(const PreviewPage& page) {
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
-    m_form.PreviewClosed();
+    m_form.previewClosed();
     QWidget::closeEvent(event);
 }
 
-} // namespace mc
+} // namespace mc::qt

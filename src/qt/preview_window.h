@@ -13,9 +13,12 @@ class QPushButton;
 class QStackedWidget;
 
 namespace mc {
+class TMarrowgateCircuiteer;
+}
+
+namespace mc::qt {
 
 class PictureView;
-class TMarrowgateCircuiteer;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -47,4 +50,4 @@ class PreviewWindow : public QWidget {
     QStackedWidget* m_pages = nullptr; // the pictures, or the error
 };
 
-} // namespace mc
+} // namespace mc::qt

@@ -88,7 +88,6 @@ public:
     {
     }
 
-    std::uint64_t position() const noexcept { return m_handedOn + m_out.size(); }
     void u8(std::uint8_t v)
     {
         m_out.push_back(v);
@@ -122,7 +121,6 @@ public:
     {
         if (m_sink && !m_out.empty()) {
             m_sink->put(m_out);
-            m_handedOn += m_out.size();
             m_out.clear();
         }
     }
@@ -137,7 +135,6 @@ private:
     std::vector<std::uint8_t>& m_out;
     ByteSink* m_sink;
     std::size_t m_chunk;
-    std::uint64_t m_handedOn = 0;
 };
 
 } // namespace mc

@@ -58,7 +58,6 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    const std::filesystem::path& path() const noexcept { return m_path; }
     // The file's size when it was opened.
     std::uint64_t size() const noexcept { return m_size; }
     // Reads up to out.size() bytes; returns how many, 0 at the end of the file. Throws

@@ -1,20 +1,20 @@
 #include "about_box.h"
 
+#include "form_controls.h"
 #include "form_style.h"
 #include "form_window.h"
 #include "resources/resource_ids.h"
-#include "wide_text.h"
+#include "platform/utf16.h"
 
-#include "window/app_config.h"
+#include "window/form_layout.h"
 
-#include <cwchar>
 
 namespace mc::win32 {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"MarrowgateCircuiteerAbout";
-constexpr int kOkayId = 201;
+constexpr int kFirstControlId = 201;
 constexpr int kPictureSize = 48; // drawn as it is, not scaled
 
 } // namespace
@@ -25,11 +25,12 @@ AboutBox::AboutBox(const FormStyle& style, HWND owner, WindowView& view)
     m_picture =
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(MC_IDI_ABOUT),
                                       IMAGE_ICON, kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
-    // 262 x 192 where designed, at 318,151; a dialog frame with a close box only.
-    CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, L"About",
-                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, style.scale(318),
-                    style.scale(151), style.scale(262), style.scale(192), owner, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    // Where designed, fixed in size; a dialog frame with a close box only.
+    const form::Rect& outer = form::kAboutBox.outer;
+    CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, platform::widen(form::kAboutBox.caption).c_str(),
+                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, style.scale(outer.left),
+                    style.scale(outer.top), style.scale(outer.width), style.scale(outer.height),
+                    owner, nullptr, GetModuleHandleW(nullptr), this);
     buildControls();
 }
 
@@ -40,43 +41,16 @@ AboutBox::~AboutBox() {
         DestroyIcon(m_picture);
 }
 
-HWND AboutBox::label(const wchar_t* text, int left, int top, HFONT font, DWORD extraStyle) {
-    // Labels size themselves to their text.
-    HDC dc = GetDC(m_window);
-    const HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, old);
-    ReleaseDC(m_window, dc);
-    HWND control = CreateWindowExW(
-        0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | extraStyle,
-        m_style.scale(left), m_style.scale(top), size.cx, size.cy, m_window, nullptr,
-        GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return control;
-}
-
 void AboutBox::buildControls() {
-    const auto s = [&](int pixels) { return m_style.scale(pixels); };
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-
-    // In the order the form creates them.
-    Image1 = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, s(16),
-                             s(56), s(49), s(49), m_window, nullptr, instance, nullptr);
-    LbProgramName = CreateWindowExW(0, L"STATIC", widen(config::kProgramName).c_str(),
-                                    WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, s(8), s(8),
-                                    s(235), s(20), m_window, nullptr, instance, nullptr);
-    SendMessageW(LbProgramName, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.titleFont()), FALSE);
-    LbAuthor = label(widen(config::kAuthorNotice).c_str(), 96, 40, m_style.formFont());
-    LbVersion = label(widen(config::kVersion).c_str(), 216, 40, m_style.formFont());
-    LbURL = label(widen(config::kSiteHost).c_str(), 96, 64, m_style.linkFont(), SS_NOTIFY);
-    LbThanks = label(widen(config::kThanks).c_str(), 96, 88, m_style.formFont());
-    BtOkay = CreateWindowExW(
-        0, L"BUTTON", L"Okay", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
-        s(88), s(120), s(75), s(25), m_window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOkayId)), instance, nullptr);
-    SendMessageW(BtOkay, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
-    m_keys.add(BtOkay); // the only control that takes the focus
+    // In the order the form creates them; "Okay" is the only control that takes the focus.
+    const FormControls controls(form::kAboutBox, m_window, m_style, kFirstControlId, m_keys);
+    Image1 = controls.get(form::kImage1);
+    LbProgramName = controls.get(form::kLbProgramName);
+    LbAuthor = controls.get(form::kLbAuthor);
+    LbVersion = controls.get(form::kLbVersion);
+    LbURL = controls.get(form::kLbURL);
+    LbThanks = controls.get(form::kLbThanks);
+    BtOkay = controls.get(form::kBtOkay);
 }
 
 void AboutBox::showModal() {
@@ -113,7 +87,7 @@ void AboutBox::close() {
 LRESULT AboutBox::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == kOkayId) {
+        if (reinterpret_cast<HWND>(lParam) == BtOkay) {
             if (HIWORD(wParam) == BN_CLICKED)
                 close(); // BtOkayClick
             else if (HIWORD(wParam) == BN_SETFOCUS || HIWORD(wParam) == BN_KILLFOCUS)

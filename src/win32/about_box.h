@@ -28,7 +28,6 @@ class AboutBox {
 
   private:
     void buildControls();
-    HWND label(const wchar_t* text, int left, int top, HFONT font, DWORD extraStyle = 0);
     void close();
 
     const FormStyle& m_style;

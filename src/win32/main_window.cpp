@@ -1,15 +1,17 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "form_controls.h"
 #include "form_style.h"
 #include "form_window.h"
 #include "message_boxes.h"
 #include "open_file_dialog.h"
 #include "preview_window.h"
-#include "shell_execute.h"
-#include "wide_text.h"
+#include "platform/open_with_system.h"
+#include "platform/utf16.h"
 
 #include "window/app_config.h"
+#include "window/form_layout.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -22,22 +24,15 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"MarrowgateCircuiteer";
 
-// Control ids: none is IDOK (1) or IDCANCEL (2), so Enter and Escape never click a button.
-enum : int {
-    kExecuteId = 101,
-    kAboutId,
-    kReflectId,
-    kReverseId,
-    kRunGRId,
-    kPathEditId,
-    kPathId,
-    kPreviewId,
-    kStatusId
-};
+// Control ids from here on: none is IDOK (1) or IDCANCEL (2), so Enter and Escape never
+// click a button.
+constexpr int kFirstControlId = 101;
 
 // Where designed, at 96 pixels per inch: the window's outer size and position. The status
-// line adds 18 pixels at the bottom to the form's 179; every control keeps its place.
-constexpr int kLeft = 315, kTop = 138, kWidth = 242, kHeight = 179 + 18;
+// line adds its height at the bottom; every control keeps its place.
+constexpr form::Rect kOuter{form::kMainWindow.outer.left, form::kMainWindow.outer.top,
+                            form::kMainWindow.outer.width,
+                            form::kMainWindow.outer.height + form::kStatusLineHeight};
 
 } // namespace
 
@@ -47,18 +42,14 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
     // Minimise but no maximise; the frame lets the user change the height (the width is
     // held in WM_GETMINMAXINFO).
     // Accepts files dropped from the file manager (WM_DROPFILES).
-    CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, widen(config::kProgramName).c_str(),
+    CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, platform::widen(form::kMainWindow.caption).c_str(),
                     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME |
                         WS_CLIPCHILDREN,
-                    style.scale(kLeft), style.scale(kTop), style.scale(kWidth),
-                    style.scale(kHeight), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                    style.scale(kOuter.left), style.scale(kOuter.top), style.scale(kOuter.width),
+                    style.scale(kOuter.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     buildControls();
     m_aboutBox = std::make_unique<AboutBox>(style, m_window, *this);
-    try {
-        m_form.FormCreate();
-    } catch (const std::exception& error) {
-        reportUncaught(error); // the window opens all the same
-    }
+    m_form.FormCreate();
 }
 
 MainWindow::~MainWindow() {
@@ -68,39 +59,20 @@ MainWindow::~MainWindow() {
         DestroyWindow(m_window);
 }
 
-HWND MainWindow::control(const wchar_t* className, const wchar_t* caption, DWORD style, int id,
-                         int left, int top, int width, int height, DWORD exStyle) {
-    const auto s = [&](int pixels) { return m_style.scale(pixels); };
-    HWND created = CreateWindowExW(
-        exStyle, className, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, s(left),
-        s(top), s(width), s(height), m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
-    return created;
-}
-
 void MainWindow::buildControls() {
-    constexpr DWORD button = BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
-    constexpr DWORD checkBox = BS_AUTOCHECKBOX | WS_TABSTOP;
-    // Created in the form's order; positions and sizes in the client area.
-    BtExecute = control(L"BUTTON", L"Execute", button, kExecuteId, 87, 86, 75, 25);
-    BtAbout = control(L"BUTTON", L"?", BS_PUSHBUTTON | BS_NOTIFY, kAboutId, 213, 124, 21, 21);
-    ChkBxReflect = control(L"BUTTON", L"Mirroring", checkBox, kReflectId, 40, 56, 73, 17);
-    ChkBxReverse = control(L"BUTTON", L"Reversing", checkBox, kReverseId, 120, 56, 73, 17);
-    BTRunGR = control(L"BUTTON", L"Run GR", button, kRunGRId, 156, 124, 57, 21);
-    EdPath = control(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, kPathEditId, 8, 24, 193, 21,
-                     WS_EX_CLIENTEDGE);
-    SendMessageW(EdPath, EM_SETLIMITTEXT, 0, 0); // no length limit beyond the system's
-    BtPath = control(L"BUTTON", L"...", button, kPathId, 200, 24, 21, 21);
+    // Created in the form's order, with its tab order; places in the client area.
+    const FormControls controls(form::kMainWindow, m_window, m_style, kFirstControlId, m_keys);
+    BtExecute = controls.get(form::kBtExecute);
+    BtAbout = controls.get(form::kBtAbout);
+    ChkBxReflect = controls.get(form::kChkBxReflect);
+    ChkBxReverse = controls.get(form::kChkBxReverse);
+    BTRunGR = controls.get(form::kBTRunGR);
+    EdPath = controls.get(form::kEdPath);
+    BtPath = controls.get(form::kBtPath);
+    BtPreview = controls.get(form::kBtPreview);
+    LbStatus = controls.get(form::kLbStatus);
     // "..." covers the edit box's last column.
     SetWindowPos(BtPath, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    // In the form's empty bottom-left corner.
-    BtPreview = control(L"BUTTON", L"Preview", button, kPreviewId, 8, 124, 57, 21);
-    // The status line below the form, parted from it by a rule as a status bar is.
-    control(L"STATIC", L"", SS_ETCHEDHORZ, 0, 0, 148, 234, 2);
-    // SS_NOTIFY: the label sees the mouse, so its tip can show a text cut short in full.
-    LbStatus = control(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY,
-                       kStatusId, 6, 150, 222, 16);
     m_statusTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
@@ -114,16 +86,6 @@ void MainWindow::buildControls() {
     SendMessageW(m_statusTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(m_statusTip, TTM_SETMAXTIPWIDTH, 0, m_style.scale(480)); // long texts wrap
 
-    // The tab order: Mirroring, Reversing, Execute, Preview, ("?", mouse only), Run GR, edit
-    // box, "...".
-    m_keys.add(ChkBxReflect);
-    m_keys.add(ChkBxReverse);
-    m_keys.add(BtExecute);
-    m_keys.add(BtPreview);
-    m_keys.add(BtAbout, false);
-    m_keys.add(BTRunGR);
-    m_keys.add(EdPath);
-    m_keys.add(BtPath);
     m_lastFocus = m_keys.first();
 }
 
@@ -142,44 +104,32 @@ HWND MainWindow::boxOwner() const {
     return IsWindowVisible(m_window) ? m_window : nullptr;
 }
 
-void MainWindow::onCommand(int id, int notification) {
+void MainWindow::onCommand(HWND control, int notification) {
     // An open preview follows the name in the edit box and the check boxes.
-    if (id == kPathEditId) {
+    if (control == EdPath) {
         if (notification == EN_CHANGE)
-            m_form.OptionsChanged();
+            m_form.optionsChanged();
         return;
     }
     if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS) {
-        const HWND button = GetDlgItem(m_window, id);
-        if (button != ChkBxReflect && button != ChkBxReverse)
-            showFocusedButton(button, notification == BN_SETFOCUS);
+        if (control != ChkBxReflect && control != ChkBxReverse)
+            showFocusedButton(control, notification == BN_SETFOCUS);
         return;
     }
     if (notification != BN_CLICKED)
         return;
-    switch (id) {
-    case kExecuteId:
+    if (control == BtExecute)
         m_form.BtExecuteClick();
-        break;
-    case kAboutId:
+    else if (control == BtAbout)
         m_form.BtAboutClick();
-        break;
-    case kRunGRId:
+    else if (control == BTRunGR)
         m_form.BTRunGRClick();
-        break;
-    case kPathId:
+    else if (control == BtPath)
         m_form.BtPathClick();
-        break;
-    case kPreviewId:
+    else if (control == BtPreview)
         m_form.BtPreviewClick();
-        break;
-    case kReflectId:
-    case kReverseId:
-        m_form.OptionsChanged();
-        break;
-    default:
-        break;
-    }
+    else if (control == ChkBxReflect || control == ChkBxReverse)
+        m_form.optionsChanged();
 }
 
 void MainWindow::onDropFiles(HDROP drop) {
@@ -190,7 +140,7 @@ void MainWindow::onDropFiles(HDROP drop) {
         std::wstring name(static_cast<std::size_t>(DragQueryFileW(drop, i, nullptr, 0)) + 1, L'\0');
         name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
         if (!name.empty())
-            names.push_back(narrow(name));
+            names.push_back(platform::narrow(name));
     }
     DragFinish(drop);
     m_form.dropFiles(names);
@@ -203,12 +153,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         if (lParam != 0) // from a control
-            onCommand(LOWORD(wParam), HIWORD(wParam));
+            onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
     case WM_GETMINMAXINFO: {
         // The width is fixed; the height is the user's.
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize.x = limits->ptMaxTrackSize.x = m_style.scale(kWidth);
+        limits->ptMinTrackSize.x = limits->ptMaxTrackSize.x = m_style.scale(kOuter.width);
         return 0;
     }
     case WM_ACTIVATE:
@@ -238,11 +188,11 @@ std::string MainWindow::pathText() const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(EdPath)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(EdPath, text.data(), static_cast<int>(text.size()))));
-    return narrow(text);
+    return platform::narrow(text);
 }
 
 void MainWindow::setPathText(const std::string& text) {
-    SetWindowTextW(EdPath, widen(text).c_str());
+    SetWindowTextW(EdPath, platform::widen(text).c_str());
 }
 
 bool MainWindow::mirroringChecked() const {
@@ -262,36 +212,35 @@ void MainWindow::setExecuteEnabled(bool enabled) {
         SetFocus(BtExecute);
 }
 
-int MainWindow::showWarning(const std::string& text) {
-    return warningOk(boxOwner(), widen(text));
+WarningAnswer MainWindow::showWarning(const std::string& text) {
+    return warningOk(boxOwner(), platform::widen(text));
 }
 
 Answer MainWindow::askOverwrite(const std::string& text) {
-    return static_cast<Answer>(win32::askOverwrite(boxOwner(), widen(text)));
+    return static_cast<Answer>(win32::askOverwrite(boxOwner(), platform::widen(text)));
 }
 
 void MainWindow::showError(const std::string& text) {
-    win32::showError(boxOwner(), widen(config::kProgramName), widen(text));
+    win32::showError(boxOwner(), platform::widen(config::kProgramName), platform::widen(text));
 }
 
-bool MainWindow::runOpenDialog(OpenDialogState& state) {
+std::optional<OpenDialogChoice> MainWindow::runOpenDialog(const OpenDialogState& state) {
     OpenFileRun run;
-    run.filter = widen(OpenDialogState::kFilter);
+    run.filter = platform::widen(OpenDialogState::kFilter);
     run.filterIndex = state.FilterIndex;
-    run.initialFolder = widen(state.InitialDir);
-    run.fileName = widen(state.FileName);
-    state.Files.clear();
+    run.initialFolder = platform::widen(state.InitialDir);
+    run.fileName = platform::widen(state.FileName);
     if (!runOpenFileDialog(boxOwner(), run))
-        return false;
+        return std::nullopt;
+    OpenDialogChoice choice;
     for (const std::wstring& file : run.files)
-        state.Files.push_back(narrow(file));
-    state.FileName = narrow(run.fileName);
-    state.FilterIndex = run.filterIndex;
-    return true;
+        choice.files.push_back(platform::narrow(file));
+    choice.filterIndex = run.filterIndex;
+    return choice;
 }
 
 void MainWindow::shellExecute(const std::string& verb, const std::string& target) {
-    win32::shellExecute(m_window, widen(verb), widen(target));
+    platform::openWithSystem(m_window, verb, target);
 }
 
 void MainWindow::showAboutBox() {
@@ -299,7 +248,7 @@ void MainWindow::showAboutBox() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    std::wstring wide = widen(text);
+    std::wstring wide = platform::widen(text);
     SetWindowTextW(LbStatus, wide.c_str());
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;

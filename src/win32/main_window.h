@@ -41,10 +41,10 @@ class MainWindow : public WindowView {
     bool mirroringChecked() const override;
     bool reversingChecked() const override;
     void setExecuteEnabled(bool enabled) override;
-    int showWarning(const std::string& text) override;
+    WarningAnswer showWarning(const std::string& text) override;
     Answer askOverwrite(const std::string& text) override;
     void showError(const std::string& text) override;
-    bool runOpenDialog(OpenDialogState& state) override;
+    std::optional<OpenDialogChoice> runOpenDialog(const OpenDialogState& state) override;
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
     void setStatusText(const std::string& text) override;
@@ -52,11 +52,9 @@ class MainWindow : public WindowView {
 
   private:
     void buildControls();
-    HWND control(const wchar_t* className, const wchar_t* caption, DWORD style, int id, int left,
-                 int top, int width, int height, DWORD exStyle = 0);
     // The owner of a box: the window once it shows, nothing before (the locate step).
     HWND boxOwner() const;
-    void onCommand(int id, int notification);
+    void onCommand(HWND control, int notification);
     // Files and folders dropped from the file manager.
     void onDropFiles(HDROP drop);
 

@@ -1,16 +1,21 @@
 #include "message_boxes.h"
 
+#include "platform/utf16.h"
+
+#include "window/form_layout.h"
+
 #include <commctrl.h>
 
 #include <span>
+#include <vector>
 
 namespace mc::win32 {
 
 namespace {
 
 struct BoxButton {
-    int id;              // the task dialog's button id
-    const wchar_t* text; // caption, with its access key
+    int id;             // the task dialog's button id
+    std::wstring text;  // caption, with its access key
     std::int32_t answer; // the code the box answers with
 };
 
@@ -59,7 +64,7 @@ int runBox(HWND owner, const wchar_t* title, PCWSTR icon, const std::wstring& te
            std::span<const BoxButton> buttons, int defaultId, BoxRun& run, UINT width = 0) {
     TASKDIALOG_BUTTON taskButtons[8]{};
     for (std::size_t i = 0; i < buttons.size() && i < std::size(taskButtons); ++i)
-        taskButtons[i] = {buttons[i].id, buttons[i].text};
+        taskButtons[i] = {buttons[i].id, buttons[i].text.c_str()};
 
     TASKDIALOGCONFIG config{};
     config.cbSize = sizeof config;
@@ -89,43 +94,61 @@ std::int32_t answerOf(std::span<const BoxButton> buttons, int pressed, std::int3
     return otherwise;
 }
 
-// The button that answers Cancel carries IDCANCEL, the id that Escape and the close box end
-// the dialog with, so the three agree; some task dialogs (wine's) honour Escape only when a
-// button carries that id. The other buttons have ids of their own.
-enum : int { kYes = 100, kNo, kNoToAll, kYesToAll };
+// The button that answers as Escape does carries IDCANCEL, the id that Escape and the close
+// box end the dialog with, so the three agree; some task dialogs (wine's) honour Escape only
+// when a button carries that id. The other buttons have ids of their own.
+constexpr int kFirstAnswerId = 100;
+
+std::wstring warningTitle() {
+    return platform::widen(form::kWarningTitle);
+}
+
+BoxButton okButton() {
+    return {IDCANCEL, platform::widen(form::kOkCaption), 1};
+}
 
 } // namespace
 
-int warningOk(HWND owner, const std::wstring& text) {
+WarningAnswer warningOk(HWND owner, const std::wstring& text) {
     // OK is both the default and the cancel button: Enter and Escape answer OK; only the
     // close box, seen by the window's system command, answers 2.
-    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
+    const std::wstring title = warningTitle();
+    const BoxButton buttons[] = {okButton()};
     BoxRun run;
-    const int pressed = runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, IDCANCEL, run);
+    const int pressed = runBox(owner, title.c_str(), TD_WARNING_ICON, text, buttons, IDCANCEL, run);
     if (pressed == 0)
-        return MessageBoxW(owner, text.c_str(), L"Warnung", MB_OK | MB_ICONWARNING) == IDOK ? 1 : 2;
-    return run.closeBox ? 2 : 1;
+        return MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONWARNING) == IDOK
+                   ? WarningAnswer::Ok
+                   : WarningAnswer::Closed;
+    return run.closeBox ? WarningAnswer::Closed : WarningAnswer::Ok;
 }
 
 std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
-    constexpr BoxButton buttons[] = {{kYes, L"&Ja", 6},
-                                     {kNo, L"&Nein", 7},
-                                     {IDCANCEL, L"Abbrechen", 2},
-                                     {kNoToAll, L"&Alle Nein", 9},
-                                     {kYesToAll, L"A&lle Ja", 10}};
+    const std::wstring title = warningTitle();
+    std::vector<BoxButton> buttons;
+    int defaultId = IDCANCEL;
+    for (const form::AnswerButton& answer : form::kOverwriteButtons) {
+        const int id = answer.answer == form::kOverwriteEscape
+                           ? IDCANCEL
+                           : kFirstAnswerId + static_cast<int>(buttons.size());
+        buttons.push_back({id, platform::widen(answer.caption), static_cast<std::int32_t>(answer.answer)});
+        if (answer.answer == form::kOverwriteDefault)
+            defaultId = id;
+    }
     BoxRun run;
     // Wide enough for the five buttons in one row.
     constexpr UINT kWidth = 300;
     const int pressed =
-        runBox(owner, L"Warnung", TD_WARNING_ICON, text, buttons, kYes, run, kWidth);
+        runBox(owner, title.c_str(), TD_WARNING_ICON, text, buttons, defaultId, run, kWidth);
     if (pressed ==
         0) // without the task dialog: Yes, No and Cancel at least, never a silent replace
-        return MessageBoxW(owner, text.c_str(), L"Warnung", MB_YESNOCANCEL | MB_ICONWARNING);
-    return answerOf(buttons, pressed, 2); // Escape and the close box: Cancel
+        return MessageBoxW(owner, text.c_str(), title.c_str(), MB_YESNOCANCEL | MB_ICONWARNING);
+    // Escape and the close box: the Escape answer.
+    return answerOf(buttons, pressed, static_cast<std::int32_t>(form::kOverwriteEscape));
 }
 
 void showError(HWND owner, const std::wstring& title, const std::wstring& text) {
-    constexpr BoxButton buttons[] = {{IDCANCEL, L"OK", 1}};
+    const BoxButton buttons[] = {okButton()};
     BoxRun run;
     if (runBox(owner, title.c_str(), TD_ERROR_ICON, text, buttons, IDCANCEL, run) == 0)
         MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);

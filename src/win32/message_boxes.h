@@ -3,6 +3,8 @@
 // language. Each is modal to its owner (nullptr while no window of the program is visible) and
 // centred on the screen.
 
+#include "window/window_view.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 
 namespace mc::win32 {
 
-// "Warnung", warning icon, one "OK". Enter, Escape and "OK" answer 1; the close box answers 2.
-int warningOk(HWND owner, const std::wstring& text);
+// "Warnung", warning icon, one "OK". Enter, Escape and "OK" answer Ok; the close box Closed.
+WarningAnswer warningOk(HWND owner, const std::wstring& text);
 
 // The overwrite question: "Warnung", warning icon, "&Ja", "&Nein", "Abbrechen", "&Alle Nein",
 // "A&lle Ja" in this order, Ja the default. Returns the answer's code: 6, 7, 2, 9 or 10;

@@ -3,7 +3,9 @@
 #include "form_style.h"
 #include "form_window.h"
 #include "picture_fit.h"
-#include "wide_text.h"
+#include "platform/utf16.h"
+
+#include "window/form_layout.h"
 
 #include "window/main_form.h"
 
@@ -28,8 +30,8 @@ constexpr int kCommentLines = 3;
 constexpr int kClientWidth = 640, kClientHeight = 440;
 constexpr int kMinClientWidth = 400, kMinClientHeight = 300;
 
-void setText(HWND control, const std::string& utf8) {
-    SetWindowTextW(control, widen(utf8).c_str());
+void setText(HWND control, std::string_view utf8) {
+    SetWindowTextW(control, platform::widen(utf8).c_str());
 }
 
 } // namespace
@@ -42,7 +44,7 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     RECT outer{0, 0, style.scale(kClientWidth), style.scale(kClientHeight)};
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
     // Owned, not a child: it has its own frame and stays above the main window.
-    CreateWindowExW(0, kClassName, L"Preview", frame, CW_USEDEFAULT, CW_USEDEFAULT,
+    CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
                     GetModuleHandleW(nullptr), this);
     buildControls();
@@ -64,30 +66,30 @@ HWND PreviewWindow::label(DWORD style) {
 }
 
 void PreviewWindow::buildControls() {
-    const auto button = [&](const wchar_t* caption, int id) {
+    const auto button = [&](std::string_view caption, int id) {
         HWND created = CreateWindowExW(
-            0, L"BUTTON", caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
+            0, L"BUTTON", platform::widen(caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
             0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
             GetModuleHandleW(nullptr), nullptr);
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
         return created;
     };
     LbFile = label(SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
-    BtPrevious = button(L"< &Previous", kPreviousId);
+    BtPrevious = button(form::kPreview.previous, kPreviousId);
     LbPosition = label(SS_CENTER);
-    BtNext = button(L"&Next >", kNextId);
+    BtNext = button(form::kPreview.next, kNextId);
     LbBefore = label(SS_CENTER);
-    SetWindowTextW(LbBefore, L"Before");
+    setText(LbBefore, form::kPreview.before);
     LbAfter = label(SS_CENTER);
     LbError = label(SS_CENTER);
     LbAuthorCaption = label(SS_LEFTNOWORDWRAP);
-    SetWindowTextW(LbAuthorCaption, L"Author:");
+    setText(LbAuthorCaption, form::kPreview.author);
     LbAuthor = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
     LbVersionCaption = label(SS_LEFTNOWORDWRAP);
-    SetWindowTextW(LbVersionCaption, L"Format version:");
+    setText(LbVersionCaption, form::kPreview.version);
     LbVersion = label(SS_LEFTNOWORDWRAP);
     LbCommentCaption = label(SS_LEFTNOWORDWRAP);
-    SetWindowTextW(LbCommentCaption, L"Comment:");
+    setText(LbCommentCaption, form::kPreview.comment);
     LbComment = label(SS_LEFT | SS_EDITCONTROL);
     ShowWindow(LbError, SW_HIDE);
 
@@ -234,7 +236,7 @@ void PreviewWindow::paint() {
 
 void PreviewWindow::close() {
     ShowWindow(m_window, SW_HIDE);
-    m_form.PreviewClosed();
+    m_form.previewClosed();
 }
 
 bool PreviewWindow::handleKey(const MSG& message) {
@@ -258,7 +260,7 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS)
                 showFocusedButton(reinterpret_cast<HWND>(lParam), notification == BN_SETFOCUS);
             else if (notification == BN_CLICKED && (id == kPreviousId || id == kNextId))
-                m_form.PreviewStep(id == kPreviousId ? -1 : +1);
+                m_form.previewStep(id == kPreviousId ? -1 : +1);
         }
         return 0;
     case WM_SIZE:

@@ -1,5 +1,6 @@
 #include "window/dropped_tracks.h"
 
+#include "platform/fs_path.h"
 #include "window/paths.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ std::vector<std::string> tracksIn(const fs::path& folder) {
     std::vector<std::string> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = paths::fromFsPath(it->path());
+        const std::string name = platform::utf8FromPath(it->path());
         if (hasTrackExtension(name) && isFile(it->path()))
             found.push_back(name);
     }
@@ -56,7 +57,7 @@ DroppedTracks collectDroppedTracks(const std::vector<std::string>& dropped) {
     };
     for (const std::string& item : dropped) {
         const std::string name = paths::absolute(item);
-        const fs::path path = paths::toFsPath(name);
+        const fs::path path = platform::pathFromUtf8(name);
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
             for (const std::string& track : tracksIn(path))

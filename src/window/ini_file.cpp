@@ -1,5 +1,7 @@
 #include "window/ini_file.h"
 
+#include "platform/fs_path.h"
+
 #include "window/paths.h"
 
 #include "track/file_io.h"
@@ -21,7 +23,7 @@ struct IniStore {
 };
 
 IniWriteError::IniWriteError(const std::filesystem::path& file)
-    : std::runtime_error("In " + paths::fromFsPath(file) + " kann nicht geschrieben werden") {}
+    : std::runtime_error("In " + platform::utf8FromPath(file) + " kann nicht geschrieben werden") {}
 
 IniFile::IniFile(std::filesystem::path file)
     : m_file(std::move(file)), m_store(std::make_unique<IniStore>()) {

@@ -1,5 +1,6 @@
 #include "window/main_form.h"
 
+#include "platform/fs_path.h"
 #include "window/dropped_tracks.h"
 #include "window/error_text.h"
 #include "window/ini_file.h"
@@ -14,6 +15,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace mc {
@@ -22,13 +24,13 @@ namespace {
 constexpr const char* kSection = "DIR";
 constexpr const char* kKey = "Path";
 constexpr const char* kNoGameFolder = "notspecified";
-constexpr const char* kTracksFolder = "Tracks";
-constexpr std::size_t kTracksLength = 6; // "Tracks", appended to the game folder at start
+// Appended to the game folder at start; "Run GR" takes it off again.
+constexpr std::string_view kTracksFolder = "Tracks";
 
 // The working directory at the folder of `name`, as the file dialog leaves it.
 void enterFolderOf(const std::string& name) {
     std::error_code ignored;
-    std::filesystem::current_path(paths::toFsPath(paths::pathPart(name)), ignored);
+    std::filesystem::current_path(platform::pathFromUtf8(paths::pathPart(name)), ignored);
 }
 
 } // namespace
@@ -40,9 +42,17 @@ void TMarrowgateCircuiteer::showError(const std::exception& error) {
 }
 
 void TMarrowgateCircuiteer::FormCreate() {
+    try {
+        readSettings();
+    } catch (const std::exception& e) {
+        showError(e); // the window opens all the same
+    }
+}
+
+void TMarrowgateCircuiteer::readSettings() {
     IniFile ini(
-        paths::toFsPath(paths::workingDirectory() + paths::separator() + kSettingsFileName));
-    if (!ini.keyExists(kSection, kKey) && m_view.showWarning(kLocateMessage) == WindowView::kOk) {
+        platform::pathFromUtf8(paths::workingDirectory() + paths::separator() + kSettingsFileName));
+    if (!ini.keyExists(kSection, kKey) && m_view.showWarning(kLocateMessage) == WarningAnswer::Ok) {
         OpenDialog1.FilterIndex = OpenDialogState::kGameFilter;
         try {
             if (runOpenDialog())
@@ -59,21 +69,19 @@ void TMarrowgateCircuiteer::FormCreate() {
     }
     const std::string gameFolder = ini.readString(kSection, kKey, kNoGameFolder);
     OpenDialog1.InitialDir =
-        paths::withoutFinalSeparator(gameFolder + kTracksFolder + paths::separator());
+        paths::withoutFinalSeparator(gameFolder + std::string(kTracksFolder) + paths::separator());
 }
 
 bool TMarrowgateCircuiteer::runOpenDialog() {
-    bool chosen = false;
-    try {
-        chosen = m_view.runOpenDialog(OpenDialog1);
-    } catch (...) {
-        OpenDialog1.Files.clear(); // nothing of a choice that could not be taken whole
-        throw;
-    }
-    if (!chosen || OpenDialog1.Files.empty()) {
-        OpenDialog1.Files.clear();
+    // Every run empties the list first: a cancelled run, or a choice that could not be taken
+    // whole (thrown), leaves it empty.
+    OpenDialog1.Files.clear();
+    std::optional<OpenDialogChoice> choice = m_view.runOpenDialog(OpenDialog1);
+    if (!choice || choice->files.empty())
         return false;
-    }
+    OpenDialog1.Files = std::move(choice->files);
+    OpenDialog1.FileName = OpenDialog1.Files.front();
+    OpenDialog1.FilterIndex = choice->filterIndex;
     // The dialog leaves the working directory at the folder of the chosen files: a bare name
     // in the edit box then names the chosen file.
     enterFolderOf(OpenDialog1.Files.front());
@@ -115,7 +123,7 @@ void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
 }
 
 void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& report) {
-    const ConversionOutcome outcome = m_converter.TransformFile(paths::toFsPath(name));
+    const ConversionOutcome outcome = m_converter.TransformFile(platform::pathFromUtf8(name));
     switch (outcome.kind) {
     case ConversionOutcome::Kind::NothingToDo:
         ++report.current;
@@ -147,14 +155,14 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             // One file: an earlier Yes to All or No to All still answers for it.
             report.chosen = 1;
             current = paths::absolute(typed);
-            m_converter.setRunSources({paths::toFsPath(current)});
+            m_converter.setRunSources({platform::pathFromUtf8(current)});
             transform(current, report);
         } else {
             m_converter.setLastAnswer(Answer::None);
             report.chosen = OpenDialog1.Files.size();
             std::vector<std::filesystem::path> sources;
             for (const std::string& file : OpenDialog1.Files)
-                sources.push_back(paths::toFsPath(file));
+                sources.push_back(platform::pathFromUtf8(file));
             m_converter.setRunSources(sources);
             for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
                 current = OpenDialog1.Files[i];
@@ -184,7 +192,7 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
 
 void TMarrowgateCircuiteer::BTRunGRClick() {
     std::string game = OpenDialog1.InitialDir;
-    game.resize(game.size() - std::min(kTracksLength, game.size()));
+    game.resize(game.size() - std::min(kTracksFolder.size(), game.size()));
     game += kGameFileName;
     if (paths::fileExists(game))
         m_view.shellExecute("", paths::absolute(game));
@@ -206,7 +214,7 @@ void TMarrowgateCircuiteer::BtPreviewClick() {
     refreshPreview();
 }
 
-void TMarrowgateCircuiteer::PreviewStep(int delta) {
+void TMarrowgateCircuiteer::previewStep(int delta) {
     const std::vector<std::string> files = filesToConvert();
     if (!m_previewOpen || files.empty())
         return;
@@ -217,12 +225,12 @@ void TMarrowgateCircuiteer::PreviewStep(int delta) {
     refreshPreview();
 }
 
-void TMarrowgateCircuiteer::PreviewClosed() {
+void TMarrowgateCircuiteer::previewClosed() {
     m_previewOpen = false;
     m_previewFile.clear();
 }
 
-void TMarrowgateCircuiteer::OptionsChanged() {
+void TMarrowgateCircuiteer::optionsChanged() {
     refreshPreview();
 }
 

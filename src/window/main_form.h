@@ -3,6 +3,15 @@
 // start, choosing files, converting them one by one or as a batch, starting the game, the
 // About box and the error box. A front end shows it through a WindowView and calls the
 // handlers below when its controls are clicked.
+//
+// Names: the window was first designed as a form of a Windows class library, and the names
+// of that design stay, so that the form, its controls and its handlers are found by the same
+// names everywhere (layout table, both front ends, tests). In that style a type begins with T
+// (TMarrowgateCircuiteer, TAboutBox, TGRTrack), a field with F (FLastAnswer), a control's
+// name with its kind (Bt button, ChkBx check box, Ed edit box, Lb label, Image1 a picture),
+// and an event handler is the control's name and the event (BtExecuteClick, FormCreate for the
+// form's creation). OpenDialog1 is the form's file dialog. Everything added since is named in
+// the project's own style: previewStep, optionsChanged, dropFiles, filesToConvert.
 
 #include "window/open_dialog_state.h"
 #include "window/status_text.h"
@@ -26,6 +35,7 @@ class TMarrowgateCircuiteer : private ConversionHost {
 
     // Reads the settings file in the working directory; on a first start asks the user to
     // locate the game's executable and stores its folder. Run once, before the window shows.
+    // An error is shown in the error box, and the window opens all the same.
     void FormCreate();
     // "...": runs the file dialog and shows the chosen names in the edit box.
     void BtPathClick();
@@ -40,11 +50,11 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // "Preview": opens the preview window on the first of the tracks Execute would convert now.
     void BtPreviewClick();
     // The preview window's previous (-1) and next (+1) buttons; they stop at either end.
-    void PreviewStep(int delta);
+    void previewStep(int delta);
     // The preview window was closed: nothing is drawn until "Preview" opens it again.
-    void PreviewClosed();
+    void previewClosed();
     // A check box or the edit box changed: an open preview is drawn anew.
-    void OptionsChanged();
+    void optionsChanged();
     // Files or folders dropped onto the window: their tracks become the chosen files, as if
     // chosen with "..."; a drop without any is refused in the status line.
     void dropFiles(const std::vector<std::string>& dropped);
@@ -58,7 +68,10 @@ class TMarrowgateCircuiteer : private ConversionHost {
     Answer lastAnswer() const noexcept { return m_converter.lastAnswer(); }
 
   private:
-    // Runs the dialog; after OK the working directory is the chosen files' folder.
+    // FormCreate's work.
+    void readSettings();
+    // Runs the dialog and keeps the choice; after OK the working directory is the chosen
+    // files' folder.
     bool runOpenDialog();
     // Shows an error that left a handler in the error box.
     void showError(const std::exception& error);

@@ -1,8 +1,13 @@
 #include "window/paths.h"
 
+#include "platform/fs_path.h"
+
 #include <system_error>
 
 namespace mc::paths {
+
+using platform::pathFromUtf8;
+using platform::utf8FromPath;
 
 namespace {
 
@@ -46,29 +51,20 @@ std::string withoutFinalSeparator(const std::string& folder) {
 }
 
 std::string workingDirectory() {
-    return fromFsPath(std::filesystem::current_path());
+    return utf8FromPath(std::filesystem::current_path());
 }
 
 std::string absolute(const std::string& name) {
     std::error_code error;
-    const auto full = std::filesystem::absolute(toFsPath(name), error);
-    return error ? name : fromFsPath(full.lexically_normal());
+    const auto full = std::filesystem::absolute(pathFromUtf8(name), error);
+    return error ? name : utf8FromPath(full.lexically_normal());
 }
 
 bool fileExists(const std::string& name) {
     if (name.empty())
         return false;
     std::error_code error; // a name the system cannot even look up names no file
-    return std::filesystem::is_regular_file(toFsPath(name), error);
-}
-
-std::filesystem::path toFsPath(const std::string& name) {
-    return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-std::string fromFsPath(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
+    return std::filesystem::is_regular_file(pathFromUtf8(name), error);
 }
 
 } // namespace mc::paths

@@ -1,6 +1,7 @@
 #pragma once
 // File names as the window handles them: UTF-8 strings. On Windows the separators are "\"
-// (and ":" after a drive letter), elsewhere "/". Everything that depends on that stays here.
+// (and ":" after a drive letter), elsewhere "/". Everything that depends on that stays here;
+// the system's paths are made from these names by platform/fs_path.h.
 
 #include <filesystem>
 #include <string>
@@ -23,9 +24,5 @@ std::string workingDirectory();
 std::string absolute(const std::string& name);
 // True for an existing regular file (false for a folder, a missing or an empty name).
 bool fileExists(const std::string& name);
-
-// UTF-8 name <-> the system's path.
-std::filesystem::path toFsPath(const std::string& name);
-std::string fromFsPath(const std::filesystem::path& path);
 
 } // namespace mc::paths

@@ -1,5 +1,6 @@
 #include "window/track_preview.h"
 
+#include "platform/fs_path.h"
 #include "window/error_text.h"
 #include "window/paths.h"
 
@@ -77,7 +78,7 @@ PreviewPage makePreviewPage(const std::string& fileName, std::size_t index, std:
     page.position = std::to_string(index + 1) + " / " + std::to_string(count);
     try {
         TGRTrack track;
-        LoadTrack(track, paths::toFsPath(fileName));
+        LoadTrack(track, platform::pathFromUtf8(fileName));
         page.author = windowsTextToUtf8(track.ShortText);
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);

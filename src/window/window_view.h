@@ -10,16 +10,26 @@
 #include "convert/converter.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace mc {
 
+// What the warning box was answered with.
+enum class WarningAnswer {
+    Ok,     // "OK", Enter or Escape
+    Closed, // the close box
+};
+
+// What the user chose in the open-file dialog, closed with OK.
+struct OpenDialogChoice {
+    std::vector<std::string> files; // full names (UTF-8), in the dialog's order
+    int filterIndex = OpenDialogState::kTrackFilter; // the entry selected at OK, from 1
+};
+
 class WindowView {
   public:
-    // Codes the warning box answers with, as the platform's message box returns them.
-    static constexpr int kOk = 1;
-    static constexpr int kClosed = 2; // the close box
-
     virtual ~WindowView() = default;
 
     // EdPath's text.
@@ -32,8 +42,8 @@ class WindowView {
     virtual void setExecuteEnabled(bool enabled) = 0;
 
     // The warning box: title "Warnung", warning icon, centred on the screen, one "OK" that
-    // Enter and Escape answer (kOk); the close box answers kClosed.
-    virtual int showWarning(const std::string& text) = 0;
+    // Enter and Escape answer too.
+    virtual WarningAnswer showWarning(const std::string& text) = 0;
     // The overwrite question: title "Warnung", warning icon, centred on the screen, buttons
     // "&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja" in this order, "&Ja" the default;
     // Escape and the close box answer Cancel. Returns the answer.
@@ -41,13 +51,13 @@ class WindowView {
     // The error box: the program's title, error icon, `text` as given (already final), one "OK".
     virtual void showError(const std::string& text) = 0;
 
-    // Runs the open-file dialog on `state` (filter list from fileFilters(); several files,
-    // existing files only, no read-only box, resizable): empties state.Files first; on OK
-    // fills it with full names, sets FileName to the first and FilterIndex to the entry
-    // selected, and returns true. A choice the front end cannot pass on whole (say, more
+    // Runs the open-file dialog as `state` sets it up (filter index, initial folder, file
+    // name; filter list from fileFilters(); several files, existing files only, no read-only
+    // box, resizable) and returns the choice, or nothing when it was cancelled. The behaviour
+    // keeps the choice in its state. A choice the front end cannot pass on whole (say, more
     // names than its buffer holds) is thrown as a std::exception whose what() is the message
     // for the error box, never cut short.
-    virtual bool runOpenDialog(OpenDialogState& state) = 0;
+    virtual std::optional<OpenDialogChoice> runOpenDialog(const OpenDialogState& state) = 0;
 
     // Asks the system to apply `verb` (empty: the default action) to `target`, a full file
     // name or a web address, with no parameters and no working directory. Failures are not
@@ -58,13 +68,11 @@ class WindowView {
     virtual void showAboutBox() = 0;
 
     // The status line under the controls: one line, the last Execute's or drop's outcome.
-    // A front end that has no status line yet ignores it.
-    virtual void setStatusText(const std::string& /*text*/) {}
+    virtual void setStatusText(const std::string& text) = 0;
     // Shows `page` in the preview window, opening it (non-modal, beside the main window) if
     // it is not open; a later call replaces what it shows. When the user closes it, the
-    // front end calls TMarrowgateCircuiteer::PreviewClosed. A front end that has no preview
-    // window yet ignores it.
-    virtual void showPreview(const PreviewPage& /*page*/) {}
+    // front end calls TMarrowgateCircuiteer::previewClosed.
+    virtual void showPreview(const PreviewPage& page) = 0;
 };
 
 } // namespace mc

@@ -6,7 +6,9 @@
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
+#include "platform/fs_path.h"
 #include "support/png_reader.h"
+#include "support/golden_files.h"
 #include "support/track_fixture.h"
 #include "track/file_io.h"
 #include "track/track_error.h"
@@ -22,9 +24,6 @@
 #include <random>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #else
 #include <csignal>
@@ -85,21 +84,25 @@ protected:
     }
 };
 
+// Golden sources under names of their own: the outputs hold the bytes written by hand for
+// them, as the window writes them.
 TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
 {
-    const auto a = file("a.trk");
-    const auto b = file("b.trk", 0x102);
+    fs::copy_file(test::goldenSourceDir() / "v105.trk", dir / "a.trk");
+    fs::copy_file(test::goldenSourceDir() / "v102.trk", dir / "b.trk");
+    const auto a = path("a.trk");
+    const auto b = path("b.trk");
     const auto r = run({"--mirror", "--reverse", a, b});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, a + ": written " + path("a MR.trk") + "\n" + b + ": written " + path("b MRU.trk") + "\n");
 
-    TGRTrack expected;
-    LoadTrack(expected, a);
-    MirrorTrack(expected);
-    ReverseTrack(expected);
-    signComment(expected.Comment);
-    EXPECT_EQ(test::readBytes(path("a MR.trk")), serializeTrack(expected));
-    EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(path("a MR.trk")),
+                                test::readBytes(test::goldenExpectedDir() / "v105 MR.trk")));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(path("b MRU.trk")),
+                                test::readBytes(test::goldenExpectedDir() / "v102 MRU.trk")));
+    // The sources are only read.
+    EXPECT_TRUE(test::sameBytes(test::readBytes(a), test::readBytes(test::goldenSourceDir() / "v105.trk")));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(b), test::readBytes(test::goldenSourceDir() / "v102.trk")));
 }
 
 TEST_F(CliTest, CurrentTrackWithoutOptionsIsNothingToDo)
@@ -199,7 +202,7 @@ TEST_F(CliTest, NullDeviceAndFilesAreNoTerminal)
 {
     const auto a = file("a.trk");
 #ifdef _WIN32
-    for (const std::wstring& name : {std::wstring(L"NUL"), pathFromUtf8(a).wstring()}) {
+    for (const std::wstring& name : {std::wstring(L"NUL"), platform::pathFromUtf8(a).wstring()}) {
         HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(handle, INVALID_HANDLE_VALUE);
@@ -532,12 +535,12 @@ TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
 TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert)
 {
     const std::string name = "Strecke \xC3\x84\xC3\x96 \xE6\x97\xA5\xE6\x9C\xAC"; // "Strecke ÄÖ 日本"
-    const fs::path source = dir.path() / pathFromUtf8(name + ".trk");
+    const fs::path source = dir.path() / platform::pathFromUtf8(name + ".trk");
     test::writeBytes(source, trackBytes(0x105));
     const std::string sourceText = displayName(source);
     const auto r = run({"--mirror", sourceText});
     EXPECT_EQ(r.status, 0) << r.err;
-    const fs::path output = dir.path() / pathFromUtf8(name + " M.trk");
+    const fs::path output = dir.path() / platform::pathFromUtf8(name + " M.trk");
     EXPECT_TRUE(fs::exists(output));
     EXPECT_EQ(r.out, sourceText + ": written " + displayName(output) + "\n");
 }

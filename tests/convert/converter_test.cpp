@@ -1,6 +1,7 @@
 #include "convert/converter.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
+#include "support/golden_files.h"
 #include "support/track_fixture.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
@@ -95,21 +96,20 @@ TEST_F(ConverterTest, NewerVersionCountsAsCurrent)
     EXPECT_EQ(written.Version, 0x105);
 }
 
+// A golden source under a name of its own: the output is named after it and holds the bytes
+// written by hand for that source.
 TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack)
 {
-    const auto src = source("Oval.trk", 0x102);
-    const auto sourceBytes = test::readBytes(src);
+    const auto src = dir / "Oval.trk";
+    fs::copy_file(test::goldenSourceDir() / "v102.trk", src);
     host.mirror = true;
     host.reverse = true;
     converter.TransformFile(src);
 
-    TGRTrack expected;
-    LoadTrack(expected, src);
-    MirrorTrack(expected);
-    ReverseTrack(expected);
-    signComment(expected.Comment);
-    EXPECT_EQ(test::readBytes(dir / "Oval MRU.trk"), serializeTrack(expected));
-    EXPECT_EQ(test::readBytes(src), sourceBytes); // the source is only read
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir / "Oval MRU.trk"),
+                                test::readBytes(test::goldenExpectedDir() / "v102 MRU.trk")));
+    // The source is only read.
+    EXPECT_TRUE(test::sameBytes(test::readBytes(src), test::readBytes(test::goldenSourceDir() / "v102.trk")));
 }
 
 TEST_F(ConverterTest, MirroringComesFirst)

@@ -1,5 +1,7 @@
 #include "picture/track_picture.h"
 
+#include "picture/bitmap_font.h"
+
 #include "convert/mirror.h"
 #include "convert/reverse.h"
 #include "track/lmap.h"
@@ -201,15 +203,27 @@ TEST(TrackPictureTest, RacingLineArrowsPointTheOtherWayAfterReversing) {
     EXPECT_EQ(std::count(after.begin(), after.end(), false), static_cast<long>(after.size()));
 }
 
-// The digits of the font, as a reader sees them.
-const std::map<char, std::array<const char*, 7>> kDigits = {
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
-    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
-};
+// The digits the pictures number things with are read back with the font's own glyphs; what
+// those look like is stated once, here, as a reader sees them: a changed glyph fails this.
+TEST(TrackPictureTest, DigitsLookAsAReaderKnowsThem) {
+    const std::map<char, std::array<const char*, 7>> digits = {
+        {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+        {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+        {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+        {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+        {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+        {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    };
+    for (const auto& [digit, rows] : digits) {
+        const auto glyph = font::glyph(digit);
+        for (int r = 0; r < font::kGlyphHeight; ++r) {
+            std::string shown;
+            for (int c = 0; c < font::kGlyphWidth; ++c)
+                shown += (glyph[static_cast<std::size_t>(r)] >> (font::kGlyphWidth - 1 - c)) & 1 ? '#' : '.';
+            EXPECT_EQ(shown, rows[static_cast<std::size_t>(r)]) << digit << " row " << r;
+        }
+    }
+}
 
 struct Found {
     char digit;
@@ -217,19 +231,21 @@ struct Found {
     int y;
 };
 
-// Every white digit on a label box in the picture.
+// Every white digit 1 to 6 on a label box in the picture.
 std::vector<Found> findDigits(const Image& image) {
+    constexpr int w = font::kGlyphWidth, h = font::kGlyphHeight;
     std::vector<Found> found;
-    for (int y = 0; y + 7 <= image.height; ++y)
-        for (int x = 0; x + 5 <= image.width; ++x)
-            for (const auto& [digit, rows] : kDigits) {
+    for (int y = 0; y + h <= image.height; ++y)
+        for (int x = 0; x + w <= image.width; ++x)
+            for (char digit = '1'; digit <= '6'; ++digit) {
+                const auto rows = font::glyph(digit);
                 bool match = true;
-                for (int r = 0; r < 7 && match; ++r)
-                    for (int c = 0; c < 5 && match; ++c)
+                for (int r = 0; r < h && match; ++r)
+                    for (int c = 0; c < w && match; ++c)
                         match = image.at(x + c, y + r) ==
-                                (rows[static_cast<std::size_t>(r)][c] == '#' ? kWhite : kLabelBox);
+                                ((rows[static_cast<std::size_t>(r)] >> (w - 1 - c)) & 1 ? kWhite : kLabelBox);
                 if (match)
-                    found.push_back({digit, x + 2, y + 3});
+                    found.push_back({digit, x + w / 2, y + h / 2});
             }
     return found;
 }

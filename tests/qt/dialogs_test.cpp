@@ -2,6 +2,8 @@
 
 #include "dialogs.h"
 
+#include "platform/fs_path.h"
+
 #include "window/paths.h"
 
 #include "convert/converter.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 using namespace mc;
+using namespace mc::qt;
 
 namespace {
 
@@ -58,13 +61,14 @@ class DialogsTest : public QObject {
                 QCOMPARE(box->buttons()[0]->text(), QStringLiteral("OK"));
                 QTest::keyClick(box, key);
             });
-            QCOMPARE(dialogs::warning(QStringLiteral("Please locate Generally.exe!")), 1);
+            QCOMPARE(dialogs::warning(QStringLiteral("Please locate Generally.exe!")),
+                     WarningAnswer::Ok);
         }
     }
 
     void warningCloseBoxAnswersCancel() {
         whenOpen([] { activeBox<QMessageBox>()->close(); });
-        QCOMPARE(dialogs::warning(QStringLiteral("x")), 2);
+        QCOMPARE(dialogs::warning(QStringLiteral("x")), WarningAnswer::Closed);
     }
 
     void overwriteQuestionButtonsInOrder() {
@@ -145,12 +149,11 @@ class DialogsTest : public QObject {
 
     void fileDialogChoosesSeveralFiles() {
         test::TempDir dir;
-        const QString folder = QString::fromStdString(paths::fromFsPath(dir.path()));
+        const QString folder = QString::fromStdString(platform::utf8FromPath(dir.path()));
         for (const char* name : {"a.trk", "b.trk", "GeneRally.exe"})
             test::writeBytes(dir.path() / name, {1});
         OpenDialogState state;
         state.InitialDir = folder.toStdString();
-        state.Files = {"stale.trk"};
         QFileDialog::FileMode mode{};
         QStringList filters;
         QStringList shownFilters;
@@ -169,25 +172,24 @@ class DialogsTest : public QObject {
             shownFolder = dialog->directory().canonicalPath();
             typeAndOpen(dialog, QStringLiteral("\"a.trk\" \"b.trk\""));
         });
-        QVERIFY(dialogs::openFiles(nullptr, state, false));
+        const std::optional<OpenDialogChoice> choice = dialogs::openFiles(nullptr, state, false);
+        QVERIFY(choice);
         QCOMPARE(mode, QFileDialog::ExistingFiles);
         QCOMPARE(shownFilters, (QStringList{"GeneRallyTracks Files (*.trk)", "GeneRally"}));
         QCOMPARE(filters, (QStringList{"GeneRallyTracks Files (*.trk) (*.trk)",
                                        "GeneRally (GeneRally.exe)"}));
         QCOMPARE(filter, QStringLiteral("GeneRallyTracks Files (*.trk)"));
         QCOMPARE(shownFolder, QDir(folder).canonicalPath());
-        QCOMPARE(state.Files.size(), 2u);
-        QCOMPARE(paths::fileNamePart(state.Files[0]), std::string("a.trk"));
-        QCOMPARE(paths::fileNamePart(state.Files[1]), std::string("b.trk"));
-        QCOMPARE(state.FileName, state.Files[0]);
-        QCOMPARE(state.FilterIndex, 1);
+        QCOMPARE(choice->files.size(), 2u);
+        QCOMPARE(paths::fileNamePart(choice->files[0]), std::string("a.trk"));
+        QCOMPARE(paths::fileNamePart(choice->files[1]), std::string("b.trk"));
+        QCOMPARE(choice->filterIndex, 1);
 
         whenOpen([] {
             if (auto* dialog = activeBox<QFileDialog>())
                 dialog->reject();
         });
         QVERIFY(!dialogs::openFiles(nullptr, state, false));
-        QVERIFY(state.Files.empty());
     }
 
     void fileDialogLocateStepShowsTheGameOnlyAndKeepsItsEntry() {
@@ -196,7 +198,7 @@ class DialogsTest : public QObject {
             test::writeBytes(dir.path() / name, {1});
         OpenDialogState state;
         state.FilterIndex = 2;
-        state.InitialDir = paths::fromFsPath(dir.path());
+        state.InitialDir = platform::utf8FromPath(dir.path());
         QString shown;
         QString selected;
         whenOpen([&] {
@@ -208,12 +210,13 @@ class DialogsTest : public QObject {
             selected = dialog->selectedNameFilter();
             typeAndOpen(dialog, QStringLiteral("GeneRally.exe"));
         });
-        QVERIFY(dialogs::openFiles(nullptr, state, false));
+        const std::optional<OpenDialogChoice> choice = dialogs::openFiles(nullptr, state, false);
+        QVERIFY(choice);
         QCOMPARE(shown, QStringLiteral("GeneRally"));
         QCOMPARE(selected, QStringLiteral("GeneRally"));
-        QCOMPARE(state.FilterIndex, 2); // the entry selected at OK is kept
-        QCOMPARE(state.Files.size(), 1u);
-        QCOMPARE(paths::fileNamePart(state.FileName), std::string("GeneRally.exe"));
+        QCOMPARE(choice->filterIndex, 2); // the entry selected at OK
+        QCOMPARE(choice->files.size(), 1u);
+        QCOMPARE(paths::fileNamePart(choice->files[0]), std::string("GeneRally.exe"));
     }
 
     // Qt's own texts in its dialogs read as on the German platform.

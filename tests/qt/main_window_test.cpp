@@ -8,9 +8,14 @@
 #include "picture_view.h"
 #include "preview_window.h"
 
+#include "look.h"
+
+#include "window/form_layout.h"
+
 #include "fake_view.h"
 #include "support/track_fixture.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -28,6 +33,7 @@
 #include <memory>
 
 using namespace mc;
+using namespace mc::qt;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -53,14 +59,18 @@ class MainWindowTest : public QObject {
 
     void controlsAndTabOrder() {
         MainWindow w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("MarrowgateCircuiteer"));
-        QCOMPARE(w.BtExecute->text(), QStringLiteral("Execute"));
-        QCOMPARE(w.BtPath->text(), QStringLiteral("..."));
-        QCOMPARE(w.BTRunGR->text(), QStringLiteral("Run GR"));
-        QCOMPARE(w.BtAbout->text(), QStringLiteral("?"));
-        QCOMPARE(w.BtPreview->text(), QStringLiteral("Preview"));
-        QCOMPARE(w.ChkBxReflect->text(), QStringLiteral("Mirroring"));
-        QCOMPARE(w.ChkBxReverse->text(), QStringLiteral("Reversing"));
+        QCOMPARE(w.windowTitle(), ui::text(form::kMainWindow.caption));
+        // Each control of the table, by its name, with its caption.
+        for (const form::Control& c : form::kMainWindow.controls) {
+            if (c.name.empty())
+                continue;
+            QWidget* widget = w.findChild<QWidget*>(ui::text(c.name));
+            QVERIFY2(widget, c.name.data());
+            if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+                QCOMPARE(button->text(), ui::text(c.caption));
+        }
+        QCOMPARE(w.BtExecute, w.findChild<QPushButton*>(QStringLiteral("BtExecute")));
+        QCOMPARE(w.ChkBxReflect, w.findChild<QCheckBox*>(QStringLiteral("ChkBxReflect")));
         QVERIFY(!w.ChkBxReflect->isChecked());
         QVERIFY(!w.ChkBxReverse->isChecked());
         QVERIFY(w.EdPath->text().isEmpty());
@@ -80,27 +90,32 @@ class MainWindowTest : public QObject {
                 next = next->nextInFocusChain();
             while (!(next->focusPolicy() & Qt::TabFocus));
         }
-        // Round to the start again: nothing else takes the focus.
-        const QList<QWidget*> expected = {w.ChkBxReflect, w.ChkBxReverse, w.BtExecute,
-                                          w.BtPreview,    w.BTRunGR,      w.EdPath,
-                                          w.BtPath,       w.ChkBxReflect};
+        // The table's tab order less "?", round to the start again: nothing else takes the
+        // focus.
+        QList<QWidget*> expected;
+        for (const std::size_t i : form::tabOrder(form::kMainWindow))
+            if (form::kMainWindow.controls[i].tabStop)
+                expected << w.findChild<QWidget*>(ui::text(form::kMainWindow.controls[i].name));
+        QCOMPARE(expected.size(), 7);
+        expected << expected.front();
         QCOMPARE(chain, expected);
+        QCOMPARE(w.focusWidget(), w.ChkBxReflect); // the first in the tab order
     }
 
     void geometryAt96PixelsPerInch() {
         MainWindow w;
         if (w.logicalDpiY() != 96)
             QSKIP("the screen is not at 96 pixels per inch");
-        QCOMPARE(w.EdPath->geometry(), QRect(8, 24, 193, 21));
-        QCOMPARE(w.BtPath->geometry(), QRect(200, 24, 21, 21));
-        QCOMPARE(w.ChkBxReflect->geometry(), QRect(40, 56, 73, 17));
-        QCOMPARE(w.ChkBxReverse->geometry(), QRect(120, 56, 73, 17));
-        QCOMPARE(w.BtExecute->geometry(), QRect(87, 86, 75, 25));
-        QCOMPARE(w.BTRunGR->geometry(), QRect(156, 124, 57, 21));
-        QCOMPARE(w.BtAbout->geometry(), QRect(213, 124, 21, 21));
-        QCOMPARE(w.BtPreview->geometry(), QRect(8, 124, 57, 21));
-        QCOMPARE(w.LbStatus->geometry(), QRect(6, 150, 222, 16)); // one line below the form's
-        QCOMPARE(w.size(), QSize(234, 166));
+        for (const form::Control& c : form::kMainWindow.controls) {
+            if (c.name.empty())
+                continue;
+            const QWidget* widget = w.findChild<QWidget*>(ui::text(c.name));
+            QVERIFY2(widget, c.name.data());
+            QCOMPARE(widget->geometry(), QRect(c.rect.left, c.rect.top, c.rect.width, c.rect.height));
+        }
+        // The status line one line below the form's client area.
+        QCOMPARE(w.size(), QSize(form::kMainWindow.clientWidth,
+                                 form::kMainWindow.clientHeight + form::kStatusLineHeight));
     }
 
     // The controls reach the behaviour and show what it decides.
@@ -272,6 +287,19 @@ class MainWindowTest : public QObject {
         QVERIFY(about.LbURL->font().underline());
         QCOMPARE(about.LbURL->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(about.minimumSize(), about.maximumSize());
+        // Where the table puts them: the labels that fit their text at their top left corner.
+        if (about.logicalDpiY() == 96) {
+            QCOMPARE(about.size(), QSize(form::kAboutBox.clientWidth, form::kAboutBox.clientHeight));
+            for (const form::Control& c : form::kAboutBox.controls) {
+                const QWidget* widget = about.findChild<QWidget*>(ui::text(c.name));
+                QVERIFY2(widget, c.name.data());
+                const QRect designed(c.rect.left, c.rect.top, c.rect.width, c.rect.height);
+                if (c.kind == form::Kind::Label && !c.fixedSize)
+                    QCOMPARE(widget->pos(), designed.topLeft());
+                else
+                    QCOMPARE(widget->geometry(), designed);
+            }
+        }
         QVERIFY(!about.Image1->pixmap().isNull());
         QCOMPARE(about.Image1->pixmap().size(), QSize(48, 48));
     }

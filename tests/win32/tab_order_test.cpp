@@ -1,23 +1,40 @@
 #include "win32/tab_order.h"
 
+#include "window/form_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace mc::win32 {
 namespace {
 
-// The main window in tab order: Mirroring, Reversing, Execute, "?", Run GR, the edit box,
-// "...". "?" is reached by the mouse only.
-constexpr std::size_t kMirroring = 0, kReversing = 1, kExecute = 2, kRunGR = 4, kEdit = 5,
-                      kBrowse = 6;
-
-std::array<TabCandidate, 7> mainWindow() {
-    std::array<TabCandidate, 7> order{};
-    order[3].tabStop = false;
+// The main window's controls in the layout table's tab order, as the window hands them to
+// the keys: Mirroring, Reversing, Execute, Preview, "?" (reached by the mouse only), Run GR,
+// the edit box, "...".
+std::vector<TabCandidate> mainWindow() {
+    std::vector<TabCandidate> order;
+    for (const std::size_t i : form::tabOrder(form::kMainWindow))
+        order.push_back({form::kMainWindow.controls[i].tabStop, true, true});
     return order;
 }
+
+// A control's place in that order.
+std::size_t at(const form::Control& control) {
+    const std::vector<std::size_t> order = form::tabOrder(form::kMainWindow);
+    for (std::size_t place = 0; place < order.size(); ++place)
+        if (form::kMainWindow.controls[order[place]].name == control.name)
+            return place;
+    return order.size(); // not in it: no case can pass
+}
+
+const std::size_t kMirroring = at(form::kChkBxReflect), kReversing = at(form::kChkBxReverse),
+                  kExecute = at(form::kBtExecute), kPreview = at(form::kBtPreview),
+                  kAbout = at(form::kBtAbout), kRunGR = at(form::kBTRunGR),
+                  kEdit = at(form::kEdPath), kBrowse = at(form::kBtPath);
 
 struct TabCase {
     const char* what;
@@ -40,12 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, NextTabStop,
     testing::Values(
         TabCase{"Tab from Mirroring", kMirroring, true, true, kReversing},
-        TabCase{"Tab from Execute skips \"?\"", kExecute, true, true, kRunGR},
-        TabCase{"Shift+Tab from Run GR skips \"?\"", kRunGR, false, true, kExecute},
+        TabCase{"Tab from Execute goes to Preview", kExecute, true, true, kPreview},
+        TabCase{"Tab from Preview skips \"?\"", kPreview, true, true, kRunGR},
+        TabCase{"Shift+Tab from Run GR skips \"?\"", kRunGR, false, true, kPreview},
         TabCase{"Tab from \"...\" goes round", kBrowse, true, true, kMirroring},
         TabCase{"Shift+Tab from Mirroring goes round", kMirroring, false, true, kBrowse},
-        TabCase{"a disabled Execute is skipped", kReversing, true, false, kRunGR},
-        TabCase{"from \"?\" (clicked) onwards", std::size_t{3}, true, true, kRunGR},
+        TabCase{"a disabled Execute is skipped", kReversing, true, false, kPreview},
+        TabCase{"from \"?\" (clicked) onwards", kAbout, true, true, kRunGR},
         TabCase{"no focus yet: the first", std::nullopt, true, true, kMirroring},
         TabCase{"no focus yet, backwards: the last", std::nullopt, false, true, kBrowse},
         TabCase{"from the edit box", kEdit, true, true, kBrowse}));

@@ -5,6 +5,7 @@
 #include "window/window_view.h"
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,12 +27,16 @@ class FakeView : public WindowView {
 
     // Answers, taken in order. The warning box answers OK and the question Cancel when the
     // script has run out.
-    std::deque<int> warningAnswers;
+    std::deque<WarningAnswer> warningAnswers;
     std::deque<Answer> overwriteAnswers;
     // Each run of the dialog takes the next entry: the chosen names, or none for Cancel.
     std::deque<std::vector<std::string>> dialogChoices;
     // When set, the next run of the dialog fails with this message (a choice too long).
     std::string dialogFailure;
+    // The entry selected when the dialog is closed with OK; 0: the one it opened with.
+    int chosenFilterIndex = 0;
+    // When set, the warning box fails with this message instead of showing.
+    std::string warningFailure;
 
     // What happened.
     std::vector<std::string> warnings;
@@ -54,9 +59,11 @@ class FakeView : public WindowView {
         events.push_back(enabled ? "Execute on" : "Execute off");
     }
 
-    int showWarning(const std::string& text) override {
+    WarningAnswer showWarning(const std::string& text) override {
         warnings.push_back(text);
-        return take(warningAnswers, kOk);
+        if (!warningFailure.empty())
+            throw std::runtime_error(warningFailure);
+        return take(warningAnswers, WarningAnswer::Ok);
     }
     Answer askOverwrite(const std::string& text) override {
         questions.push_back(text);
@@ -67,20 +74,18 @@ class FakeView : public WindowView {
         errors.push_back(text);
         events.push_back("error box");
     }
-    bool runOpenDialog(OpenDialogState& state) override {
+    std::optional<OpenDialogChoice> runOpenDialog(const OpenDialogState& state) override {
         dialogRuns.push_back(state);
-        state.Files.clear();
         if (!dialogFailure.empty()) {
             const std::string message = dialogFailure;
             dialogFailure.clear();
             throw std::runtime_error(message);
         }
-        const std::vector<std::string> chosen = take(dialogChoices, std::vector<std::string>{});
+        std::vector<std::string> chosen = take(dialogChoices, std::vector<std::string>{});
         if (chosen.empty())
-            return false;
-        state.Files = chosen;
-        state.FileName = chosen.front();
-        return true;
+            return std::nullopt;
+        return OpenDialogChoice{std::move(chosen),
+                                chosenFilterIndex ? chosenFilterIndex : state.FilterIndex};
     }
     void shellExecute(const std::string& verb, const std::string& target) override {
         shellCalls.push_back({verb, target});

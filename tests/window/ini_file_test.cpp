@@ -1,5 +1,7 @@
 #include "window/ini_file.h"
 
+#include "platform/fs_path.h"
+
 #include "window/paths.h"
 
 #include "support/track_fixture.h"
@@ -77,7 +79,7 @@ TEST(IniFile, FileThatCannotBeWrittenRaisesTheWriteErrorNamingIt) {
         FAIL() << "no error";
     } catch (const IniWriteError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "In " + paths::fromFsPath(file) + " kann nicht geschrieben werden");
+                  "In " + platform::utf8FromPath(file) + " kann nicht geschrieben werden");
     }
     EXPECT_TRUE(fs::is_directory(file));
 }

@@ -4,6 +4,7 @@
 #include "fake_view.h"
 #include "in_temp_folder.h"
 
+#include "platform/fs_path.h"
 #include "window/main_form.h"
 #include "window/paths.h"
 
@@ -29,22 +30,22 @@ constexpr const char* kNewline = "\n";
 
 class MainForm : public ::testing::Test {
   protected:
-    void SetUp() override { m_home = paths::fromFsPath(fs::current_path()); }
+    void SetUp() override { m_home = platform::utf8FromPath(fs::current_path()); }
 
     std::string at(const std::string& name) const { return m_home + paths::separator() + name; }
     void writeText(const std::string& name, const std::string& text) const {
-        std::ofstream(paths::toFsPath(at(name)), std::ios::binary) << text;
+        std::ofstream(platform::pathFromUtf8(at(name)), std::ios::binary) << text;
     }
     std::string readText(const std::string& name) const {
-        std::ifstream in(paths::toFsPath(at(name)), std::ios::binary);
+        std::ifstream in(platform::pathFromUtf8(at(name)), std::ios::binary);
         return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
     }
-    bool exists(const std::string& name) const { return fs::exists(paths::toFsPath(at(name))); }
+    bool exists(const std::string& name) const { return fs::exists(platform::pathFromUtf8(at(name))); }
     // A track file in the folder; returns its full name.
     std::string track(const std::string& name, std::uint16_t version = 0x105) const {
         test::FixtureOptions options;
         options.headerVersion = version;
-        test::writeBytes(paths::toFsPath(at(name)),
+        test::writeBytes(platform::pathFromUtf8(at(name)),
                          test::buildTrackFile(test::sampleTrack(), options));
         return at(name);
     }
@@ -111,7 +112,7 @@ TEST_F(MainForm, FirstStartAsksForTheGameAndStoresItsFolder) {
 }
 
 TEST_F(MainForm, CloseBoxOnTheWarningSkipsTheLocateStep) {
-    view.warningAnswers.push_back(WindowView::kClosed);
+    view.warningAnswers.push_back(WarningAnswer::Closed);
     auto w = window();
     EXPECT_TRUE(view.dialogRuns.empty());
     EXPECT_FALSE(exists("MarrowgateCircuiteer.ini"));
@@ -353,6 +354,52 @@ TEST_F(MainForm, ChoiceTheDialogCannotPassOnIsAnErrorAndChoosesNothing) {
     EXPECT_TRUE(w->OpenDialog1.Files.empty());
 }
 
+// Each run of the dialog starts with an empty list; what it answers is kept once, as the
+// dialog's state: the names, the first as the file name, the entry selected.
+struct DialogRunCase {
+    const char* what;
+    Names chosen;         // nothing: cancelled
+    int filterIndex;      // selected at OK
+    std::size_t expected; // names kept
+};
+
+class DialogRun : public MainForm, public testing::WithParamInterface<DialogRunCase> {};
+
+TEST_P(DialogRun, KeepsTheChoiceInTheDialogsState) {
+    auto w = settledWindow();
+    w->OpenDialog1.Files = {"stale.trk"};
+    const Names chosen = tracks(GetParam().chosen);
+    view.dialogChoices.push_back(chosen);
+    view.chosenFilterIndex = GetParam().filterIndex;
+    w->BtPathClick();
+    ASSERT_EQ(view.dialogRuns.size(), 1u);
+    EXPECT_TRUE(view.dialogRuns[0].Files.empty()) << GetParam().what; // emptied first
+    EXPECT_EQ(w->OpenDialog1.Files, chosen) << GetParam().what;
+    EXPECT_EQ(w->OpenDialog1.Files.size(), GetParam().expected) << GetParam().what;
+    if (chosen.empty()) {
+        EXPECT_EQ(w->OpenDialog1.FilterIndex, 1) << GetParam().what;
+    } else {
+        // The last name shown is the file name, as the edit box is filled name by name.
+        EXPECT_EQ(w->OpenDialog1.FileName, chosen.back()) << GetParam().what;
+        EXPECT_EQ(w->OpenDialog1.FilterIndex, GetParam().filterIndex) << GetParam().what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainForm, DialogRun,
+    testing::Values(DialogRunCase{"one track", {"a.trk"}, 1, 1},
+                    DialogRunCase{"three tracks", {"a.trk", "b.trk", "c.trk"}, 1, 3},
+                    DialogRunCase{"closed on the game's entry", {"a.trk"}, 2, 1},
+                    DialogRunCase{"cancelled", {}, 1, 0}));
+
+TEST_F(MainForm, AnErrorOutOfFormCreateIsShownAndTheWindowOpens) {
+    view.warningFailure = "Keine Anzeige";
+    std::unique_ptr<TMarrowgateCircuiteer> w;
+    EXPECT_NO_THROW(w = window());
+    EXPECT_EQ(view.errors, Names{"Keine Anzeige."});
+    EXPECT_FALSE(exists("MarrowgateCircuiteer.ini"));
+}
+
 TEST_F(MainForm, AboutButtonShowsTheBoxEachTime) {
     auto w = settledWindow();
     w->BtAboutClick();
@@ -411,13 +458,13 @@ TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
         std::size_t file; // in `chosen`
     } steps[] = {{+1, "2 / 3", 1}, {+1, "3 / 3", 2}, {+1, "3 / 3", 2}, {-5, "1 / 3", 0}, {+2, "3 / 3", 2}};
     for (const auto& step : steps) {
-        w->PreviewStep(step.delta);
+        w->previewStep(step.delta);
         EXPECT_EQ(view.previews.back().position, step.position) << step.delta;
         EXPECT_EQ(view.previews.back().fileName, chosen[step.file]) << step.delta;
     }
 
     view.path = "old.trk"; // a name in the box wins over the list, as for Execute
-    w->OptionsChanged();
+    w->optionsChanged();
     EXPECT_EQ(view.previews.back().fileName, at("old.trk"));
     EXPECT_EQ(view.previews.back().position, "1 / 1");
     EXPECT_EQ(view.previews.back().version, "0x0102");
@@ -430,26 +477,26 @@ TEST_F(MainForm, PreviewFollowsTheCheckBoxesUntilClosed) {
     const PreviewPage plain = view.previews.back();
     EXPECT_EQ(plain.afterTitle, "After: no option ticked");
     view.mirroring = true;
-    w->OptionsChanged();
+    w->optionsChanged();
     EXPECT_EQ(view.previews.back().afterTitle, "After: mirrored");
     EXPECT_EQ(view.previews.back().before, plain.before);
     EXPECT_NE(view.previews.back().after, plain.after);
     view.reversing = true;
-    w->OptionsChanged();
+    w->optionsChanged();
     EXPECT_EQ(view.previews.back().afterTitle, "After: mirrored and reversed");
     view.mirroring = false;
-    w->OptionsChanged();
+    w->optionsChanged();
     EXPECT_EQ(view.previews.back().afterTitle, "After: reversed");
     EXPECT_NE(view.previews.back().after, plain.after);
     view.reversing = false;
-    w->OptionsChanged();
+    w->optionsChanged();
     EXPECT_EQ(view.previews.back().after, plain.after);
 
-    w->PreviewClosed();
+    w->previewClosed();
     const std::size_t shown = view.previews.size();
     view.mirroring = true;
-    w->OptionsChanged();
-    w->PreviewStep(1);
+    w->optionsChanged();
+    w->previewStep(1);
     EXPECT_EQ(view.previews.size(), shown);
 }
 
@@ -466,8 +513,8 @@ TEST_F(MainForm, PreviewWritesNothingAndLeavesExecutesStateAlone) {
     const std::string folder = paths::workingDirectory();
 
     w->BtPreviewClick();
-    w->PreviewStep(1);
-    w->OptionsChanged();
+    w->previewStep(1);
+    w->optionsChanged();
     EXPECT_EQ(view.previews.size(), 3u);
     EXPECT_TRUE(view.questions.empty());
     EXPECT_EQ(paths::workingDirectory(), folder);
@@ -492,7 +539,7 @@ TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
     EXPECT_EQ(page.version, "");
 
     view.path = "";
-    w->OptionsChanged(); // nothing chosen
+    w->optionsChanged(); // nothing chosen
     EXPECT_EQ(view.previews.back().position, "0 / 0");
     EXPECT_NE(view.previews.back().error, "");
 }

@@ -1,5 +1,6 @@
 #include "window/paths.h"
 
+#include "platform/fs_path.h"
 #include "in_temp_folder.h"
 
 #include "support/track_fixture.h"
@@ -98,15 +99,15 @@ TEST_F(WorkingDirectory, AbsoluteCountsFromTheWorkingDirectory) {
 TEST(Paths, NamesOutsideAsciiSurviveTheWayThroughTheSystem) {
     const std::string name = "Stra\xC3\x9F"
                              "e \xE2\x82\xAC.trk"; // "Straße €.trk" in UTF-8
-    EXPECT_EQ(paths::fromFsPath(paths::toFsPath(name)), name);
+    EXPECT_EQ(platform::utf8FromPath(platform::pathFromUtf8(name)), name);
     test::TempDir dir;
     const fs::path file =
-        paths::toFsPath(paths::fromFsPath(dir.path()) + paths::separator() + name);
+        platform::pathFromUtf8(platform::utf8FromPath(dir.path()) + paths::separator() + name);
     std::ofstream(file) << "x";
-    EXPECT_TRUE(paths::fileExists(paths::fromFsPath(file)));
+    EXPECT_TRUE(paths::fileExists(platform::utf8FromPath(file)));
     const fs::directory_iterator first(dir.path());
     ASSERT_NE(first, fs::directory_iterator());
-    EXPECT_EQ(paths::fromFsPath(first->path().filename()), name);
+    EXPECT_EQ(platform::utf8FromPath(first->path().filename()), name);
 }
 
 } // namespace

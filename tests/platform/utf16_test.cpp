@@ -1,10 +1,10 @@
-#include "win32/wide_text.h"
+#include "platform/utf16.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace mc::win32 {
+namespace mc::platform {
 namespace {
 
 struct TextCase {
@@ -13,16 +13,16 @@ struct TextCase {
     std::wstring utf16;
 };
 
-class WideText : public testing::TestWithParam<TextCase> {};
+class Utf16 : public testing::TestWithParam<TextCase> {};
 
-TEST_P(WideText, ConvertsBothWays) {
+TEST_P(Utf16, ConvertsBothWays) {
     EXPECT_EQ(widen(GetParam().utf8), GetParam().utf16) << GetParam().what;
     EXPECT_EQ(narrow(GetParam().utf16), GetParam().utf8) << GetParam().what;
 }
 
 // The code units written out by hand, so that a wrong code page shows.
 INSTANTIATE_TEST_SUITE_P(
-    Texts, WideText,
+    Texts, Utf16,
     testing::Values(TextCase{"empty", "", L""},
                     TextCase{"ASCII path", "D:\\Games\\GR\\", L"D:\\Games\\GR\\"},
                     TextCase{"umlaut, two bytes", "\xC3\x84tna.trk", L"\x00C4tna.trk"},
@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"outside the BMP: a surrogate pair", "\xF0\x9D\x84\x9E",
                              L"\xD834\xDD1E"}));
 
-TEST(WideText, InvalidUtf8BecomesTheReplacementCharacter) {
+TEST(Utf16, InvalidUtf8BecomesTheReplacementCharacter) {
     EXPECT_EQ(widen("a\xFF"
                     "b"),
               L"a\xFFFD"
@@ -38,4 +38,4 @@ TEST(WideText, InvalidUtf8BecomesTheReplacementCharacter) {
 }
 
 } // namespace
-} // namespace mc::win32
+} // namespace mc::platform

@@ -1,11 +1,11 @@
-#include "wide_text.h"
+#include "platform/utf16.h"
 
 #include <windows.h>
 
 #include <limits>
 #include <stdexcept>
 
-namespace mc::win32 {
+namespace mc::platform {
 
 namespace {
 
@@ -17,7 +17,6 @@ int checkedLength(std::size_t size) {
 
 } // namespace
 
-// Invalid UTF-8 becomes U+FFFD rather than an error: a text is shown, never refused.
 std::wstring widen(std::string_view utf8) {
     if (utf8.empty())
         return {};
@@ -39,4 +38,4 @@ std::string narrow(std::wstring_view utf16) {
     return result;
 }
 
-} // namespace mc::win32
+} // namespace mc::platform

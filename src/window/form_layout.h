@@ -1,0 +1,148 @@
+#pragma once
+// The forms as the designer laid them out, described once as data: each control's name,
+// kind, caption, place and tab order, the windows' captions and sizes, the preview window's
+// fixed texts and the buttons of the boxes. Both front ends build their controls from this
+// table, and the tests that need a position or a caption read it here. Positions and sizes
+// are pixels at 96 pixels per inch, in the window's client area; a front end scales them to
+// the screen. Texts are UTF-8.
+
+#include "window/app_config.h"
+
+#include "convert/converter.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace mc::form {
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+enum class Kind {
+    Button,
+    CheckBox,
+    EditBox,
+    Label,      // sizes itself to its text unless `fixedSize`
+    Image,      // a picture drawn in its top left corner
+    Rule,       // a sunken horizontal line, as above a status bar
+    StatusLine, // one line of text, cut short with "..." when too long
+};
+
+enum class Font {
+    Form,  // the form's: "MS Sans Serif", 8 points
+    Title, // bold, 12 points
+    Link,  // the form's, blue and underlined, a hand-shaped pointer over it
+};
+
+struct Control {
+    std::string_view name; // the control's name in the form, also the toolkit object's name
+    Kind kind;
+    std::string_view caption;
+    Rect rect;
+    // The place in the tab order, from 0 (the first has the focus when the window opens);
+    // -1 for a control that never takes the focus.
+    int tabIndex = -1;
+    // False: the control takes the focus by the mouse only, and Tab passes over it.
+    bool tabStop = false;
+    Font font = Font::Form;
+    bool fixedSize = false; // a label that keeps `rect` (and wraps) instead of fitting its text
+};
+
+// The main window's controls.
+inline constexpr Control kBtExecute{"BtExecute", Kind::Button, "Execute", {87, 86, 75, 25}, 2, true};
+inline constexpr Control kBtAbout{"BtAbout", Kind::Button, "?", {213, 124, 21, 21}, 4, false};
+inline constexpr Control kChkBxReflect{"ChkBxReflect", Kind::CheckBox, "Mirroring", {40, 56, 73, 17}, 0, true};
+inline constexpr Control kChkBxReverse{"ChkBxReverse", Kind::CheckBox, "Reversing", {120, 56, 73, 17}, 1, true};
+inline constexpr Control kBTRunGR{"BTRunGR", Kind::Button, "Run GR", {156, 124, 57, 21}, 5, true};
+inline constexpr Control kEdPath{"EdPath", Kind::EditBox, "", {8, 24, 193, 21}, 6, true};
+// Overlaps the edit box's last column, and lies above it.
+inline constexpr Control kBtPath{"BtPath", Kind::Button, "...", {200, 24, 21, 21}, 7, true};
+// In the form's empty bottom-left corner.
+inline constexpr Control kBtPreview{"BtPreview", Kind::Button, "Preview", {8, 124, 57, 21}, 3, true};
+// Below the form: a rule, as above a status bar, and the status line.
+inline constexpr Control kStatusRule{"", Kind::Rule, "", {0, 148, 234, 2}};
+inline constexpr Control kLbStatus{"LbStatus", Kind::StatusLine, "", {6, 150, 222, 16}};
+
+// The About box's controls.
+inline constexpr Control kImage1{"Image1", Kind::Image, "", {16, 56, 49, 49}};
+inline constexpr Control kLbProgramName{"LbProgramName", Kind::Label,  config::kProgramName,
+                                        {8, 8, 235, 20},  -1, false, Font::Title, true};
+inline constexpr Control kLbAuthor{"LbAuthor", Kind::Label, config::kAuthorNotice, {96, 40, 73, 13}};
+inline constexpr Control kLbVersion{"LbVersion", Kind::Label, config::kVersion, {216, 40, 22, 13}};
+inline constexpr Control kLbURL{"LbURL", Kind::Label, config::kSiteHost, {96, 64, 99, 13}, -1, false,
+                                Font::Link};
+inline constexpr Control kLbThanks{"LbThanks", Kind::Label, config::kThanks, {96, 88, 90, 13}};
+inline constexpr Control kBtOkay{"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true};
+
+struct Form {
+    std::string_view name;
+    std::string_view caption;
+    Rect outer;       // the window with its frame, where designed on the screen
+    int clientWidth;  // the client area the controls are placed in
+    int clientHeight;
+    std::span<const Control> controls; // in the order they are created
+};
+
+// The main window adds the status line below the form's client area; the window grows by as
+// much, and every control keeps its place. The user may change the height, not the width.
+inline constexpr int kStatusLineHeight = 18;
+
+inline constexpr std::array kMainControls{kBtExecute,  kBtAbout, kChkBxReflect, kChkBxReverse,
+                                          kBTRunGR,    kEdPath,  kBtPath,       kBtPreview,
+                                          kStatusRule, kLbStatus};
+inline constexpr Form kMainWindow{"MarrowgateCircuiteer", config::kProgramName,
+                                  {315, 138, 242, 179}, 234, 148, kMainControls};
+
+// Fixed size; Escape does not close it.
+inline constexpr std::array kAboutControls{kImage1,  kLbProgramName, kLbAuthor, kLbVersion,
+                                           kLbURL,   kLbThanks,      kBtOkay};
+inline constexpr Form kAboutBox{"AboutBox", "About", {318, 151, 262, 192}, 254, 165, kAboutControls};
+
+// The place of `control` in form.controls, found by its name; throws std::logic_error when
+// the form has no such control (a front end asking for another form's control).
+std::size_t indexOf(const Form& form, const Control& control);
+
+// The controls of `form` that take the focus by Tab or by the mouse, in tab order (tabIndex
+// ascending), as indexes into form.controls.
+std::vector<std::size_t> tabOrder(const Form& form);
+
+// The preview window's fixed texts; "&" marks the access key.
+struct PreviewTexts {
+    std::string_view caption = "Preview";
+    std::string_view previous = "< &Previous";
+    std::string_view next = "&Next >";
+    std::string_view before = "Before";
+    std::string_view author = "Author:";
+    std::string_view version = "Format version:";
+    std::string_view comment = "Comment:";
+};
+inline constexpr PreviewTexts kPreview{};
+
+// The boxes, with the German texts of the platform's edition.
+inline constexpr std::string_view kWarningTitle = "Warnung";
+inline constexpr std::string_view kOkCaption = "OK";
+
+// The overwrite question's buttons, in the order shown, each with the answer it gives; "&"
+// marks the access key. The first is the default; Escape and the close box answer kCancel's.
+struct AnswerButton {
+    std::string_view caption;
+    Answer answer;
+};
+inline constexpr std::array kOverwriteButtons{
+    AnswerButton{"&Ja", Answer::Yes},           AnswerButton{"&Nein", Answer::No},
+    AnswerButton{"Abbrechen", Answer::Cancel},  AnswerButton{"&Alle Nein", Answer::NoToAll},
+    AnswerButton{"A&lle Ja", Answer::YesToAll},
+};
+inline constexpr Answer kOverwriteDefault = Answer::Yes;
+inline constexpr Answer kOverwriteEscape = Answer::Cancel;
+
+} // namespace mc::form
