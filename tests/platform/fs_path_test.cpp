@@ -12,7 +12,7 @@ TEST(FsPath, KeepsTheCharactersOfAUtf8Name) {
     const std::string name = "Stra\xC3\x9F"
                              "e \xE2\x82\xAC.trk";
     const std::filesystem::path path = pathFromUtf8(name);
-    EXPECT_EQ(path.u8string(), u8"Stra\u00DFe \u20AC.trk");
+    EXPECT_TRUE(path.u8string() == u8"Stra\u00DFe \u20AC.trk");
 #ifdef _WIN32
     EXPECT_EQ(path.native(), L"Stra\x00DF"
                              L"e \x20AC.trk");

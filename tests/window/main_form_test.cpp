@@ -625,14 +625,14 @@ TEST_F(MainForm, PreviewReopenedAfterPagingShowsTheFirstTrack) {
     view.dialogChoices.push_back(chosen);
     w->BtPathClick();
     w->BtPreviewClick();
-    w->PreviewStep(+1);
-    w->PreviewStep(+1);
+    w->previewStep(+1);
+    w->previewStep(+1);
     ASSERT_EQ(view.previews.back().position, "3 / 3");
-    w->PreviewClosed();
+    w->previewClosed();
     w->BtPreviewClick();
     EXPECT_EQ(view.previews.back().fileName, chosen[0]);
     EXPECT_EQ(view.previews.back().position, "1 / 3");
-    w->PreviewStep(+1);
+    w->previewStep(+1);
     EXPECT_EQ(view.previews.back().fileName, chosen[1]);
 }
 
