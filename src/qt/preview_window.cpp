@@ -111,8 +111,8 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     LbFile->setToolTip(file);
     LbFolder->setToolTip(file);
     LbPosition->setText(QString::fromStdString(page.position));
-    BtPrevious->setEnabled(page.index > 0);
-    BtNext->setEnabled(page.index + 1 < page.count);
+    BtPrevious->setEnabled(page.canGoBack);
+    BtNext->setEnabled(page.canGoOn);
     LbAfter->setText(QString::fromStdString(page.afterTitle));
     Before->setImage(page.before);
     After->setImage(page.after);

@@ -6,7 +6,8 @@
 
 namespace mc {
 
-// The failure in the command line's English, naming the file and what is wrong:
+// A failure in plain English, naming the file and what is wrong, as the command line reports
+// it and the preview shows it:
 // "Oval.trk: cannot read: the file ends inside the cell map".
 std::string failureText(const TrackError& error);
 
