@@ -154,6 +154,7 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         PictureOptions options;
         options.size = request.pictureSize;
         options.legend = false; // the window shows the legend beside the pictures
+        options.labelScale = request.labelScale;
         if (superseded)
             return page;
         page.before = renderTrack(track, options);
