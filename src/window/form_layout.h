@@ -121,6 +121,7 @@ struct PreviewTexts {
     std::string_view previous = "< &Previous";
     std::string_view next = "&Next >";
     std::string_view before = "Before";
+    std::string_view output = "Execute:"; // before what Execute would write
     std::string_view author = "Author:";
     std::string_view version = "Format version:";
     std::string_view comment = "Comment:";

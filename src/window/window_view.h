@@ -4,6 +4,7 @@
 // TMarrowgateCircuiteer and TAboutBox when its controls are clicked; every decision is taken
 // there. All text is UTF-8.
 
+#include "window/latest_drawing.h"
 #include "window/open_dialog_state.h"
 #include "window/track_preview.h"
 
@@ -28,7 +29,16 @@ struct OpenDialogChoice {
     int filterIndex = OpenDialogState::kTrackFilter; // the entry selected at OK, from 1
 };
 
-class WindowView {
+// The size each preview picture is shown at, in the screen's pixels, and the screen's pixels
+// per pixel at 96 dpi (labels keep their size at 96 dpi times this).
+struct PreviewPictureSize {
+    int pixels = 512;
+    double labelScale = 1.0;
+};
+
+// runInBackground (BackgroundWork) draws the preview's pages; a front end without a thread of
+// its own runs the work and then `done` at once.
+class WindowView : public BackgroundWork {
   public:
     virtual ~WindowView() = default;
 
@@ -72,7 +82,17 @@ class WindowView {
     // Shows `page` in the preview window, opening it (non-modal, beside the main window) if
     // it is not open; a later call replaces what it shows. When the user closes it, the
     // front end calls TMarrowgateCircuiteer::previewClosed.
+    // A page with `drawing` set comes first, at once; the drawn page follows.
     virtual void showPreview(const PreviewPage& page) = 0;
+    // The size the preview window shows each picture at now; asked after showPreview has
+    // opened it.
+    virtual PreviewPictureSize previewPictureSize() const { return {}; }
+
+    // BackgroundWork
+    void runInBackground(std::function<void()> work, std::function<void()> done) override {
+        work();
+        done();
+    }
 };
 
 } // namespace mc

@@ -117,6 +117,7 @@ TEST(FormLayout, ThePreviewWindowsTexts) {
     EXPECT_EQ(kPreview.previous, "< &Previous");
     EXPECT_EQ(kPreview.next, "&Next >");
     EXPECT_EQ(kPreview.before, "Before");
+    EXPECT_EQ(kPreview.output, "Execute:");
     EXPECT_EQ(kPreview.author, "Author:");
     EXPECT_EQ(kPreview.version, "Format version:");
     EXPECT_EQ(kPreview.comment, "Comment:");
