@@ -640,7 +640,7 @@ TEST_F(MainForm, ChoosingOrDroppingTracksDrawsTheOpenPreviewOnce) {
 
 TEST_F(MainForm, ConversionWhileAPictureDrawsWritesTheGoldenBytes) {
     auto w = settledWindow();
-    fs::copy_file(test::goldenSourceDir() / "v100.trk", paths::toFsPath(at("v100.trk")));
+    fs::copy_file(test::goldenSourceDir() / "v100.trk", platform::pathFromUtf8(at("v100.trk")));
     view.path = "v100.trk";
     view.mirroring = true;
     view.reversing = true;
@@ -658,7 +658,7 @@ TEST_F(MainForm, ConversionWhileAPictureDrawsWritesTheGoldenBytes) {
     view.finishWork();
     ASSERT_EQ(view.previews.size(), 1u);
     EXPECT_EQ(view.previews.back().output, "\u2192 v100 MRU.trk; exists: Execute will ask");
-    EXPECT_TRUE(test::sameBytes(test::readBytes(paths::toFsPath(at("v100 MRU.trk"))),
+    EXPECT_TRUE(test::sameBytes(test::readBytes(platform::pathFromUtf8(at("v100 MRU.trk"))),
                                 test::readBytes(test::goldenExpectedDir() / "v100 MRU.trk")));
     EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, mirrored and reversed");
 }
