@@ -101,13 +101,30 @@ scale_run() {
   "$make_circuit" "$folder/Hillside.trk"
   (cd "$folder" && QT_SCALE_FACTOR=$factor QT_QPA_PLATFORM=xcb exec "$program") &
   app_pid=$!
-  local main preview
+  local main preview=""
   main=$(find_window MarrowgateCircuiteer) || { check "$name: main window" false; return; }
   sleep 0.5
   # Design pixels of the client area to the screen's.
   at() { awk -v f="$factor" -v p="$1" 'BEGIN { printf "%d", p * f + 0.5 }'; }
   sclick() { xdotool mousemove --window "$main" "$(at "$1")" "$(at "$2")" click 1; }
+  if [ "$mode" = docs ]; then
+    # The screenshots at this scale: the generated circuit converted, and its preview.
+    sclick 100 34
+    xdotool type --delay 10 "Hillside.trk"
+    sclick 47 64
+    sclick 127 64
+    sclick 124 98
+    sleep 0.5
+    import -window "$main" "$out/main-window-150.png"
+    sclick 36 134
+    preview=$(find_window Preview) || { check "$name: preview opens" false; return; }
+    sleep 3
+    import -window "$preview" "$out/preview-window-150.png"
+    xdotool windowfocus --sync "$preview" && xdotool key Escape || true
+    window_gone Preview || true
+  fi
   sclick 100 34
+  xdotool key ctrl+a
   xdotool type --delay 10 "Dense.trk"
   # The Mirroring box (40,56, 17 high), as it looks before the click.
   box() { import -window "$main" -crop "$(at 17)x$(at 17)+$(at 40)+$(at 56)" +repage "$1"; }
@@ -126,15 +143,6 @@ scale_run() {
   check "$name: the preview opens inside the screen" inside_screen "$preview_at" "$sw" "$sh"
   if [ "$mode" != fallback ]; then
     check "$name: the preview leaves the main window uncovered" apart "$main_at" "$preview_at"
-  fi
-  if [ "$mode" = docs ]; then
-    # The screenshots at 150%, on the generated circuit.
-    sclick 100 34
-    xdotool key ctrl+a
-    xdotool type --delay 10 "Hillside.trk"
-    sleep 6 # the dense track's drawing ends first
-    import -window "$preview" "$out/preview-window-150.png"
-    import -window "$main" "$out/main-window-150.png"
   fi
   kill "$app_pid" 2>/dev/null || true
   wait "$app_pid" 2>/dev/null || true
