@@ -561,6 +561,16 @@ TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A M MU.trk", "A M.trk", "A.trk"}));
 }
 
+// A current track named like its own picture: the picture would replace the track.
+TEST_F(CliTest, PictureThatWouldReplaceItsSourceIsNotWritten)
+{
+    const auto track = file("Oval.png");
+    const auto r = run({"--picture", "--yes-to-all", track});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "circuiteer: " + track + ": not written: it is a source of this run\n");
+    EXPECT_EQ(test::readBytes(track), trackBytes(0x105));
+}
+
 TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
 {
     fs::create_directory(dir / "out");
