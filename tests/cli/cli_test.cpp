@@ -579,6 +579,7 @@ TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
     EXPECT_EQ(r.out, a + ": written " + (dir / "out" / "a M.trk").string() + "\n");
 }
 
+#ifndef _WIN32 // Windows allows no control characters in names
 // Control characters in a name would act on the terminal: every line shows them escaped.
 TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
 {
@@ -596,6 +597,8 @@ TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
     const auto usage = run({"--frobnicate\x1B[2J"});
     EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
 }
+
+#endif
 
 TEST(ProgressLineTest, ControlCharactersAreEscaped)
 {
