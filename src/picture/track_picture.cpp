@@ -190,6 +190,38 @@ Image surfaceImage(const TGRTrack& track, int size) {
 
 // --- overlays ---------------------------------------------------------------------------------
 
+// The pieces of a path seen so far, either way round: a hash set of open addressing.
+class SegmentSet {
+  public:
+    explicit SegmentSet(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count)
+            slots *= 2;
+        m_keys.resize(slots);
+        m_used.resize(slots);
+    }
+
+    // False if the piece from a to b, or from b to a, was inserted before.
+    bool insert(TPathPoint a, TPathPoint b) {
+        const std::uint32_t p = std::uint32_t{a.X} << 16 | a.Y, q = std::uint32_t{b.X} << 16 | b.Y;
+        const std::uint64_t key = std::uint64_t{std::min(p, q)} << 32 | std::max(p, q);
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t i = (key * 0x9E3779B97F4A7C15u) >> 32 & mask;; i = (i + 1) & mask) {
+            if (!m_used[i]) {
+                m_used[i] = 1;
+                m_keys[i] = key;
+                return true;
+            }
+            if (m_keys[i] == key)
+                return false;
+        }
+    }
+
+  private:
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint8_t> m_used;
+};
+
 class OverlayPainter {
   public:
     OverlayPainter(const TGRTrack& track, Image& image)
@@ -238,8 +270,14 @@ class OverlayPainter {
             line[i] = at(points[i].X, points[i].Y);
         const double w = width * m_scale;
         StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
-        for (std::size_t i = 0; i + 1 < count || i == 0; ++i)
-            stroke.line(line[i], line[std::min(i + 1, count - 1)]);
+        // A piece drawn once more changes nothing: each is drawn once, however often the line
+        // runs along it.
+        SegmentSet drawn(count);
+        for (std::size_t i = 0; i + 1 < count || i == 0; ++i) {
+            const std::size_t j = std::min(i + 1, count - 1);
+            if (drawn.insert(points[i], points[j]))
+                stroke.line(line[i], line[j]);
+        }
         stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
