@@ -28,6 +28,22 @@ const stbtt_fontinfo& labelFont() {
 
 } // namespace
 
+int labelTextAdvance(std::string_view text, double em) {
+    const stbtt_fontinfo& font = labelFont();
+    const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(em));
+    double pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int codepoint = text[i] >= 32 && text[i] < 127 ? text[i] : '?';
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&font, codepoint, &advance, &bearing);
+        pen += static_cast<double>(advance) * scale;
+        if (i + 1 < text.size())
+            pen += static_cast<double>(stbtt_GetCodepointKernAdvance(&font, codepoint, text[i + 1])) *
+                   scale;
+    }
+    return static_cast<int>(std::lround(pen));
+}
+
 LabelText makeLabelText(std::string_view text, double em, double outline) {
     const stbtt_fontinfo& font = labelFont();
     const float scale = stbtt_ScaleForMappingEmToPixels(&font, static_cast<float>(em));
@@ -92,29 +108,35 @@ LabelText makeLabelText(std::string_view text, double em, double outline) {
             }
     }
 
-    // The outline: the letters grown by `outline` pixels, smooth at its edge.
+    // The outline: the letters grown by `outline` pixels, smooth at its edge. The margin
+    // leaves room for it all round, so no neighbour lies outside.
     label.outline.assign(label.letters.size(), 0);
-    const int reach = margin;
-    for (int y = 0; y < label.height; ++y)
-        for (int x = 0; x < label.width; ++x) {
-            // Even a faint edge of a letter gets a full outline beside it, so that no light
-            // edge runs into light ground.
-            const int here = std::min(255, 3 * label.letters[static_cast<std::size_t>(y) * w +
-                                                             static_cast<std::size_t>(x)]);
-            if (here == 0)
-                continue;
-            for (int dy = -reach; dy <= reach; ++dy)
-                for (int dx = -reach; dx <= reach; ++dx) {
-                    const int tx = x + dx, ty = y + dy;
-                    if (tx < 0 || ty < 0 || tx >= label.width || ty >= label.height)
-                        continue;
-                    const double weight =
-                        std::clamp(outline + 0.5 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-                    auto& to = label.outline[static_cast<std::size_t>(ty) * w +
-                                             static_cast<std::size_t>(tx)];
-                    to = std::max(to, static_cast<std::uint8_t>(std::lround(here * weight)));
-                }
+    struct Neighbour {
+        std::ptrdiff_t offset;
+        int weight; // 0..256
+    };
+    std::vector<Neighbour> neighbours;
+    const int reach = margin - 1;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double weight =
+                std::clamp(outline + 0.5 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            if (weight > 0)
+                neighbours.push_back({static_cast<std::ptrdiff_t>(dy) * label.width + dx,
+                                      static_cast<int>(weight * 256 + 0.5)});
         }
+    for (std::size_t i = 0; i < label.letters.size(); ++i) {
+        // Even a faint edge of a letter gets a full outline beside it, so that no light edge
+        // runs into light ground.
+        const int here = std::min(255, 3 * label.letters[i]);
+        if (here == 0)
+            continue;
+        for (const Neighbour& n : neighbours) {
+            auto& to = label.outline[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) +
+                                                              n.offset)];
+            to = std::max(to, static_cast<std::uint8_t>((here * n.weight + 128) >> 8));
+        }
+    }
     return label;
 }
 

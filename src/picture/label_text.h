@@ -26,6 +26,10 @@ struct LabelText {
 // beyond the letters.
 LabelText makeLabelText(std::string_view text, double em, double outline);
 
+// How far the pen moves over `text` at an em of `em` pixels: makeLabelText(...).advance,
+// without drawing.
+int labelTextAdvance(std::string_view text, double em);
+
 // Lays `label` onto the picture with its top left corner at (x, y), clipped to the picture.
 void paintLabelText(Image& image, const LabelText& label, int x, int y, Rgba letters,
                     Rgba outline);

@@ -31,6 +31,7 @@ class StrokeLayer {
   private:
     // Raises the coverage of a pixel to at least the given values.
     void cover(int row, int col, std::uint8_t outline, std::uint8_t stroke);
+    void markFull(int row, int col);
     std::size_t tileOf(int row, int col) const {
         return static_cast<std::size_t>(row / 8) * static_cast<std::size_t>(m_tilesAcross) +
                static_cast<std::size_t>(col / 8);
@@ -49,10 +50,16 @@ class StrokeLayer {
     // pixels, a word a tile (bit 8 * row + column within the tile), tile rows after another.
     int m_tilesAcross;
     std::vector<std::uint64_t> m_full;
-    // Coverage of a dot (outline, stroke) for each quarter-pixel offset, made on first use.
-    struct Stamp {
-        std::vector<std::uint8_t> outline, stroke;
+    // For each block of 8 x 8 tiles, how many of its tiles are full.
+    int m_blocksAcross;
+    std::vector<int> m_blockFull;
+    // Coverage of a dot (outline, stroke) for each quarter-pixel offset, made on first use:
+    // the pixels it touches, from the top left of a square m_stampSide pixels wide.
+    struct StampPixel {
+        int x, y;
+        std::uint8_t outline, stroke;
     };
+    using Stamp = std::vector<StampPixel>;
     std::vector<Stamp> m_stamps;
     int m_stampSide = 0;
     int m_top; // rows touched so far, for the final pass

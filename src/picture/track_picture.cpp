@@ -107,7 +107,7 @@ std::vector<std::uint16_t> shading(const TGRTrack& track) {
             const double lit = (1 + sy) / std::sqrt(1 + sx * sx + sy * sy); // 1 on flat ground
             const double soft = std::clamp(1 + 0.55 * (lit - 1), 0.72, 1.22);
             shade[static_cast<std::size_t>(y * kSide + x)] =
-                static_cast<std::uint16_t>(std::lround(soft * 256));
+                static_cast<std::uint16_t>(soft * 256 + 0.5); // positive: rounded
         }
     }
     return shade;
@@ -277,7 +277,7 @@ class OverlayPainter {
         l.rowHeight = static_cast<int>(std::lround(16 * s));
         int textWidth = 0;
         for (const char* text : kLegendTexts)
-            textWidth = std::max(textWidth, makeLabelText(text, kLegendEm * s, 0).advance);
+            textWidth = std::max(textWidth, labelTextAdvance(text, kLegendEm * s));
         l.columnWidth = static_cast<int>(std::lround(sampleWidth(s))) + 2 * l.pad + textWidth;
         const int rows = (kLegendEntries + columns - 1) / columns;
         l.width = l.pad + columns * l.columnWidth;
@@ -416,18 +416,19 @@ class OverlayPainter {
         m_canvas.convexPolygon(shape(8 * m_scale), colour);
     }
 
+    // White lines, the last (the start/finish line) chequered.
     void gates() {
         const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
-        for (std::size_t i = 0; i < count; ++i) {
+        if (count == 0)
+            return;
+        StrokeLayer lines(m_size, m_size, 1.4 * m_scale, 3.2 * m_scale);
+        for (std::size_t i = 0; i + 1 < count; ++i) {
             const TGate& g = m_track.Gates[i];
-            const Point a = at(g.X1, g.Y1), b = at(g.X2, g.Y2);
-            if (i + 1 == count)
-                chequered(a, b);
-            else {
-                m_canvas.line(a, b, 3.2 * m_scale, kOutline);
-                m_canvas.line(a, b, 1.4 * m_scale, kGate);
-            }
+            lines.line(at(g.X1, g.Y1), at(g.X2, g.Y2));
         }
+        lines.paintOnto(m_image, kGate, kOutline);
+        const TGate& last = m_track.Gates[count - 1];
+        chequered(at(last.X1, last.Y1), at(last.X2, last.Y2));
     }
 
     // Each checkpoint's number beyond one of its ends, away from the track: the first end
