@@ -7,7 +7,9 @@
 namespace mc {
 
 // The failure in the command line's English, naming the file and what is wrong:
-// "Oval.trk: cannot read: the file ends inside the cell map".
-std::string failureText(const TrackError& error);
+// "Oval.trk: cannot read: the file ends inside the cell map". In a dry run, a failure to
+// create the output is what the real run would fail on: "Oval M.trk: would fail: not a
+// regular file".
+std::string failureText(const TrackError& error, bool dryRun = false);
 
 } // namespace mc

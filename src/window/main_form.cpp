@@ -123,6 +123,9 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
     case ConversionOutcome::Kind::Written:
         report.written.push_back(displayName(outcome.output.filename()));
         break;
+    case ConversionOutcome::Kind::IsSource: // not replaced: it stays as it was, and the batch goes on
+        ++report.kept;
+        break;
     case ConversionOutcome::Kind::Kept:
         ++report.kept;
         // A Cancel from an earlier run is asked anew before a file is kept, so this one is
@@ -144,10 +147,15 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             // One file: an earlier Yes to All or No to All still answers for it.
             report.chosen = 1;
             current = paths::absolute(typed);
+            m_converter.setRunSources({paths::toFsPath(current)});
             transform(current, report);
         } else {
             m_converter.setLastAnswer(Answer::None);
             report.chosen = OpenDialog1.Files.size();
+            std::vector<std::filesystem::path> sources;
+            for (const std::string& file : OpenDialog1.Files)
+                sources.push_back(paths::toFsPath(file));
+            m_converter.setRunSources(sources);
             for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
                 current = OpenDialog1.Files[i];
                 OpenDialog1.FileName = current;

@@ -568,3 +568,47 @@ TEST_F(MainForm, DropWithoutTracksOfOneFolderIsRefusedAndChangesNothing) {
 
 } // namespace
 } // namespace mc
+
+namespace mc {
+namespace {
+
+TEST_F(MainForm, PreviewReopenedAfterPagingShowsTheFirstTrack) {
+    auto w = settledWindow();
+    const Names chosen = tracks({"a.trk", "b.trk", "c.trk"});
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    w->BtPreviewClick();
+    w->PreviewStep(+1);
+    w->PreviewStep(+1);
+    ASSERT_EQ(view.previews.back().position, "3 / 3");
+    w->PreviewClosed();
+    w->BtPreviewClick();
+    EXPECT_EQ(view.previews.back().fileName, chosen[0]);
+    EXPECT_EQ(view.previews.back().position, "1 / 3");
+    w->PreviewStep(+1);
+    EXPECT_EQ(view.previews.back().fileName, chosen[1]);
+}
+
+// "a M.trk" is chosen too: converting a.trk would replace it. It is kept as it was, and the
+// batch goes on to convert it in turn.
+TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
+    auto w = settledWindow();
+    const Names chosen = {track("a.trk"), track("a M.trk", 0x103), track("b.trk")};
+    const std::string before = readText("a M.trk");
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    view.mirroring = true;
+    view.path = "several; names";
+    view.overwriteAnswers = {Answer::YesToAll};
+    writeText("b M.trk", "old b");
+    w->BtExecuteClick();
+    EXPECT_EQ(readText("a M.trk"), before);
+    EXPECT_TRUE(exists("a M MU.trk"));
+    EXPECT_NE(readText("b M.trk"), "old b");
+    EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk");
+}
+
+} // namespace
+} // namespace mc
