@@ -356,4 +356,12 @@ TGRTrack randomLinesTrack() {
     return t;
 }
 
+TGRTrack zigzagTrack() {
+    TGRTrack t = worstCaseTrack();
+    constexpr TPathPoint corners[] = {{0, 0}, {1023, 1023}, {1023, 0}, {0, 1023}};
+    for (std::size_t k = 0; k < t.PathA.size(); ++k)
+        t.PathA[k] = corners[k % 4];
+    return t;
+}
+
 } // namespace mc::bench

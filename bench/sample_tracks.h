@@ -41,5 +41,8 @@ TGRTrack worstCaseTrack();
 // The same with its 65535 racing line points thrown all over the map: 65535 long lines
 // across each other, which no track builder makes.
 TGRTrack randomLinesTrack();
+// The same with a racing line that zigzags from corner to corner of the map: top left,
+// bottom right, top right, bottom left, and again, 65535 points.
+TGRTrack zigzagTrack();
 
 } // namespace mc::bench

@@ -2,10 +2,12 @@
 # Installs the Debian 12 packages that building, running and testing need; skips those
 # already installed. Usage: scripts/setup.sh [run|test]   (default: test, which is all)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 profile=${1:-test}
 
 build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libsimpleini-dev libstb-dev qt6-base-dev
+       fonts-dejavu-core
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev time clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool imagemagick
@@ -30,10 +32,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}" </dev/null
+apt_get update -qq
+apt_get install -y -qq "${missing[@]}" </dev/null

@@ -1,6 +1,6 @@
 #include "batch_run.h"
 
-#include "failure_text.h"
+#include "convert/failure_text.h"
 #include "terminal_text.h"
 #include "track/track_error.h"
 

@@ -3,7 +3,7 @@
 #include "batch_run.h"
 #include "cli_host.h"
 #include "convert/converter.h"
-#include "failure_text.h"
+#include "convert/failure_text.h"
 #include "picture_command.h"
 #include "terminal_text.h"
 #include "track/track_error.h"

@@ -1,4 +1,4 @@
-#include "failure_text.h"
+#include "convert/failure_text.h"
 
 #include <system_error>
 
