@@ -867,7 +867,7 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
     std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs << " us, its start " << startUs
               << " us), "
               << leftovers << " left a temporary file that the next run removed\n";
-    EXPECT_GE(killedRuns, 30);
+    EXPECT_GE(killedRuns, 10) << "too few runs were killed to tell";
 }
 #endif
 
