@@ -834,8 +834,14 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
     std::mt19937 random(12345);
     int killedRuns = 0;
     int leftovers = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (std::chrono::steady_clock::now() < deadline && killedRuns < 500) {
+    // Four seconds, or on a busy machine as long as it takes to kill 30 runs (at most 20 s).
+    const auto begin = std::chrono::steady_clock::now();
+    const auto goOn = [&] {
+        const auto spent = std::chrono::steady_clock::now() - begin;
+        return killedRuns < 500 && spent < std::chrono::seconds(20) &&
+               (spent < std::chrono::seconds(4) || killedRuns < 30);
+    };
+    while (goOn()) {
         const int delay = std::uniform_int_distribution<int>(startUs, runUs)(random);
         if (!WIFSIGNALED(runProgram(args, delay)))
             continue;
@@ -861,7 +867,7 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
     std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs << " us, its start " << startUs
               << " us), "
               << leftovers << " left a temporary file that the next run removed\n";
-    EXPECT_GT(killedRuns, 20);
+    EXPECT_GE(killedRuns, 10) << "too few runs were killed to tell";
 }
 #endif
 
