@@ -60,7 +60,7 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
 
 MainWindow::~MainWindow() {
     // The threads drawing for the preview end before what they report to goes.
-    m_form.PreviewClosed();
+    m_form.previewClosed();
     while (m_working > 0)
         Sleep(10);
     m_preview.reset();

@@ -94,7 +94,7 @@ void PreviewWindow::buildControls() {
     LbAfter = label(SS_CENTER);
     LbError = label(SS_CENTER);
     LbOutputCaption = label(SS_LEFTNOWORDWRAP);
-    SetWindowTextW(LbOutputCaption, L"Execute:");
+    setText(LbOutputCaption, form::kPreview.output);
     LbOutput = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
     LbAuthorCaption = label(SS_LEFTNOWORDWRAP);
     setText(LbAuthorCaption, form::kPreview.author);
@@ -265,7 +265,7 @@ void PreviewWindow::paint() {
                 SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
                 SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
                 SetBkMode(dc, OPAQUE);
-                const std::wstring drawing = widen(kDrawingText);
+                const std::wstring drawing = platform::widen(kDrawingText);
                 DrawTextW(dc, drawing.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
         }
@@ -312,7 +312,7 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == kResizeTimer) {
             KillTimer(m_window, kResizeTimer);
             if (IsWindowVisible(m_window) && pictureSide() != m_drawnSide)
-                m_form.PreviewResized();
+                m_form.previewResized();
         }
         return 0;
     case WM_PAINT:
