@@ -90,6 +90,7 @@ public:
     {
     }
 
+    std::uint64_t position() const noexcept { return m_handedOn + m_out.size(); }
     void u8(std::uint8_t v)
     {
         m_out.push_back(v);
@@ -153,6 +154,7 @@ public:
     {
         if (m_sink && !m_out.empty()) {
             m_sink->put(m_out);
+            m_handedOn += m_out.size();
             m_out.clear();
         }
     }
@@ -167,6 +169,7 @@ private:
     std::vector<std::uint8_t>& m_out;
     ByteSink* m_sink;
     std::size_t m_chunk;
+    std::uint64_t m_handedOn = 0;
 };
 
 } // namespace mc
