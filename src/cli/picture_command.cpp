@@ -4,6 +4,7 @@
 #include "cli_host.h"
 #include "convert/converter.h"
 #include "convert/output_name.h"
+#include "platform/fs_path.h"
 #include "track/layout.h"
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
@@ -34,7 +35,7 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
     converter.setLastAnswer(answerGivenInAdvance(options));
     std::vector<fs::path> sources;
     for (const auto& file : files)
-        sources.push_back(pathFromUtf8(file));
+        sources.push_back(platform::pathFromUtf8(file));
     converter.setRunSources(sources);
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.LoadTransformed(source);
