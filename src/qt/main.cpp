@@ -5,6 +5,7 @@
 #include "main_window.h"
 
 #include "window/app_config.h"
+#include "window/command_line.h"
 #include "window/error_text.h"
 
 #include "version.h"
@@ -13,6 +14,8 @@
 #include <QCommandLineParser>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,13 @@ void answerHelpOrVersion(int& argc, char** argv) {
                        "The command line converter is circuiteer."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("names"),
+        QStringLiteral("Tracks (.trk) of one folder, or a folder for the tracks in it, to open: "
+                       "they become the chosen files and the preview opens on the first. "
+                       "Started with names, the program reads MarrowgateCircuiteer.ini in its "
+                       "own folder, else in the working directory."),
+        QStringLiteral("[TRACK|FOLDER]..."));
     parser.parse(QCoreApplication::arguments());
     if (parser.isSet(help))
         parser.showHelp(0);
@@ -60,9 +70,17 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
     mc::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
 
+    // Qt has taken its own options (-platform...) out of the arguments by now.
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        arguments.push_back(argument.toStdString());
+    const std::vector<std::string> names =
+        mc::enterCommandLine(arguments, QCoreApplication::applicationDirPath().toStdString());
+
     mc::MainWindow mainWindow; // first: runs FormCreate before any window shows
     mc::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"
     mainWindow.setAboutBox(&aboutBox);
     mainWindow.show();
+    mainWindow.form().openNames(names); // the preview, if any, beside the window shown
     return QApplication::exec();
 }
