@@ -193,9 +193,11 @@ Image surfaceImage(const TGRTrack& track, int size) {
 class OverlayPainter {
   public:
     OverlayPainter(const TGRTrack& track, Image& image)
-        : m_track(track), m_image(image), m_canvas(image), m_size(image.width),
-          m_scale(std::max(image.width / 512.0, 0.6)),
-          m_textScale(std::max(1, image.width / 512)) {}
+        : OverlayPainter(track, image, std::max(image.width / 512.0, 0.6),
+                         std::max(1, image.width / 512)) {}
+    OverlayPainter(const TGRTrack& track, Image& image, double scale, int textScale)
+        : m_track(track), m_image(image), m_canvas(image), m_size(image.width), m_scale(scale),
+          m_textScale(textScale) {}
 
     void paint(bool legend) {
         objects();
@@ -382,31 +384,37 @@ class OverlayPainter {
         m_canvas.text(x + pad, y + pad, text, m_textScale, kLabelText);
     }
 
-    // The legend goes into the corner where it hides the fewest marks.
-    void legend() {
-        struct Entry {
-            const char* text;
-            int kind;
-        };
-        constexpr Entry entries[] = {{"RACING LINE", 0},  {"PIT LANE", 1}, {"CHECKPOINT", 2},
-                                     {"START/FINISH", 3}, {"GRID", 4},     {"PIT CREW", 5},
-                                     {"OBJECT", 6}};
-        const int s = m_textScale, rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
+  public:
+    struct LegendLayout {
+        int columns = 1;
+        int width = 0;  // the box
+        int height = 0;
+    };
+    static constexpr int kLegendEntries = 7;
+
+    // The legend box for a text scale, its entries in `columns` columns.
+    static LegendLayout legendLayout(int s, int columns) {
+        const int rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
         int textWidth = 0;
-        for (const Entry& e : entries)
-            textWidth = std::max(textWidth, Canvas::textWidth(e.text, s));
-        const int w = pad * 3 + sample + textWidth,
-                  h = pad * 2 + rowHeight * static_cast<int>(std::size(entries)) - 4 * s;
-        const int margin = 4 * s;
-        const int x0 = chooseCorner(w + margin, h + margin) % 2 == 0 ? margin : m_size - w - margin;
-        const int y0 = m_corner / 2 == 0 ? margin : m_size - h - margin;
-        m_canvas.box(x0, y0, w, h, kLegendBox);
-        for (std::size_t i = 0; i < std::size(entries); ++i) {
-            const int y = y0 + pad + static_cast<int>(i) * rowHeight;
-            const Point a{x0 + pad + 1.0 * s, y + 3.5 * s},
-                b{x0 + pad + sample - 1.0 * s, y + 3.5 * s};
+        for (const char* text : kLegendTexts)
+            textWidth = std::max(textWidth, Canvas::textWidth(text, s));
+        const int rows = (kLegendEntries + columns - 1) / columns;
+        return {columns, pad + columns * (2 * pad + sample + textWidth),
+                pad * 2 + rowHeight * rows - 4 * s};
+    }
+
+    // The legend box with its top left corner at (x0, y0).
+    void legendAt(int x0, int y0, const LegendLayout& layout, int s, Rgba box) {
+        const int rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
+        const int columnWidth = (layout.width - pad) / layout.columns;
+        const int rows = (kLegendEntries + layout.columns - 1) / layout.columns;
+        m_canvas.box(x0, y0, layout.width, layout.height, box);
+        for (int i = 0; i < kLegendEntries; ++i) {
+            const int x = x0 + pad + (i / rows) * columnWidth;
+            const int y = y0 + pad + (i % rows) * rowHeight;
+            const Point a{x + 1.0 * s, y + 3.5 * s}, b{x + sample - 1.0 * s, y + 3.5 * s};
             const Point mid{(a.x + b.x) / 2, a.y};
-            switch (entries[i].kind) {
+            switch (i) {
             case 0:
                 m_canvas.line(a, b, 2.0 * s, kRacingLine);
                 arrowHead(mid, {1, 0}, kRacingLine);
@@ -431,8 +439,23 @@ class OverlayPainter {
                 m_canvas.disc(mid, 2.4 * s, kObjectRing);
                 m_canvas.disc(mid, 1.6 * s, kObject);
             }
-            m_canvas.text(x0 + 2 * pad + sample, y, entries[i].text, s, kLabelText);
+            m_canvas.text(x + pad + sample, y, kLegendTexts[i], s, kLabelText);
         }
+    }
+
+  private:
+    static constexpr const char* kLegendTexts[kLegendEntries] = {
+        "RACING LINE", "PIT LANE", "CHECKPOINT", "START/FINISH", "GRID", "PIT CREW", "OBJECT"};
+
+    // The legend goes into the corner where it hides the fewest marks.
+    void legend() {
+        const int s = m_textScale;
+        const LegendLayout layout = legendLayout(s, 1);
+        const int w = layout.width, h = layout.height;
+        const int margin = 4 * s;
+        const int x0 = chooseCorner(w + margin, h + margin) % 2 == 0 ? margin : m_size - w - margin;
+        const int y0 = m_corner / 2 == 0 ? margin : m_size - h - margin;
+        legendAt(x0, y0, layout, s, kLegendBox);
     }
 
     // 0 top left, 1 top right, 2 bottom left, 3 bottom right; remembered in m_corner.
@@ -488,6 +511,22 @@ Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
 
 Image renderTrack(const TGRTrack& track, int size) {
     return renderTrack(track, PictureOptions{size, true, size >= 384});
+}
+
+Image renderLegend(int width, double labelScale) {
+    if (width < 1 || width > kMaxPictureSize)
+        throw std::invalid_argument("legend width " + std::to_string(width) +
+                                    " is not within 1.." + std::to_string(kMaxPictureSize));
+    const int s = std::max(1, static_cast<int>(std::lround(labelScale)));
+    int columns = OverlayPainter::kLegendEntries;
+    while (columns > 1 && OverlayPainter::legendLayout(s, columns).width > width)
+        --columns;
+    const auto layout = OverlayPainter::legendLayout(s, columns);
+    Image image(width, layout.height, kLabelBox);
+    const TGRTrack empty;
+    OverlayPainter painter(empty, image, s, s);
+    painter.legendAt(0, 0, layout, s, kLabelBox);
+    return image;
 }
 
 } // namespace mc

@@ -27,11 +27,21 @@ struct PictureOptions {
     int size = kPictureSize; // the picture is size x size pixels, 1..kMaxPictureSize
     bool overlays = true;    // lines, checkpoints, grid, pit crews, objects
     bool legend = true;      // drawn only with the overlays
+    // Device pixels per 96-dpi pixel: label and legend text keep their size in
+    // device-independent pixels times this, whatever `size` is.
+    double labelScale = 1.0;
 };
 
 // Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
 Image renderTrack(const TGRTrack& track, const PictureOptions& options);
 // With overlays; the legend from 384 pixels up, where it leaves enough of the map in view.
 Image renderTrack(const TGRTrack& track, int size = kPictureSize);
+
+// The legend alone, as a strip `width` pixels wide and as high as its rows need, for a
+// window that shows it beside pictures drawn without one. Text sizes as in renderTrack.
+// Throws std::invalid_argument for a width outside 1..kMaxPictureSize.
+Image renderLegend(int width, double labelScale = 1.0);
+
+// Both functions may run on several threads at once.
 
 } // namespace mc

@@ -348,5 +348,23 @@ TEST(TrackPictureTest, SizeOutsideTheRangeIsRefused) {
         EXPECT_THROW(renderTrack(track, size), std::invalid_argument) << size;
 }
 
+// The legend strip for a window: the width asked for, a few rows high, light text on dark.
+TEST(TrackPictureTest, LegendStripHasTheWidthAskedForAndGrowsWithTheLabelScale) {
+    for (const int width : {200, 512, 1100}) {
+        const Image strip = renderLegend(width, 1.0);
+        EXPECT_EQ(strip.width, width);
+        EXPECT_GT(strip.height, 8);
+        EXPECT_LE(strip.height, 120) << width;
+        const Image large = renderLegend(width, 2.0);
+        EXPECT_GT(large.height, strip.height) << width;
+        int light = 0;
+        for (int y = 0; y < strip.height; ++y)
+            for (int x = 0; x < strip.width; ++x)
+                light += strip.at(x, y) == kWhite;
+        EXPECT_GT(light, 100) << width;
+    }
+    EXPECT_THROW(renderLegend(0, 1.0), std::invalid_argument);
+}
+
 } // namespace
 } // namespace mc
