@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <exception>
 #include <string>
@@ -50,8 +51,9 @@ void answerHelpOrVersion(int& argc, char** argv) {
         QStringLiteral("names"),
         QStringLiteral("Tracks (.trk) of one folder, or a folder for the tracks in it, to open: "
                        "they become the chosen files and the preview opens on the first. "
-                       "Started with names, the program reads MarrowgateCircuiteer.ini in its "
-                       "own folder, else in the working directory."),
+                       "Started with names, the program reads MarrowgateCircuiteer.ini in the "
+                       "folder the desktop menu starts it in (the home folder; on Windows its "
+                       "own folder), else in the working directory."),
         QStringLiteral("[TRACK|FOLDER]..."));
     parser.parse(QCoreApplication::arguments());
     if (parser.isSet(help))
@@ -74,8 +76,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         arguments.push_back(argument.toStdString());
-    const std::vector<std::string> names =
-        mc::enterCommandLine(arguments, QCoreApplication::applicationDirPath().toStdString());
+    const std::vector<std::string> names = mc::enterCommandLine(
+        arguments, mc::menuStartFolder(QCoreApplication::applicationDirPath().toStdString(),
+                                       QDir::homePath().toStdString()));
 
     mc::MainWindow mainWindow; // first: runs FormCreate before any window shows
     mc::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"

@@ -52,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     InitCommonControlsEx(&controls);
 
     // Names on the command line are made full here, before the settings file is read.
-    const std::vector<std::string> names = mc::enterCommandLine(commandLineArguments(), programFolder());
+    const std::vector<std::string> names = mc::enterCommandLine(commandLineArguments(), mc::menuStartFolder(programFolder(), ""));
 
     const mc::win32::FormStyle style;
     // First the main window, whose creation reads the settings file (and on a first start

@@ -20,14 +20,23 @@ std::vector<std::string> commandLineNames(const std::vector<std::string>& argume
     return names;
 }
 
+std::string menuStartFolder([[maybe_unused]] const std::string& programFolder,
+                            [[maybe_unused]] const std::string& homeFolder) {
+#ifdef _WIN32
+    return programFolder;
+#else
+    return homeFolder;
+#endif
+}
+
 std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,
-                                          const std::string& programFolder) {
+                                          const std::string& settingsFolder) {
     std::vector<std::string> names;
     for (const std::string& name : commandLineNames(arguments))
         names.push_back(paths::absolute(name));
-    if (!names.empty() && !programFolder.empty()) {
+    if (!names.empty() && !settingsFolder.empty()) {
         std::error_code ignored; // the settings file is then read where the start left us
-        std::filesystem::current_path(paths::toFsPath(programFolder), ignored);
+        std::filesystem::current_path(paths::toFsPath(settingsFolder), ignored);
     }
     return names;
 }

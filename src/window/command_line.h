@@ -1,8 +1,9 @@
 #pragma once
 // The window's command line, `marrowgate-circuiteer [TRACK|FOLDER]...`: tracks and folders
 // to open, taken as a drop onto the window is. A start with names reads the settings file in
-// the program's own folder, which is also where the Start menu and the file manager start
-// it; a start without names reads it in the working directory, as ever.
+// the folder the system's menu starts the program in, so that a start from the menu and one
+// from the file manager share it; a start without names reads it in the working directory,
+// as ever.
 
 #include "window/track_preview.h"
 
@@ -17,11 +18,17 @@ namespace mc {
 // ignored), and every argument after "--" is a name.
 std::vector<std::string> commandLineNames(const std::vector<std::string>& arguments);
 
+// The folder the system's menu starts the program in. On Windows the program's own folder:
+// the setup's Start-menu shortcut starts it there, and a double-click on the program does too.
+// Elsewhere the home folder: desktop menus start programs there (and the program's own folder,
+// /usr/bin, is no place for a user's file).
+std::string menuStartFolder(const std::string& programFolder, const std::string& homeFolder);
+
 // Run once at start, before the window reads its settings file: makes the names among the
 // arguments full against the working directory and returns them; when there are any and
-// `programFolder` is not empty, the working directory then becomes `programFolder`.
+// `settingsFolder` (menuStartFolder) is not empty, the working directory then becomes it.
 std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,
-                                          const std::string& programFolder);
+                                          const std::string& settingsFolder);
 
 // The preview page for a name that yields no track by itself: the loader's error for a
 // missing file, else (a file that is no .trk, a folder without tracks) why it is no track.

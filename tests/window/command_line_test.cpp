@@ -34,7 +34,16 @@ TEST(CommandLineNames, OptionsAreNoNamesUntilDoubleDash) {
         EXPECT_EQ(commandLineNames(arguments), names);
 }
 
-// The start folder holds a settings file, the program's folder "prog" another one, "tracks"
+TEST(MenuStartFolder, IsTheProgramsFolderOnWindowsAndTheHomeFolderElsewhere) {
+#ifdef _WIN32
+    EXPECT_EQ(menuStartFolder("C:\\Programs\\MC", "C:\\Users\\me"), "C:\\Programs\\MC");
+#else
+    EXPECT_EQ(menuStartFolder("/usr/bin", "/home/me"), "/home/me");
+#endif
+}
+
+// The start folder holds a settings file, the folder the menu starts the program in, "prog",
+// another one, "tracks"
 // and "other" the tracks.
 class CommandLine : public ::testing::Test {
   protected:
@@ -91,7 +100,7 @@ TEST_F(CommandLine, WithoutNamesTheSettingsFileIsTheStartFoldersAndNothingIsChos
     }
 }
 
-TEST_F(CommandLine, NamesAreExpandedInTheStartFolderThenTheProgramsSettingsFileIsRead) {
+TEST_F(CommandLine, NamesAreExpandedInTheStartFolderThenTheMenuFoldersSettingsFileIsRead) {
     auto w = start({"tracks/b.trk", at("tracks", "a.trk")});
     EXPECT_EQ(w->OpenDialog1.InitialDir, "D:\\Program\\Tracks");
     EXPECT_EQ(w->OpenDialog1.Files, (Names{at("tracks", "b.trk"), at("tracks", "a.trk")}));
@@ -113,7 +122,7 @@ TEST_F(CommandLine, NamesAreExpandedInTheStartFolderThenTheProgramsSettingsFileI
     EXPECT_TRUE(fs::exists(paths::toFsPath(at("tracks", "b M.trk"))));
 }
 
-TEST_F(CommandLine, FirstStartWithANameStoresTheGameBesideTheProgram) {
+TEST_F(CommandLine, FirstStartWithANameStoresTheGameInTheMenusFolder) {
     fs::remove("prog/MarrowgateCircuiteer.ini");
     fs::create_directory("GR");
     writeText("GR/GeneRally.exe", "MZ");
