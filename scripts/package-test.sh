@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
 
 if [ "${PACKAGES_BUILT:-0}" != 1 ]; then
   scripts/package.sh
@@ -19,36 +20,18 @@ version=$(dpkg-deb -f "$deb" Version)
 version=${version%-*}
 package=marrowgate-circuiteer
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
-fi
-
 work=$(mktemp -d)
 installed_here=()
 cleanup() {
   if [ ${#installed_here[@]} -gt 0 ]; then
     echo "package-test: removing ${installed_here[*]}"
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null || true
+    apt_get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null || true
   fi
+  stop_xvfb
   WINEPREFIX=$root/build/windows/wineprefix wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok:     $what"
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $what"
-    failed=$((failed + 1))
-  fi
-}
 
 # A seed track of the fuzz corpus, written by the test fixture (format 0x102).
 track=fuzz/corpus/load_track/v102.trk
@@ -79,7 +62,7 @@ installed_packages() {
 packages_before=$(installed_packages)
 # Slim images tell dpkg to leave manual pages and documents out; this package brings them back.
 installed_here=("$package") # from here on, the cleanup purges it
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+apt_get install -y -qq \
   -o "Dpkg::Options::=--path-include=/usr/share/man/man1/*circuiteer*" \
   -o "Dpkg::Options::=--path-include=/usr/share/doc/$package/*" \
   "./$deb" </dev/null >"$work/install.log" 2>&1 || cat "$work/install.log"
@@ -129,26 +112,19 @@ window_opens() {
   # A settings file that knows the game's folder, so the main window opens directly.
   mkdir -p "$work/window"
   printf '[DIR]\nPath=%s/\n' "$work/window" >"$work/window/MarrowgateCircuiteer.ini"
-  # xvfb-run -a can lose a free display number to another X server starting at the same
-  # moment: then the window cannot connect, and the next attempt takes another number.
-  for _ in 1 2 3; do
-    (cd "$work/window" && QT_QPA_PLATFORM=xcb xvfb-run -a bash -c '
-      /usr/bin/marrowgate-circuiteer 2>/dev/null & app=$!
-      for _ in $(seq 100); do
-        if xdotool search --onlyvisible --name "^MarrowgateCircuiteer\$" >/dev/null 2>&1; then
-          kill $app; exit 0
-        fi
-        kill -0 $app 2>/dev/null || exit 1
-        sleep 0.1
-      done
-      kill $app; exit 1') && return 0
-  done
-  return 1
+  start_xvfb "$work" 1024x768x24 || return 1
+  (cd "$work/window" && QT_QPA_PLATFORM=xcb exec /usr/bin/marrowgate-circuiteer 2>/dev/null) &
+  local app=$! opened=1
+  find_window MarrowgateCircuiteer 100 >/dev/null && opened=0
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  stop_xvfb
+  return "$opened"
 }
-check "the installed window opens (xvfb-run)" window_opens
+check "the installed window opens (Xvfb)" window_opens
 
 # --- removed again ---------------------------------------------------------------------
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null
+apt_get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null
 installed_here=()
 gone() {
   ! installed &&
@@ -169,7 +145,7 @@ zip_holds() {
 }
 check "the zip holds both programs, README.txt, LICENSE.txt and no DLL" zip_holds
 
-export WINEDEBUG=-all WINEPREFIX=$root/build/windows/wineprefix WINEDLLOVERRIDES="mscoree,mshtml="
+wine_env "$root/build/windows/wineprefix"
 unset DISPLAY
 mkdir -p "$(dirname "$WINEPREFIX")"
 wineboot -i >/dev/null 2>&1 || true
@@ -186,5 +162,4 @@ wine_convert() {
 check "circuiteer.exe converts a track under wine" wine_convert
 
 echo
-echo "package tests: $passed tests passed, $failed tests failed out of $((passed + failed))"
-[ "$failed" -eq 0 ]
+tests_summary "package tests"

@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
 out=$(realpath -m "${1:-docs}")
 program=$root/build/dev/src/qt/marrowgate-circuiteer
 make_circuit=$root/build/dev/tests/make_circuit
@@ -15,32 +16,18 @@ mkdir -p "$out"
 work=$(mktemp -d)
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb "$work" 1600x900x24
 
 # A settings file, so the first-start question does not come up, and a track to convert.
 printf '[DIR]\nPath=%s/\n' "$work" > "$work/MarrowgateCircuiteer.ini"
 "$make_circuit" "$work/Hillside.trk"
 (cd "$work" && QT_QPA_PLATFORM=xcb exec "$program") &
 app_pid=$!
-
-find_window() {
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 main_id=$(find_window MarrowgateCircuiteer) || { echo "screenshot: the main window did not open" >&2; exit 1; }
 sleep 0.5

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing need; skips those
 # already installed. Usage: scripts/setup.sh [run|test]   (default: test, which is all)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 profile=${1:-test}
 
@@ -30,10 +31,5 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}" </dev/null
+apt_get update -qq
+apt_get install -y -qq "${missing[@]}" </dev/null

@@ -6,6 +6,7 @@
 # tested as installed, and the fuzz target for 60 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh # count_tests adds each stage's numbers to passed and failed
 
 scripts/setup.sh test
 
@@ -13,25 +14,6 @@ scripts/setup.sh test
 export QT_QPA_PLATFORM=offscreen
 
 step() { echo; echo "=== $* ==="; }
-
-# Runs ctest and adds its counts to the totals printed at the end.
-passed=0
-failed=0
-count_tests() {
-  local log
-  log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
-  rm -f "$log"
-  if [ -n "$line" ]; then
-    local total fails
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    fails=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + total - fails))
-    failed=$((failed + fails))
-  fi
-}
 
 step "build and test (dev)"
 cmake --preset dev

@@ -10,6 +10,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/lib.sh
 
 # Never hangs: the whole run is limited, and the cleanup below still runs on the timeout.
 if [ -z "${MC_E2E_INNER:-}" ]; then
@@ -30,42 +31,23 @@ for file in "$program" "$circuiteer" "$track" "$make_circuit"; do
 done
 mkdir -p "$shots"
 
-export WINEDEBUG=-all
-export WINEPREFIX=$build/wineprefix
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no questions about Mono or Gecko
+wine_env "$build/wineprefix"
 
 work=$(mktemp -d)
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 124' TERM INT
 
-passed=0
-failed=0
-check() { # check NAME COMMAND...: one test
-  if "${@:2}"; then
-    echo "PASS: $1"
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $1"
-    failed=$((failed + 1))
-  fi
-}
 finish() {
-  echo "win32-e2e: $passed tests passed, $failed tests failed out of $((passed + failed))"
-  [ "$failed" -eq 0 ]
+  tests_summary win32-e2e
   exit $?
 }
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-x_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "win32-e2e: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb "$work" 1280x800x24 || exit 2
 
 # With no window manager, wine draws the frames itself, so screenshots show title bars and the
 # windows' X geometry is their outer size.
@@ -77,25 +59,7 @@ wineserver -w
 main_dx=4 main_dy=23
 about_dx=3 about_dy=22
 
-# A window by its exact title, visible; waits up to 30 seconds (or $2 tenths of a second).
-find_window() {
-  local id
-  for _ in $(seq "${2:-300}"); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "win32-e2e: no window \"$1\"" >&2
-  return 1
-}
-# Waits until no visible window has the title.
-gone() {
-  for _ in $(seq 300); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Windows by title: find_window TITLE [TENTHS] and window_gone TITLE (scripts/lib.sh).
 wait_for_file() {
   for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.1; done
   return 1
@@ -132,7 +96,7 @@ ini_written() {
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 5 "$(winpath "$work/game/GeneRally.exe")"
   xdotool key Return
-  gone Open || return 1
+  window_gone Open || return 1
   wait_for_file "$work/start/MarrowgateCircuiteer.ini" || return 1
   grep -qxF "Path=$(winpath "$work/game/")" <(tr -d '\r' <"$work/start/MarrowgateCircuiteer.ini")
 }
@@ -180,7 +144,7 @@ kept() {
   [ -n "$question" ] || return 1
   import -window "$question" "$shots/windows-overwrite-question.png"
   press "$question" Escape
-  gone Warnung || return 1
+  window_gone Warnung || return 1
   [ "$(stat -c '%Y.%y %s' "$output")" = "$before" ] && cmp -s "$output" "$work/before.trk"
 }
 check "a second Execute asks \"Warnung\" and Escape keeps the file" kept
@@ -193,7 +157,7 @@ about_round() {
   sleep 0.5
   import -window "$about" "$shots/windows-about-box.png"
   click_about "$about" 125 132    # "Okay" (88,120, 75 x 25)
-  gone About
+  window_gone About
 }
 check "\"?\" opens \"About\" and \"Okay\" closes it" about_round
 
@@ -206,7 +170,7 @@ about_keys() {
   sleep 1
   xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || return 1
   press "$about" Return
-  gone About
+  window_gone About
 }
 check "Escape leaves the About box open, Enter on \"Okay\" closes it" about_keys
 
@@ -307,11 +271,11 @@ press_preview() {
 preview_closes() {
   [ -n "$preview" ] || return 1
   press_preview Escape
-  gone Preview || return 1
+  window_gone Preview || return 1
   click_main "$main" 36 134       # and "Preview" opens it again
   preview=$(find_window Preview) || return 1
   press_preview Escape
-  gone Preview
+  window_gone Preview
 }
 check "Escape closes the preview window and \"Preview\" opens it again" preview_closes
 # Two tracks chosen with "...": "Next >" (557,8, 75 x 23) shows the other one, "< Previous"
@@ -327,7 +291,7 @@ preview_steps() {
   sleep 0.5
   xdotool type --delay 5 '"Circuit.trk" "Oval.trk"'
   xdotool key Return
-  gone Open || return 1
+  window_gone Open || return 1
   click_main "$main" 36 134
   preview=$(find_window Preview) || return 1
   sleep 1
@@ -342,7 +306,7 @@ preview_steps() {
     [ "$(differing "$work/first.png" "$work/again.png")" = 0 ] || return 1
   width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
   xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
-  gone Preview
+  window_gone Preview
 }
 check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
 

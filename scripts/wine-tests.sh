@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export WINEDEBUG=-all
-export WINEPREFIX=$PWD/build/windows/wineprefix
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no questions about Mono or Gecko
+source scripts/lib.sh
+
+wine_env "$PWD/build/windows/wineprefix"
 unset DISPLAY
 
 # Booted first and stopped afterwards, so that ctest neither waits for the prefix nor for a

@@ -1,19 +1,20 @@
 #include "batch_run.h"
 
-#include "failure_text.h"
+#include "convert/failure_text.h"
+#include "terminal_text.h"
 #include "track/track_error.h"
 
 namespace mc {
 
-void reportFailure(std::ostream& err, const std::string& file, const std::exception& e) {
+void reportFailure(std::ostream& err, const std::string& file, const std::exception& e, bool dryRun) {
     if (const auto* trackError = dynamic_cast<const TrackError*>(&e))
-        err << "circuiteer: " << failureText(*trackError) << '\n';
+        err << "circuiteer: " << terminalText(failureText(*trackError, dryRun)) << '\n';
     else
-        err << "circuiteer: " << file << ": " << e.what() << '\n';
+        err << "circuiteer: " << terminalText(file + ": " + e.what()) << '\n';
 }
 
 std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun) {
-    const std::string output = displayName(outcome.output);
+    const std::string output = terminalText(displayName(outcome.output));
     switch (outcome.kind) {
     case ConversionOutcome::Kind::NothingToDo:
         return "nothing to do (already format 0x105, no option chosen)";
@@ -21,6 +22,8 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
         if (!dryRun)
             return "written " + output;
         return (outcome.existed ? "would replace " : "would write ") + output;
+    case ConversionOutcome::Kind::IsSource:
+        return output + ": not written: it is a source of this run";
     case ConversionOutcome::Kind::Kept:
         if (host.takeWouldAsk())
             return "would ask before replacing " + output;
@@ -42,8 +45,14 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
         try {
             const ConversionOutcome outcome = step(pathFromUtf8(file));
             progress.clear();
-            if (!options.quiet)
-                s.out << file << ": " << outcomeText(outcome, host, options.dryRun) << '\n' << std::flush;
+            if (outcome.kind == ConversionOutcome::Kind::IsSource) {
+                // Refused as a failure is: reported, counted, and the batch goes on.
+                s.err << "circuiteer: " << outcomeText(outcome, host, options.dryRun) << '\n';
+                status = 1;
+            } else if (!options.quiet) {
+                s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun) << '\n'
+                      << std::flush;
+            }
             if (lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
                 if (!options.quiet) {
@@ -56,7 +65,7 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
             }
         } catch (const std::exception& e) {
             progress.clear();
-            reportFailure(s.err, file, e);
+            reportFailure(s.err, file, e, options.dryRun);
             status = 1;
         }
     }

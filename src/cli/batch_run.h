@@ -45,6 +45,8 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
 // The line that says what became of one file, or in a dry run what would.
 std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dryRun);
 
-void reportFailure(std::ostream& err, const std::string& file, const std::exception& e);
+// "circuiteer: FILE: what went wrong" on `err`; in a dry run a failure to create an output
+// is what the run would fail on ("would fail: no permission").
+void reportFailure(std::ostream& err, const std::string& file, const std::exception& e, bool dryRun = false);
 
 } // namespace mc

@@ -3,8 +3,9 @@
 #include "batch_run.h"
 #include "cli_host.h"
 #include "convert/converter.h"
-#include "failure_text.h"
+#include "convert/failure_text.h"
 #include "picture_command.h"
+#include "terminal_text.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 #include "track_info.h"
@@ -58,7 +59,7 @@ line, chequered), the starting grid as numbered cars, the pit crews and the othe
 
 int usageError(std::ostream& err, const std::string& message)
 {
-    err << "circuiteer: " << message << "\nRun with --help for more information.\n";
+    err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
     return 2;
 }
 
@@ -69,7 +70,7 @@ int runInfo(const std::vector<std::string>& files, CliStreams s)
         try {
             TGRTrack track;
             LoadTrack(track, pathFromUtf8(file));
-            s.out << file << '\n';
+            s.out << terminalText(file) << '\n';
             printTrackInfo(s.out, track);
         } catch (const std::exception& e) {
             reportFailure(s.err, file, e);
@@ -87,6 +88,10 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
     converter.setOutputFolder(pathFromUtf8(options.outputDir));
     converter.setDryRun(options.dryRun);
     converter.setLastAnswer(answerGivenInAdvance(options));
+    std::vector<fs::path> sources;
+    for (const auto& file : files)
+        sources.push_back(pathFromUtf8(file));
+    converter.setRunSources(sources);
     return runBatch(files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
                     [&] { return converter.lastAnswer(); }, options, progress, s);
 }

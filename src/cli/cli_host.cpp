@@ -1,5 +1,7 @@
 #include "cli_host.h"
 
+#include "terminal_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <istream>
@@ -37,7 +39,7 @@ Answer CliHost::askOverwrite(const std::string& message) {
     if (m_progress)
         m_progress->clear();
     for (;;) {
-        m_streams.out << message << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
+        m_streams.out << terminalText(message) << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
                       << std::flush;
         std::string line;
         if (!std::getline(m_streams.in, line)) {

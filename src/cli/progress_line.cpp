@@ -1,5 +1,7 @@
 #include "progress_line.h"
 
+#include "terminal_text.h"
+
 #include <algorithm>
 #include <ostream>
 #include <utility>
@@ -52,7 +54,7 @@ void ProgressLine::show(std::size_t index, const std::string& file)
 {
     if (!m_enabled || m_now() - m_start < std::chrono::seconds(1))
         return;
-    const std::string line = "[" + std::to_string(index + 1) + "/" + std::to_string(m_total) + "] " + shortened(file);
+    const std::string line = "[" + std::to_string(index + 1) + "/" + std::to_string(m_total) + "] " + shortened(terminalText(file));
     const std::size_t lineWidth = width(line);
     m_err << '\r' << line;
     if (lineWidth < m_shownWidth)

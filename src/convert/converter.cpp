@@ -55,9 +55,56 @@ ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& sou
     return {};
 }
 
-bool TrackConverter::outputExists(const std::filesystem::path& output) const
+void TrackConverter::setOutputFolder(const std::filesystem::path& folder)
 {
-    return fileExists(output) || m_plannedOutputs.contains(output);
+    auto text = folder.native();
+    const auto isSeparator = [](auto c) { return c == '/' || c == std::filesystem::path::preferred_separator; };
+    while (text.size() > 1 && isSeparator(text.back()) && std::filesystem::path(text).has_relative_path())
+        text.pop_back();
+    m_outputFolder = text;
+}
+
+void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sources)
+{
+    std::error_code ignored;
+    m_runFolder = std::filesystem::current_path(ignored);
+    m_sources = sources;
+    m_sourceNames.clear();
+    for (const auto& source : sources)
+        m_sourceNames.insert(comparableName(source));
+    m_sourceFiles.reset();
+}
+
+std::filesystem::path TrackConverter::comparableName(const std::filesystem::path& path)
+{
+    if (m_runFolder.empty()) {
+        std::error_code ignored;
+        m_runFolder = std::filesystem::current_path(ignored);
+    }
+    return (path.is_absolute() ? path : m_runFolder / path).lexically_normal();
+}
+
+bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
+                                   const std::filesystem::path& source)
+{
+    if (m_sourceNames.contains(comparableName(output)))
+        return true;
+    if (!probe.identity)
+        return false; // nothing there: no file of the run can be replaced
+    if (!m_sourceFiles) {
+        m_sourceFiles.emplace();
+        for (const auto& each : m_sources)
+            if (const auto identity = probeFile(each).identity)
+                m_sourceFiles->insert(*identity);
+    }
+    if (m_sourceFiles->contains(*probe.identity))
+        return true;
+    // The file being converted, also outside a run given by setRunSources (a link to its
+    // own output).
+    if (m_sourceNames.contains(comparableName(source)))
+        return false;
+    const auto current = probeFile(source).identity;
+    return current && *current == *probe.identity;
 }
 
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
@@ -66,24 +113,36 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         outputFileName(source, m_host.mirroring(), m_host.reversing(), FTrack.Version < layout::kVersionWritten);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
-    const bool existed = outputExists(output);
-    if (!MayWrite(output))
+    // One look at the output serves the question, the check of the sources and the write.
+    const FileProbe probe = probeFile(output);
+    const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
+    if (isSourceOfRun(output, probe, source))
+        return {ConversionOutcome::Kind::IsSource, output, existed};
+    if (!mayWrite(output, existed))
         return {ConversionOutcome::Kind::Kept, output, existed};
-    if (m_dryRun)
+    if (m_dryRun) {
+        // What the write would refuse, the dry run reports as the write would.
+        checkWritable(output, probe);
         m_plannedOutputs.insert(output);
-    else
-        WriteTrack(FTrack, output);
+    } else {
+        WriteTrack(FTrack, output, probe);
+    }
     return {ConversionOutcome::Kind::Written, output, existed};
 }
 
 bool TrackConverter::MayWrite(const std::filesystem::path& output)
 {
-    if (outputExists(output) && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
+    return mayWrite(output, fileExists(output) || m_plannedOutputs.contains(output));
+}
+
+bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists)
+{
+    if (exists && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
         FLastAnswer = isStoredAnswer(code) ? code : Answer::Cancel;
     }
-    return !outputExists(output) || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll;
+    return !exists || FLastAnswer == Answer::Yes || FLastAnswer == Answer::YesToAll;
 }
 
 } // namespace mc

@@ -2,12 +2,15 @@
 // Converting one track file: load, mirror and/or reverse, derive the output name, ask
 // before replacing, write.
 
+#include "track/file_io.h"
 #include "track/track.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace mc {
 
@@ -38,6 +41,7 @@ struct ConversionOutcome {
         NothingToDo, // a current track and no option: nothing written, nothing asked
         Written,     // the output was written (new, or replaced)
         Kept,        // the output exists and was left as it was
+        IsSource,    // the output is a source of this run (by name or as the same file): not written
     };
     Kind kind = Kind::NothingToDo;
     std::filesystem::path output; // empty for NothingToDo
@@ -68,12 +72,18 @@ public:
     // to All or No to All was given, records the answer, and says whether to write.
     bool MayWrite(const std::filesystem::path& output);
 
+    // The sources of the run now starting (a batch, or the one file): no output that is one
+    // of them, by name or as the same file (a link), is written. The file passed to
+    // TransformFile always counts as one.
+    void setRunSources(const std::vector<std::filesystem::path>& sources);
+
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 
     // Outputs go into `folder` under the names they would have beside their sources; empty:
     // beside each source.
-    void setOutputFolder(const std::filesystem::path& folder) { m_outputFolder = folder; }
+    // A separator at the end of `folder` ("out/") is dropped, so that each name has one.
+    void setOutputFolder(const std::filesystem::path& folder);
     // A dry run loads, converts and asks as a real one does, but writes nothing; an output it
     // would have written counts as existing for the later files of the run.
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
@@ -81,7 +91,10 @@ public:
     static std::string questionText(const std::filesystem::path& output);
 
 private:
-    bool outputExists(const std::filesystem::path& output) const;
+    bool mayWrite(const std::filesystem::path& output, bool exists);
+    bool isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
+                       const std::filesystem::path& source);
+    std::filesystem::path comparableName(const std::filesystem::path& path);
 
     ConversionHost& m_host;
     TGRTrack FTrack;
@@ -89,6 +102,12 @@ private:
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
+    std::filesystem::path m_runFolder;                 // the working folder as the run started
+    std::set<std::filesystem::path> m_sourceNames;     // absolute, lexically normal
+    std::vector<std::filesystem::path> m_sources;
+    // Which files the sources are; looked up the first time an output exists, before the run
+    // has replaced anything.
+    std::optional<std::set<FileIdentity>> m_sourceFiles;
 };
 
 } // namespace mc

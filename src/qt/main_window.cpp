@@ -6,7 +6,9 @@
 #include "preview_window.h"
 
 #include "window/app_config.h"
+#include "window/preview_placement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -14,7 +16,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -33,7 +37,11 @@ MainWindow::MainWindow(bool nativeDialogs, QWidget* parent)
     m_form.FormCreate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A page still drawing ends before the window it reports to goes.
+    m_form.PreviewClosed();
+    m_pool.waitForDone();
+}
 
 void MainWindow::buildControls() {
     setObjectName(QStringLiteral("MarrowgateCircuiteer"));
@@ -86,7 +94,13 @@ void MainWindow::buildControls() {
     setTabOrder(EdPath, BtPath);
     ChkBxReflect->setFocus();
 
-    connect(BtExecute, &QPushButton::clicked, this, [this] { m_form.BtExecuteClick(); });
+    connect(BtExecute, &QPushButton::clicked, this, [this] {
+        // Execute is disabled while it runs, which moves the focus on: it comes back after.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        m_form.BtExecuteClick();
+        if (focus && focus->isEnabled() && focus->isVisible())
+            focus->setFocus();
+    });
     connect(BtAbout, &QPushButton::clicked, this, [this] { m_form.BtAboutClick(); });
     connect(BTRunGR, &QPushButton::clicked, this, [this] { m_form.BTRunGRClick(); });
     connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
@@ -162,26 +176,60 @@ void MainWindow::setStatusText(const std::string& text) {
 }
 
 void MainWindow::showPreview(const PreviewPage& page) {
-    if (!m_preview) {
+    if (!m_preview)
         m_preview = new PreviewWindow(m_form, this);
-        placeBeside(*m_preview);
-    }
+    const bool opening = !m_preview->isVisible();
+    if (opening)
+        placePreview(); // where the user leaves it while it stays open
     m_preview->showPage(page);
-    if (!m_preview->isVisible()) {
+    if (opening) {
         m_preview->show();
         m_preview->raise();
         m_preview->activateWindow();
+        m_preview->settleLayout(); // its pictures' size is known from here on
     }
 }
 
-void MainWindow::placeBeside(QWidget& window) const {
-    // To the right of the main window, its top level with ours, as far as the screen allows.
-    const QRect screen = this->screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    QPoint at(frame.right() + ui::Scale(this)(8), frame.top());
-    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() - window.width())));
-    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() - window.height())));
-    window.move(at);
+PreviewPictureSize MainWindow::previewPictureSize() const {
+    if (!m_preview)
+        return {};
+    return {m_preview->pictureSide(),
+            m_preview->devicePixelRatioF() * std::max(1.0, logicalDpiY() / 96.0)};
+}
+
+void MainWindow::runInBackground(std::function<void()> work, std::function<void()> done) {
+    // The window waits for the pool before it goes, so it is there to take `done`.
+    m_pool.start([this, work = std::move(work), done = std::move(done)]() mutable {
+        work();
+        QMetaObject::invokeMethod(this, std::move(done), Qt::QueuedConnection);
+    });
+}
+
+namespace {
+
+ScreenRect screenRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+void MainWindow::placePreview() {
+    // The frame the window manager puts round a window, as it does round this one.
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const double scale = std::max(1.0, logicalDpiY() / 96.0);
+    const QRect execute(BtExecute->mapToGlobal(QPoint(0, 0)), BtExecute->size());
+    const PreviewPlacement placed =
+        mc::placePreview(screenRect(outer), screenRect(execute),
+                         m_preview->frameNeeds(frame, scale),
+                         screenRect(screen()->availableGeometry()));
+    {
+        const PreviewFrameNeeds n = m_preview->frameNeeds(frame, scale);
+        }
+    m_preview->resize(placed.frame.width - frame.left() - frame.right(),
+                      placed.frame.height - frame.top() - frame.bottom());
+    m_preview->move(placed.frame.left, placed.frame.top); // the frame's top left
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "window/main_form.h"
 #include "window/window_view.h"
 
+#include <QThreadPool>
 #include <QWidget>
 
 class QCheckBox;
@@ -60,6 +61,8 @@ class MainWindow : public QWidget, public WindowView {
     void showAboutBox() override;
     void setStatusText(const std::string& text) override;
     void showPreview(const PreviewPage& page) override;
+    PreviewPictureSize previewPictureSize() const override;
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
 
   protected:
     // Files and folders dropped from a file manager choose the tracks among them.
@@ -68,11 +71,13 @@ class MainWindow : public QWidget, public WindowView {
 
   private:
     void buildControls();
-    void placeBeside(QWidget& window) const;
+    // Places and sizes the preview window beside this one, as it opens.
+    void placePreview();
 
     bool m_nativeDialogs;
     AboutBox* m_aboutBox = nullptr;
     PreviewWindow* m_preview = nullptr;
+    QThreadPool m_pool; // draws the preview's pages
     TMarrowgateCircuiteer m_form{*this};
 };
 

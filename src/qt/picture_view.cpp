@@ -7,7 +7,7 @@
 namespace mc {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(128, 128);
+    setMinimumSize(64, 64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
@@ -21,14 +21,30 @@ void PictureView::setImage(const Image& image) {
     update();
 }
 
+void PictureView::setOverlayText(const QString& text) {
+    m_overlay = text;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
-    if (m_image.isNull())
-        return;
-    const QSize size = m_image.size().scaled(this->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, m_image);
+    if (!m_image.isNull()) {
+        // The picture's pixels are the screen's: its size here is theirs over the ratio.
+        const qreal ratio = devicePixelRatioF();
+        const QSizeF own(m_image.width() / ratio, m_image.height() / ratio);
+        const QSizeF shown = own.width() <= width() && own.height() <= height()
+                                 ? own
+                                 : own.scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
+                            shown);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!m_overlay.isEmpty())
+            painter.setOpacity(0.35);
+        painter.drawImage(target, m_image);
+        painter.setOpacity(1.0);
+    }
+    if (!m_overlay.isEmpty())
+        painter.drawText(rect(), Qt::AlignCenter, m_overlay);
 }
 
 } // namespace mc

@@ -6,6 +6,8 @@
 #include "window/main_form.h"
 #include "window/paths.h"
 
+#include "picture/track_picture.h"
+
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -15,7 +17,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace mc {
 
@@ -75,6 +81,8 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     grid->addWidget(Before, 1, 0);
     grid->addWidget(After, 1, 1);
     grid->setRowStretch(1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     LbError = textLabel(this, "LbError");
     LbError->setAlignment(Qt::AlignCenter);
     LbError->setWordWrap(true);
@@ -82,11 +90,27 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     m_pages->addWidget(pictures);
     m_pages->addWidget(LbError);
 
+    // The legend: a strip under the pictures, its text at the labels' size.
+    Legend = new PictureView(this);
+    Legend->setObjectName(QStringLiteral("Legend"));
+    Legend->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const double ratio = devicePixelRatioF();
+    const double labelScale = ratio * std::max(1.0, logicalDpiY() / 96.0);
+    const Image legend = renderLegend(
+        std::min(kMaxPictureSize, static_cast<int>(std::lround(2 * kSmallestPreviewPicture *
+                                                               labelScale))),
+        labelScale);
+    Legend->setMinimumSize(64, static_cast<int>(std::ceil(legend.height / ratio)));
+    Legend->setFixedHeight(static_cast<int>(std::ceil(legend.height / ratio)));
+    Legend->setImage(legend);
+
+    LbOutput = textLabel(this, "LbOutput");
     LbAuthor = textLabel(this, "LbAuthor");
     LbVersion = textLabel(this, "LbVersion");
     LbComment = textLabel(this, "LbComment");
     LbComment->setWordWrap(true);
     auto* details = new QFormLayout;
+    details->addRow(QStringLiteral("Execute:"), LbOutput);
     details->addRow(QStringLiteral("Author:"), LbAuthor);
     details->addRow(QStringLiteral("Format version:"), LbVersion);
     details->addRow(QStringLiteral("Comment:"), LbComment);
@@ -94,6 +118,7 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_pages, 1);
+    layout->addWidget(Legend);
     layout->addLayout(details);
 
     connect(BtPrevious, &QPushButton::clicked, this, [this] { m_form.PreviewStep(-1); });
@@ -101,7 +126,38 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    resize(s(QSize(880, 560)));
+    // Drawn anew at the new size once a resize has settled, not at each step of it.
+    m_resized = new QTimer(this);
+    m_resized->setSingleShot(true);
+    m_resized->setInterval(200);
+    connect(m_resized, &QTimer::timeout, this, [this] {
+        if (isVisible() && pictureSide() != m_drawnSide)
+            m_form.PreviewResized();
+    });
+
+    resize(s(QSize(2 * kSmallestPreviewPicture + 40, kSmallestPreviewPicture + 200)));
+}
+
+int PreviewWindow::pictureSide() const {
+    const int side = std::min(Before->width(), Before->height());
+    return std::clamp(static_cast<int>(std::lround(side * devicePixelRatioF())), 1,
+                      kMaxPictureSize);
+}
+
+void PreviewWindow::settleLayout() {
+    // The window's layout, then the pictures' own, now rather than at the next event.
+    layout()->activate();
+    m_pages->layout()->setGeometry(m_pages->rect());
+    QWidget* pictures = m_pages->widget(0);
+    pictures->layout()->setGeometry(pictures->rect());
+}
+
+PreviewFrameNeeds PreviewWindow::frameNeeds(const QMargins& frame, double scale) {
+    // The layout at the size the window has now: all that is not picture.
+    settleLayout();
+    const int side = std::min(Before->width(), Before->height());
+    return {width() + frame.left() + frame.right() - 2 * side,
+            height() + frame.top() + frame.bottom() - side, scale};
 }
 
 void PreviewWindow::showPage(const PreviewPage& page) {
@@ -111,13 +167,19 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     LbFile->setToolTip(file);
     LbFolder->setToolTip(file);
     LbPosition->setText(QString::fromStdString(page.position));
-    BtPrevious->setEnabled(page.index > 0);
-    BtNext->setEnabled(page.index + 1 < page.count);
+    BtPrevious->setEnabled(page.canGoBack);
+    BtNext->setEnabled(page.canGoOn);
     LbAfter->setText(QString::fromStdString(page.afterTitle));
+    const QString overlay = page.drawing ? QString::fromUtf8(kDrawingText) : QString();
     Before->setImage(page.before);
     After->setImage(page.after);
+    Before->setOverlayText(overlay);
+    After->setOverlayText(overlay);
+    if (page.drawing)
+        m_drawnSide = pictureSide();
     LbError->setText(QString::fromStdString(page.error));
     m_pages->setCurrentIndex(page.error.empty() ? 0 : 1);
+    LbOutput->setText(QString::fromStdString(page.output));
     LbAuthor->setText(QString::fromStdString(page.author));
     LbVersion->setText(QString::fromStdString(page.version));
     LbComment->setText(QString::fromStdString(page.comment));
@@ -126,6 +188,11 @@ void PreviewWindow::showPage(const PreviewPage& page) {
 void PreviewWindow::closeEvent(QCloseEvent* event) {
     m_form.PreviewClosed();
     QWidget::closeEvent(event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_resized->start();
 }
 
 } // namespace mc

@@ -1,12 +1,14 @@
 #include "file_io.h"
 
 #include "track_error.h"
+#include "windows_path.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -19,8 +21,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <pthread.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -31,23 +35,58 @@ namespace fs = std::filesystem;
 
 bool fileExists(const fs::path& path)
 {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    return probeFile(path).isRegularFile();
 }
 
 namespace {
 
-// A name for the temporary file; random so that two runs never pick the same one.
+constexpr std::string_view kTempPrefix = ".circuiteer-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+unsigned long processId()
+{
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(::getpid());
+#endif
+}
+
+// A name for the temporary file; random so that two runs never pick the same one, and with
+// the process's number, which tells a forked child's names from its parent's.
 fs::path temporaryName(const fs::path& target, unsigned attempt)
 {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     const auto dir = target.parent_path();
-    const std::string name = ".circuiteer-" + std::to_string(rng() % 1'000'000'000ULL) + "-" +
-                             std::to_string(attempt) + ".tmp";
+    const std::string name = std::string(kTempPrefix) + std::to_string(processId()) + "-" +
+                             std::to_string(rng() % 1'000'000'000ULL) + "-" + std::to_string(attempt) +
+                             std::string(kTempSuffix);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 
 constexpr unsigned kTempAttempts = 100;
+
+std::atomic<bool> g_namedTemporaries{false};
+
+fs::path folderOf(const fs::path& target)
+{
+    const fs::path dir = target.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+// Removes the stale temporaries of a folder the first time this process writes into it.
+void sweepFolderOnce(const fs::path& target)
+{
+    static std::mutex mutex;
+    static std::set<fs::path> swept;
+    const fs::path folder = folderOf(target);
+    {
+        const std::lock_guard lock(mutex);
+        if (!swept.insert(folder).second)
+            return;
+    }
+    removeStaleTemporaries(folder);
+}
 
 // What a failure of the system means for the user; SystemError where nothing more fits.
 #ifdef _WIN32
@@ -140,6 +179,17 @@ void clearPendingTemp() noexcept { g_pendingTempSet = 0; }
 
 } // namespace
 
+bool isTemporaryName(std::string_view name)
+{
+    return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+           name.ends_with(kTempSuffix);
+}
+
+void useNamedTemporaryFiles(bool named) noexcept
+{
+    g_namedTemporaries = named;
+}
+
 void discardPendingTemporaryFile() noexcept
 {
 #ifndef _WIN32
@@ -152,10 +202,85 @@ void discardPendingTemporaryFile() noexcept
 
 #ifdef _WIN32
 
+namespace {
+
+// The path as the file functions take it: an absolute path past MAX_PATH in its
+// extended-length form; a relative one that would be that long made absolute first.
+std::wstring systemPath(const fs::path& path)
+{
+    const std::wstring& text = path.native();
+    if (text.size() < kWindowsMaxPath && path.is_absolute())
+        return text;
+    if (!path.is_absolute()) {
+        std::error_code ec;
+        const fs::path full = fs::absolute(path, ec);
+        if (ec || full.native().size() < kWindowsMaxPath)
+            return text;
+        return extendedLengthPath(full.native());
+    }
+    return extendedLengthPath(text);
+}
+
+// "CON.trk" opens the console, not a file: refused with its own reason.
+void refuseDeviceName(TrackErrorKind kind, const fs::path& path)
+{
+    if (isReservedDeviceName(path.filename().native()))
+        throw TrackError(kind, path, TrackErrorReason::DeviceName);
+}
+
+void refuseTarget(const fs::path& target, const FileProbe& probe)
+{
+    refuseDeviceName(TrackErrorKind::Create, target);
+    if (probe.kind == FileProbe::Kind::Other)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
+    if (probe.isRegularFile() && probe.readOnlyAttribute)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+}
+
+} // namespace
+
+FileProbe probeFile(const fs::path& path)
+{
+    FileProbe probe;
+    if (isReservedDeviceName(path.filename().native())) {
+        probe.kind = FileProbe::Kind::Other;
+        return probe;
+    }
+    const std::wstring name = systemPath(path);
+    // No access asked for but the attributes, and every sharing allowed: a file another
+    // program holds can still be looked at.
+    HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // Held with sharing denied (our own writes do that): the attributes still tell what it is.
+        const DWORD attrs = GetFileAttributesW(name.c_str());
+        if (attrs == INVALID_FILE_ATTRIBUTES)
+            return probe;
+        probe.kind = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileProbe::Kind::Other : FileProbe::Kind::RegularFile;
+        probe.readOnlyAttribute = (attrs & FILE_ATTRIBUTE_READONLY) != 0;
+        return probe;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(h, &info) != 0;
+    const bool disk = GetFileType(h) == FILE_TYPE_DISK;
+    CloseHandle(h);
+    if (!known) {
+        probe.kind = FileProbe::Kind::Other;
+        return probe;
+    }
+    probe.kind = disk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileProbe::Kind::RegularFile
+                                                                                 : FileProbe::Kind::Other;
+    probe.readOnlyAttribute = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    probe.identity = FileIdentity{info.dwVolumeSerialNumber,
+                                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return probe;
+}
+
 InputFile::InputFile(const fs::path& path) : m_path(path)
 {
+    refuseDeviceName(TrackErrorKind::Open, path);
     // Sharing denied: no other program can open the file while we read it.
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(systemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throw systemFailure(TrackErrorKind::Open, path, GetLastError());
@@ -184,17 +309,14 @@ std::size_t InputFile::readSome(std::span<std::uint8_t> out)
     return got;
 }
 
-SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
+void SafeFileWriter::open(const FileProbe& probe)
 {
-    const DWORD attrs = GetFileAttributesW(m_target.c_str());
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        throw TrackError(TrackErrorKind::Create, m_target, TrackErrorReason::NotARegularFile);
-    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY) != 0)
-        throw TrackError(TrackErrorKind::Create, m_target, TrackErrorReason::NoPermission);
+    refuseTarget(m_target, probe);
+    sweepFolderOnce(m_target);
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
         // Sharing denied, and CREATE_NEW never opens a file that is already there.
-        HANDLE h = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        HANDLE h = CreateFileW(systemPath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             m_handle = h;
@@ -207,6 +329,44 @@ SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
             throw systemFailure(TrackErrorKind::Create, m_target, error);
     }
     throw TrackError(TrackErrorKind::Create, m_target);
+}
+
+void checkWritable(const fs::path& target, const FileProbe& probe)
+{
+    refuseTarget(target, probe);
+    const FileProbe folder = probeFile(folderOf(target));
+    if (folder.kind != FileProbe::Kind::Other)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotFound);
+}
+
+void removeStaleTemporaries(const fs::path& folder) noexcept
+{
+    try {
+        WIN32_FIND_DATAW found{};
+        HANDLE find = FindFirstFileW(systemPath(folder / L".circuiteer-*.tmp").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+        do {
+            const fs::path name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !isTemporaryName(displayName(name)))
+                continue;
+            // A live writer holds its file with sharing denied, so it cannot be opened here;
+            // it closes the file just before renaming it, so a file written to in the last
+            // minute is left too.
+            if (ticks(now) - ticks(found.ftLastWriteTime) < 60ULL * 10'000'000ULL)
+                continue;
+            HANDLE h = CreateFileW(systemPath(folder / name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+                CloseHandle(h);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    } catch (...) {
+        // A name that cannot be put together: nothing is removed.
+    }
 }
 
 void SafeFileWriter::write(std::span<const std::uint8_t> data)
@@ -236,7 +396,7 @@ void SafeFileWriter::commit()
         discard();
         throw systemFailure(TrackErrorKind::Write, m_target, error);
     }
-    if (!MoveFileExW(m_temp.c_str(), m_target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = GetLastError();
         discard();
         throw systemFailure(TrackErrorKind::Create, m_target, error);
@@ -251,7 +411,7 @@ void SafeFileWriter::discard() noexcept
         m_handle = nullptr;
     }
     if (m_open) {
-        DeleteFileW(m_temp.c_str());
+        DeleteFileW(systemPath(m_temp).c_str());
         m_open = false;
     }
 }
@@ -330,31 +490,93 @@ private:
     sigset_t m_previous{};
 };
 
-fs::path folderOf(const fs::path& target)
+// A read-only output is not replaced, though rename() would allow it: the user (or another
+// program) protected it. Nor is anything but a regular file (a FIFO, a device).
+void refuseTarget(const fs::path& target, const FileProbe& probe)
 {
-    const fs::path dir = target.parent_path();
-    return dir.empty() ? fs::path(".") : dir;
+    if (probe.kind == FileProbe::Kind::Other)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
+    if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+}
+
+// Locks a writer's file (never waiting), so that a sweep of stale temporaries leaves it alone.
+bool lockAsLive(int fd) noexcept
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
+FileProbe probeFile(const fs::path& path)
+{
+    FileProbe probe;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return probe;
+    probe.kind = S_ISREG(st.st_mode) ? FileProbe::Kind::RegularFile : FileProbe::Kind::Other;
+    probe.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (probe.isRegularFile())
+        probe.mode = static_cast<int>(st.st_mode & 07777);
+    return probe;
+}
+
+void checkWritable(const fs::path& target, const FileProbe& probe)
+{
+    refuseTarget(target, probe);
+    // The new file is made, and named, in the target's folder. "/." fails for a folder that
+    // is a file as creating in it would (ENOTDIR). AT_EACCESS: with the rights the write
+    // would have.
+    const fs::path folder = folderOf(target) / ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw systemFailure(TrackErrorKind::Create, target, errno);
+}
+
+void removeStaleTemporaries(const fs::path& folder) noexcept
+{
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!isTemporaryName(name))
+            continue;
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A live writer holds the lock from before its file had this name until it has
+        // another; a killed one holds nothing. The name must still lead to the file locked.
+        struct stat held {}, named {};
+        if (lockAsLive(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+void SafeFileWriter::open(const FileProbe& probe)
 {
     failWritesBeyondTheSizeLimit();
-    // A read-only output is not replaced, though rename() would allow it: the user (or
-    // another program) protected it. Nor is anything but a regular file (a FIFO, a device).
-    struct stat st {};
-    if (::stat(m_target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            throw TrackError(TrackErrorKind::Create, m_target, TrackErrorReason::NotARegularFile);
-        if ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0)
-            throw TrackError(TrackErrorKind::Create, m_target, TrackErrorReason::NoPermission);
-        m_keepMode = static_cast<int>(st.st_mode & 07777);
-    }
+    refuseTarget(m_target, probe);
+    if (probe.isRegularFile())
+        m_keepMode = probe.mode;
+    sweepFolderOnce(m_target);
 #ifdef __linux__
     // An unnamed file in the target's folder: whatever happens to us before commit, it
     // vanishes with us and never shows in the folder.
-    const int unnamed = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int unnamed = -1;
+    int unnamedError = EOPNOTSUPP;
+    if (!g_namedTemporaries) {
+        unnamed = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamedError = errno;
+    }
     if (unnamed >= 0) {
         m_fd = unnamed;
         m_unnamed = true;
@@ -362,8 +584,8 @@ SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
         return;
     }
     // Without support for unnamed files the system answers one of these; then as elsewhere.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        throw systemFailure(TrackErrorKind::Create, m_target, errno);
+    if (unnamedError != EOPNOTSUPP && unnamedError != EISDIR && unnamedError != EINVAL)
+        throw systemFailure(TrackErrorKind::Create, m_target, unnamedError);
 #endif
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
@@ -373,8 +595,18 @@ SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
             SignalsHeld held;
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             openError = errno;
-            if (fd >= 0)
+            if (fd >= 0) {
+                // Locked at once. A sweep of another run that took the file between its
+                // creation and the lock removes it: then another name is tried.
+                struct stat st {};
+                const bool sweptAway = (!lockAsLive(fd) && errno == EWOULDBLOCK) ||
+                                       (::fstat(fd, &st) == 0 && st.st_nlink == 0);
+                if (sweptAway) {
+                    ::close(fd);
+                    continue;
+                }
                 notePendingTemp(temp);
+            }
         }
         if (fd >= 0) {
             m_fd = fd;
@@ -419,8 +651,11 @@ void SafeFileWriter::commit()
         return;
     }
 #endif
+    // Closed before it is named, so that a failure to write back shows here; a second
+    // descriptor keeps the lock until the file has the target's name.
+    const int lockHolder = ::dup(m_fd);
     const int closed = ::close(m_fd);
-    m_fd = -1;
+    m_fd = lockHolder;
     if (closed != 0) {
         const int error = errno;
         discard();
@@ -433,6 +668,9 @@ void SafeFileWriter::commit()
     }
     clearPendingTemp();
     m_open = false;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 #ifdef __linux__
@@ -461,6 +699,9 @@ void SafeFileWriter::commitUnnamed()
     int error = m_keepMode < 0 ? linkUnnamed(m_fd, m_target) : EEXIST;
     if (error == EEXIST) {
         SignalsHeld held;
+        // Locked before it has a name: a sweep of stale temporaries leaves it alone while we
+        // live, and removes it should we be killed before the rename.
+        lockAsLive(m_fd);
         for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
             fs::path temp = temporaryName(m_target, attempt);
             error = linkUnnamed(m_fd, temp);
@@ -489,10 +730,7 @@ void SafeFileWriter::commitUnnamed()
 
 void SafeFileWriter::discard() noexcept
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // The name goes before the descriptor, which holds the lock that keeps sweeps away.
     if (m_open) {
         if (!m_unnamed) {
             clearPendingTemp();
@@ -500,8 +738,22 @@ void SafeFileWriter::discard() noexcept
         }
         m_open = false;
     }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
 }
 #endif
+
+SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
+{
+    open(probeFile(m_target));
+}
+
+SafeFileWriter::SafeFileWriter(fs::path target, const FileProbe& probe) : m_target(std::move(target))
+{
+    open(probe);
+}
 
 SafeFileWriter::~SafeFileWriter()
 {

@@ -7,12 +7,46 @@
 // complete: on Linux an unnamed file (O_TMPFILE) that is linked in when done, elsewhere (and
 // on file systems without unnamed files) a fresh temporary file created with O_EXCL under a
 // random name, renamed over the target in one step.
+//
+// Replacing an existing file needs a name for the new content before it takes the target's
+// (on Linux only between two system calls). The writer holds a lock on the file (flock) from
+// before it has a name, so a run killed in that moment leaves a temporary file nobody holds:
+// the next write into that folder removes such stale temporaries, and never one a live run
+// holds.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <string_view>
 
 namespace mc {
+
+// Which file a name leads to: the device and inode number (on Windows the volume's serial
+// number and the file ID). Two names with one identity name the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// What stands at a name, found with one look at the file system (links followed).
+struct FileProbe {
+    enum class Kind {
+        Missing,     // nothing (or the look failed)
+        RegularFile, // a file: an output of that name "exists"
+        Other,       // a folder, a FIFO, a device...
+    };
+    Kind kind = Kind::Missing;
+    std::optional<FileIdentity> identity; // where the system tells it
+    int mode = -1;                        // RegularFile: its permission bits (POSIX)
+    bool readOnlyAttribute = false;       // Windows: the file's read-only attribute
+
+    bool isRegularFile() const noexcept { return kind == Kind::RegularFile; }
+};
+
+FileProbe probeFile(const std::filesystem::path& path);
 
 // An open source file, read only, held exclusively where the system allows it.
 class InputFile {
@@ -49,6 +83,8 @@ public:
     // Throws TrackError(Create) when the target is a folder (or anything but a regular
     // file) or read-only, or the new file cannot be created.
     explicit SafeFileWriter(std::filesystem::path target);
+    // The same, for a caller that has just looked at the target: `probe` is what stands there.
+    SafeFileWriter(std::filesystem::path target, const FileProbe& probe);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -64,6 +100,7 @@ public:
     const std::filesystem::path& tempPath() const noexcept { return m_temp; }
 
 private:
+    void open(const FileProbe& probe);
     void discard() noexcept;
 #ifdef __linux__
     void commitUnnamed();
@@ -82,6 +119,23 @@ private:
 };
 
 void writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> data);
+
+// Throws the TrackError(Create) that SafeFileWriter would throw for `target` (with `probe`,
+// what stands there): not a regular file, read-only, a folder we may not write in or that is
+// missing. Creates and changes nothing: what a dry run checks.
+void checkWritable(const std::filesystem::path& target, const FileProbe& probe);
+
+// Removes from `folder` the temporary files of writes that ended without cleaning up (a
+// killed run): those of this program's naming that no live writer holds. The writer calls
+// it once for each folder a process writes into.
+void removeStaleTemporaries(const std::filesystem::path& folder) noexcept;
+
+// Whether `name` (a file name without folder) is one the writer gives its temporary files.
+bool isTemporaryName(std::string_view name);
+
+// For tests: with `named` the writer works as on a file system without unnamed files
+// (O_TMPFILE), through a named temporary file from the start.
+void useNamedTemporaryFiles(bool named) noexcept;
 
 // Removes the temporary file of the write in progress, if it has a name. Safe to call from
 // a signal handler: a program that is interrupted (Ctrl+C) calls it so that nothing

@@ -18,6 +18,7 @@ enum class TrackErrorReason {
     Unknown,
     NotFound,         // no file of that name, or its folder is missing
     NotARegularFile,  // a folder, a FIFO, a device...
+    DeviceName,       // a name Windows keeps for a device ("CON.trk")
     NoPermission,     // access denied, or a read-only output
     InUse,            // another program holds the file
     EndsInside,       // the file ends inside `part()`

@@ -331,9 +331,14 @@ void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName)
 
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName)
 {
+    WriteTrack(track, outputFileName, probeFile(outputFileName));
+}
+
+void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName, const FileProbe& probe)
+{
     signComment(track.Comment);
     const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
-    SafeFileWriter writer(outputFileName);
+    SafeFileWriter writer(outputFileName, probe);
     WriterSink sink(writer);
     // The file goes out in chunks: a large track is never held twice.
     std::vector<std::uint8_t> buffer;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a track file of any version from 0x100 to 0x105 (and above), writing version 0x105.
 
+#include "file_io.h"
 #include "track.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName);
 // TrackError(Create) or TrackError(Write) (also for a track too large for the file's 32-bit
 // trailer offset); an existing file then stays as it was.
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName);
+// The same, for a caller that has just looked at the output: `probe` is what stands there.
+void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName, const FileProbe& probe);
 
 // The same two steps on bytes in memory. `fileName` only names the file in errors.
 // serializeTrack writes the record as it stands: it does not sign the comment.

@@ -174,7 +174,7 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     setText(LbFile, page.fileName);
     setText(LbPosition, page.position);
     // A button about to be disabled hands the keyboard to the other one.
-    const bool canGoBack = page.index > 0, canGoOn = page.index + 1 < page.count;
+    const bool canGoBack = page.canGoBack, canGoOn = page.canGoOn;
     const HWND focus = GetFocus();
     if ((focus == BtPrevious && !canGoBack) || (focus == BtNext && !canGoOn))
         SetFocus(canGoBack ? BtPrevious : canGoOn ? BtNext : m_window);

@@ -46,12 +46,13 @@ std::optional<PreviewPage> untakenNamePage(const std::string& fullName) {
         return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::exists(paths::toFsPath(fullName), ec))
-        return makePreviewPage(fullName, 0, 1, false, false); // the loader says it is missing
+        return makePreviewPage(PreviewRequest{fullName, 0, 1}); // the loader says it is missing
     PreviewPage page;
     page.fileName = fullName;
     page.count = 1;
     page.position = "1 / 1";
-    page.error = "No track: the window takes .trk files, and folders for the .trk files in them";
+    page.error = fullName + ": no track: the window takes .trk files, and folders for the .trk "
+                            "files in them";
     return page;
 }
 

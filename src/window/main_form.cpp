@@ -88,7 +88,16 @@ void TMarrowgateCircuiteer::showChosenNames() {
         OpenDialog1.FileName = name;
         shown += (i == 0 ? "" : "; ") + paths::fileNamePart(name);
     }
-    m_view.setPathText(shown);
+    m_emptyList = ExecuteReport::EmptyList::NeverChosen;
+    // The caller draws the preview once for the new choice, not once more for the edit box.
+    m_showingNames = true;
+    try {
+        m_view.setPathText(shown);
+    } catch (...) {
+        m_showingNames = false;
+        throw;
+    }
+    m_showingNames = false;
 }
 
 void TMarrowgateCircuiteer::BtPathClick() {
@@ -133,7 +142,7 @@ void TMarrowgateCircuiteer::openNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (const std::optional<PreviewPage> page = untakenNamePage(name)) {
             m_previewOpen = true;
-            m_view.showPreview(*page);
+            showPreviewPage(*page);
             return;
         }
     }
@@ -148,6 +157,9 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
     case ConversionOutcome::Kind::Written:
         report.written.push_back(displayName(outcome.output.filename()));
         break;
+    case ConversionOutcome::Kind::IsSource: // not replaced: it stays as it was, and the batch goes on
+        ++report.kept;
+        break;
     case ConversionOutcome::Kind::Kept:
         ++report.kept;
         // A Cancel from an earlier run is asked anew before a file is kept, so this one is
@@ -160,6 +172,7 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
 void TMarrowgateCircuiteer::BtExecuteClick() {
     m_view.setExecuteEnabled(false);
     m_executing = true;
+    m_view.setStatusText(""); // the last run's outcome is not this one's
     ExecuteReport report;
     std::string current;
     std::optional<std::string> errorText;
@@ -169,10 +182,16 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             // One file: an earlier Yes to All or No to All still answers for it.
             report.chosen = 1;
             current = paths::absolute(typed);
+            m_converter.setRunSources({paths::toFsPath(current)});
             transform(current, report);
         } else {
             m_converter.setLastAnswer(Answer::None);
             report.chosen = OpenDialog1.Files.size();
+            report.emptyList = m_emptyList;
+            std::vector<std::filesystem::path> sources;
+            for (const std::string& file : OpenDialog1.Files)
+                sources.push_back(paths::toFsPath(file));
+            m_converter.setRunSources(sources);
             for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
                 current = OpenDialog1.Files[i];
                 OpenDialog1.FileName = current;
@@ -181,6 +200,10 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
                 if (m_converter.lastAnswer() == Answer::Cancel)
                     break;
             }
+            if (!OpenDialog1.Files.empty())
+                m_emptyList = m_converter.lastAnswer() == Answer::Cancel
+                                  ? ExecuteReport::EmptyList::Cancelled
+                                  : ExecuteReport::EmptyList::Converted;
             OpenDialog1.Files.clear(); // not reached when a file failed: the list stays
         }
     } catch (const std::exception& e) {
@@ -237,10 +260,22 @@ void TMarrowgateCircuiteer::PreviewStep(int delta) {
 void TMarrowgateCircuiteer::PreviewClosed() {
     m_previewOpen = false;
     m_previewFile.clear();
+    m_previewShown = {};
+    m_drawing.cancel();
 }
 
 void TMarrowgateCircuiteer::OptionsChanged() {
+    if (!m_showingNames)
+        refreshPreview();
+}
+
+void TMarrowgateCircuiteer::PreviewResized() {
     refreshPreview();
+}
+
+void TMarrowgateCircuiteer::showPreviewPage(const PreviewPage& page) {
+    m_previewShown = page;
+    m_view.showPreview(page);
 }
 
 void TMarrowgateCircuiteer::refreshPreview() {
@@ -249,15 +284,28 @@ void TMarrowgateCircuiteer::refreshPreview() {
     const std::vector<std::string> files = filesToConvert();
     if (files.empty()) {
         m_previewFile.clear();
-        m_view.showPreview(emptyPreviewPage());
+        m_drawing.cancel();
+        showPreviewPage(emptyPreviewPage());
         return;
     }
     // The track shown stays while it is still among those Execute would convert.
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
     const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
     m_previewFile = files[index];
-    m_view.showPreview(
-        makePreviewPage(m_previewFile, index, files.size(), mirroring(), reversing()));
+    PreviewRequest request{m_previewFile, index, files.size(), mirroring(), reversing()};
+    // Shown at once, which opens the window: then the size of its pictures is known.
+    showPreviewPage(drawingPreviewPage(request, m_previewShown));
+    const PreviewPictureSize size = m_view.previewPictureSize();
+    request.pictureSize = size.pixels;
+    request.labelScale = size.labelScale;
+    m_drawing.request(
+        [request](const std::atomic<bool>& superseded) {
+            return makePreviewPage(request, superseded);
+        },
+        [this](const PreviewPage& page) {
+            if (m_previewOpen)
+                showPreviewPage(page);
+        });
 }
 
 bool TMarrowgateCircuiteer::mirroring() const {

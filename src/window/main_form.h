@@ -45,6 +45,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void PreviewClosed();
     // A check box or the edit box changed: an open preview is drawn anew.
     void OptionsChanged();
+    // The preview window now shows its pictures at another size: they are drawn anew.
+    void PreviewResized();
     // Files or folders dropped onto the window: their tracks become the chosen files, as if
     // chosen with "..."; a drop without any is refused in the status line.
     void dropFiles(const std::vector<std::string>& dropped);
@@ -72,8 +74,10 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void showChosenNames();
     // A drop's tracks become the chosen files when they lie in one folder; true when taken.
     bool chooseTracks(const DroppedTracks& tracks);
-    // Draws the preview's current page when it is open.
+    // Draws the preview's current page when it is open: shows it as drawing at once, and the
+    // drawn page when the drawing ends, unless a newer request came first.
     void refreshPreview();
+    void showPreviewPage(const PreviewPage& page);
 
     // ConversionHost: the options are read from the check boxes each time.
     bool mirroring() const override;
@@ -85,6 +89,11 @@ class TMarrowgateCircuiteer : private ConversionHost {
     bool m_executing = false;
     bool m_previewOpen = false;
     std::string m_previewFile; // the track the preview shows, kept while it stays chosen
+    PreviewPage m_previewShown; // the page on show
+    LatestDrawing m_drawing{m_view};
+    bool m_showingNames = false; // the edit box changes because the chosen files did
+    // Why the list of chosen files is empty: the last batch converted it, or was cancelled.
+    ExecuteReport::EmptyList m_emptyList = ExecuteReport::EmptyList::NeverChosen;
 };
 
 } // namespace mc

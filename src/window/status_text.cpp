@@ -1,5 +1,7 @@
 #include "window/status_text.h"
 
+#include <algorithm>
+
 namespace mc {
 
 namespace {
@@ -19,8 +21,19 @@ void appendPart(std::string& text, const std::string& part) {
 } // namespace
 
 std::string executeStatusText(const ExecuteReport& r) {
-    if (r.chosen == 0)
+    if (r.chosen == 0) {
+        switch (r.emptyList) {
+        case ExecuteReport::EmptyList::Converted:
+            return "Nothing to do: the chosen tracks were converted; choose tracks with "
+                   "\u201C...\u201D";
+        case ExecuteReport::EmptyList::Cancelled:
+            return "Nothing to do: the last batch was cancelled; choose tracks with "
+                   "\u201C...\u201D";
+        case ExecuteReport::EmptyList::NeverChosen:
+            break;
+        }
         return "Nothing to do: no track chosen";
+    }
     const bool onlyCurrent =
         r.written.empty() && r.kept == 0 && r.failed.empty() && !r.cancelled && r.current > 0;
     if (onlyCurrent)
@@ -39,8 +52,11 @@ std::string executeStatusText(const ExecuteReport& r) {
         appendPart(text, "1 failed (" + r.failed + ")");
     if (!r.written.empty()) {
         text += " \u2014 ";
-        for (std::size_t i = 0; i < r.written.size(); ++i)
+        const std::size_t named = std::min(r.written.size(), kNamedOutputs);
+        for (std::size_t i = 0; i < named; ++i)
             text += (i == 0 ? "" : ", ") + r.written[i];
+        if (named < r.written.size())
+            text += " and " + std::to_string(r.written.size() - named) + " more";
     }
     if (r.cancelled)
         text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";

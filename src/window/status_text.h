@@ -18,12 +18,18 @@ struct ExecuteReport {
     std::string failed{};               // the bare name of the file whose error stopped Execute
     bool cancelled = false;             // the overwrite question was cancelled
     std::size_t left = 0;               // tracks not reached after a cancel or an error
+    // Why no track was chosen: none ever was, or the last batch emptied the list.
+    enum class EmptyList { NeverChosen, Converted, Cancelled };
+    EmptyList emptyList = EmptyList::NeverChosen;
 };
+
+// The status line names at most this many outputs, then "and N more".
+inline constexpr std::size_t kNamedOutputs = 20;
 
 // "2 written, 1 kept, 1 failed (Hill.trk) — Oval MR.trk, Hill MR.trk", with ". Cancelled: 2
 // tracks left" (or ". Cancelled" at the last one) after a cancel, ". Stopped: 2 tracks left"
 // after an error before the last; "Nothing to do: ..." when no track was chosen or none needed
-// converting.
+// converting. Of the outputs written it names the first kNamedOutputs.
 std::string executeStatusText(const ExecuteReport& report);
 
 // The status line after a drop: how many tracks were taken, or why none.

@@ -4,12 +4,18 @@
 #include "window/paths.h"
 
 #include "convert/converter.h"
+#include "convert/failure_text.h"
+#include "convert/output_name.h"
 #include "picture/track_picture.h"
+#include "track/file_io.h"
+#include "track/layout.h"
+#include "track/track_error.h"
 #include "track/track_file.h"
 
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 namespace mc {
 
@@ -41,14 +47,55 @@ std::string versionText(std::uint16_t version) {
     return text;
 }
 
-std::string afterTitle(bool mirroring, bool reversing) {
+std::string optionsText(bool mirroring, bool reversing) {
     if (mirroring && reversing)
-        return "After: mirrored and reversed";
+        return "mirrored and reversed";
     if (mirroring)
-        return "After: mirrored";
+        return "mirrored";
     if (reversing)
-        return "After: reversed";
-    return "After: no option ticked";
+        return "reversed";
+    return {};
+}
+
+std::string afterTitle(bool mirroring, bool reversing, bool upgrade) {
+    const std::string options = optionsText(mirroring, reversing);
+    if (upgrade)
+        return "After: upgraded to " + versionText(layout::kVersionWritten) +
+               (options.empty() ? "" : ", " + options);
+    return "After: " + (options.empty() ? std::string("no option ticked") : options);
+}
+
+// What Execute would write for this track, as the conversion names and finds the output.
+std::string outputText(const std::filesystem::path& source, bool mirroring, bool reversing,
+                       bool upgrade) {
+    if (!mirroring && !reversing && !upgrade)
+        return "nothing to write: already version " + versionText(layout::kVersionWritten) +
+               " and no option ticked";
+    const std::filesystem::path output = outputFileName(source, mirroring, reversing, upgrade);
+    std::string text = "\u2192 " + displayName(output.filename());
+    if (fileExists(output))
+        text += "; exists: Execute will ask";
+    return text;
+}
+
+// The file and the reason in plain words, and the platform's text beside them.
+std::string loadErrorText(const std::exception& error) {
+    const std::string platform = errorBoxText(error.what());
+    if (const auto* trackError = dynamic_cast<const TrackError*>(&error))
+        return failureText(*trackError) + " (" + platform + ")";
+    return platform;
+}
+
+PreviewPage pageFrame(const PreviewRequest& request) {
+    PreviewPage page;
+    page.fileName = request.fileName;
+    page.index = request.index;
+    page.count = request.count;
+    page.position = std::to_string(request.index + 1) + " / " + std::to_string(request.count);
+    page.canGoBack = request.index > 0;
+    page.canGoOn = request.index + 1 < request.count;
+    page.afterTitle = afterTitle(request.mirroring, request.reversing, false);
+    return page;
 }
 
 } // namespace
@@ -67,32 +114,69 @@ PreviewPage emptyPreviewPage() {
     return page;
 }
 
-PreviewPage makePreviewPage(const std::string& fileName, std::size_t index, std::size_t count,
-                            bool mirroring, bool reversing) {
-    PreviewPage page;
-    page.fileName = fileName;
-    page.index = index;
-    page.count = count;
-    page.afterTitle = afterTitle(mirroring, reversing);
-    page.position = std::to_string(index + 1) + " / " + std::to_string(count);
+PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage& shown) {
+    PreviewPage page = shown.fileName == request.fileName && shown.error.empty() ? shown
+                                                                                 : PreviewPage{};
+    const PreviewPage frame = pageFrame(request);
+    page.fileName = frame.fileName;
+    page.index = frame.index;
+    page.count = frame.count;
+    page.position = frame.position;
+    page.canGoBack = frame.canGoBack;
+    page.canGoOn = frame.canGoOn;
+    page.error.clear();
+    page.drawing = true;
+    // The texts that follow the options, for the version already read.
+    if (page.version.empty()) {
+        page.afterTitle = frame.afterTitle;
+        page.output.clear();
+    } else {
+        const bool upgrade = page.version < versionText(layout::kVersionWritten);
+        page.afterTitle = afterTitle(request.mirroring, request.reversing, upgrade);
+        page.output = outputText(paths::toFsPath(request.fileName), request.mirroring,
+                                 request.reversing, upgrade);
+    }
+    return page;
+}
+
+PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<bool>& superseded) {
+    PreviewPage page = pageFrame(request);
     try {
+        const std::filesystem::path source = paths::toFsPath(request.fileName);
         TGRTrack track;
-        LoadTrack(track, paths::toFsPath(fileName));
+        LoadTrack(track, source);
+        const bool upgrade = track.Version < layout::kVersionWritten;
         page.author = windowsTextToUtf8(track.ShortText);
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
-        page.before = renderTrack(track);
-        transformTrack(track, mirroring, reversing);
-        page.after = renderTrack(track);
+        page.afterTitle = afterTitle(request.mirroring, request.reversing, upgrade);
+        page.output = outputText(source, request.mirroring, request.reversing, upgrade);
+        PictureOptions options;
+        options.size = request.pictureSize;
+        options.legend = false; // the window shows the legend beside the pictures
+        options.labelScale = request.labelScale;
+        if (superseded)
+            return page;
+        page.before = renderTrack(track, options);
+        if (superseded)
+            return page;
+        transformTrack(track, request.mirroring, request.reversing);
+        page.after = renderTrack(track, options);
     } catch (const std::exception& e) {
-        page.error = errorBoxText(e.what());
+        page.error = loadErrorText(e);
         page.author.clear();
         page.comment.clear();
         page.version.clear();
+        page.output.clear();
         page.before = {};
         page.after = {};
     }
     return page;
+}
+
+PreviewPage makePreviewPage(const PreviewRequest& request) {
+    const std::atomic<bool> never{false};
+    return makePreviewPage(request, never);
 }
 
 } // namespace mc

@@ -6,6 +6,7 @@
 
 #include "picture/image.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,29 +14,61 @@
 
 namespace mc {
 
+// Shown in the pictures' place while they are drawn.
+inline constexpr const char* kDrawingText = "Drawing\u2026";
+
+// What a page is drawn from: the track, its place among those Execute would convert (index
+// from 0), the options, and the size the window shows each picture at.
+struct PreviewRequest {
+    std::string fileName; // the full name (UTF-8)
+    std::size_t index = 0;
+    std::size_t count = 0;
+    bool mirroring = false;
+    bool reversing = false;
+    int pictureSize = 512;   // each picture's side, in the screen's pixels
+    double labelScale = 1.0; // the screen's pixels per pixel at 96 dpi
+};
+
 struct PreviewPage {
     std::string fileName; // the full name (UTF-8)
     // The track's place among those Execute would convert (index from 0), and as shown: "2 / 5".
     std::size_t index = 0;
     std::size_t count = 0;
     std::string position;
-    // Empty when the track loaded; else the error box's text for it, and no pictures.
+    // "< Previous" and "Next >" are enabled.
+    bool canGoBack = false;
+    bool canGoOn = false;
+    // The pictures are being drawn: kDrawingText shows over them (those of the page before,
+    // when it showed the same track, else none).
+    bool drawing = false;
+    // Empty when the track loaded; else the file and the reason in plain words, with the
+    // platform's text for it in brackets, and no pictures.
     std::string error;
     std::string author;  // ShortText, as UTF-8
     std::string comment; // Comment, as UTF-8
     std::string version; // the format version as the file stores it, e.g. "0x0105"
     Image before;
     Image after; // mirrored first, then reversed, as ticked
-    // The caption over `after`: "After: mirrored and reversed", "After: no option ticked"...
+    // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x0105,
+    // reversed", "After: no option ticked"...
     std::string afterTitle;
+    // What Execute would write: "\u2192 Oval MR.trk", with "; exists: Execute will ask" when the
+    // output is there, or "nothing to write: already version 0x0105 and no option ticked".
+    std::string output;
 };
 
 // The page shown when Execute would convert nothing.
 PreviewPage emptyPreviewPage();
 
-// Loads `fileName` and draws it before and after the options; `index` counts from 0.
-PreviewPage makePreviewPage(const std::string& fileName, std::size_t index, std::size_t count,
-                            bool mirroring, bool reversing);
+// The page shown at once while `request` draws: its name and place, and of `shown` (the page
+// on show) what still holds when it shows the same track.
+PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage& shown);
+
+// Loads the track and draws it before and after the options. Returns early, with a page
+// that is not to be shown, once `superseded` turns true.
+PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<bool>& superseded);
+// The same, to the end.
+PreviewPage makePreviewPage(const PreviewRequest& request);
 
 // A text field of the track file as UTF-8: the bytes up to the first zero byte, read in the
 // Windows code page the game writes (Windows-1252).

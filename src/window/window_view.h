@@ -4,6 +4,7 @@
 // TMarrowgateCircuiteer and TAboutBox when its controls are clicked; every decision is taken
 // there. All text is UTF-8.
 
+#include "window/latest_drawing.h"
 #include "window/open_dialog_state.h"
 #include "window/track_preview.h"
 
@@ -14,7 +15,16 @@
 
 namespace mc {
 
-class WindowView {
+// The size each preview picture is shown at, in the screen's pixels, and the screen's pixels
+// per pixel at 96 dpi (labels keep their size at 96 dpi times this).
+struct PreviewPictureSize {
+    int pixels = 512;
+    double labelScale = 1.0;
+};
+
+// runInBackground (BackgroundWork) draws the preview's pages; a front end without a thread of
+// its own runs the work and then `done` at once.
+class WindowView : public BackgroundWork {
   public:
     // Codes the warning box answers with, as the platform's message box returns them.
     static constexpr int kOk = 1;
@@ -64,7 +74,17 @@ class WindowView {
     // it is not open; a later call replaces what it shows. When the user closes it, the
     // front end calls TMarrowgateCircuiteer::PreviewClosed. A front end that has no preview
     // window yet ignores it.
+    // A page with `drawing` set comes first, at once; the drawn page follows.
     virtual void showPreview(const PreviewPage& /*page*/) {}
+    // The size the preview window shows each picture at now; asked after showPreview has
+    // opened it.
+    virtual PreviewPictureSize previewPictureSize() const { return {}; }
+
+    // BackgroundWork
+    void runInBackground(std::function<void()> work, std::function<void()> done) override {
+        work();
+        done();
+    }
 };
 
 } // namespace mc

@@ -2,11 +2,13 @@
 #include "cli/terminal.h"
 #include "cli/picture_command.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"
 #include "support/png_reader.h"
 #include "support/track_fixture.h"
+#include "track/file_io.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -15,6 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <random>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -537,6 +542,77 @@ TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert)
     EXPECT_EQ(r.out, sourceText + ": written " + displayName(output) + "\n");
 }
 
+// A source and the output of another source are one: it is not replaced, the others are.
+TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten)
+{
+    const auto a = file("A.trk");
+    const auto aM = file("A M.trk", 0x103);
+    const auto before = test::readBytes(aM);
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> args = {"-m", "--yes-to-all", a, aM};
+        if (dryRun)
+            args.insert(args.begin(), "-n");
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 1) << dryRun;
+        EXPECT_EQ(r.err, "circuiteer: " + aM + ": not written: it is a source of this run\n") << dryRun;
+        EXPECT_EQ(r.out, aM + (dryRun ? ": would write " : ": written ") + path("A M MU.trk") + "\n") << dryRun;
+        EXPECT_EQ(test::readBytes(aM), before);
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A M MU.trk", "A M.trk", "A.trk"}));
+}
+
+TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
+{
+    fs::create_directory(dir / "out");
+    const auto a = file("a.trk");
+    const auto r = run({"-m", "-o", path("out") + "/", a});
+    EXPECT_EQ(r.out, a + ": written " + (dir / "out" / "a M.trk").string() + "\n");
+}
+
+// Control characters in a name would act on the terminal: every line shows them escaped.
+TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
+{
+    const std::string name = "a\x1B]0;owned\x07\x1B[2J\tb\xC2\x9B";
+    const std::string shown = "a\\x1B]0;owned\\x07\\x1B[2J\\tb\\xC2\\x9B";
+    const auto source = file(name + ".trk");
+    const auto r = run({"-m", source, path(name + "x.trk")});
+    EXPECT_EQ(r.out, path(shown + ".trk") + ": written " + path(shown + " M.trk") + "\n");
+    EXPECT_EQ(r.err, "circuiteer: " + path(shown + "x.trk") + ": cannot open: no such file\n");
+
+    const auto asked = run({"-m", source}, "n\n", true);
+    EXPECT_EQ(asked.out.rfind(shown + " M.trk already exists. Replace?", 0), 0u) << asked.out;
+    const auto info = run({"--info", source});
+    EXPECT_EQ(info.out.rfind(path(shown + ".trk") + "\n", 0), 0u);
+    const auto usage = run({"--frobnicate\x1B[2J"});
+    EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
+}
+
+TEST(ProgressLineTest, ControlCharactersAreEscaped)
+{
+    std::ostringstream err;
+    ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 1);
+    progress.show(0, "a\x1B[2J.trk");
+    EXPECT_EQ(err.str(), "\r[1/1] a\\x1B[2J.trk");
+}
+
+TEST(TerminalTextTest, EscapesControlsAndBrokenUtf8AndKeepsTheRest)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Oval M.trk", "Oval M.trk"},
+        {"C:\\Tracks\\Oval.trk", "C:\\Tracks\\Oval.trk"}, // backslashes stay
+        {"\t\n\r\x01\x1B\x7F", "\\t\\n\\r\\x01\\x1B\\x7F"},
+        {"\xC3\xA4\xE6\x97\xA5\xF0\x9F\x8F\x81", "\xC3\xA4\xE6\x97\xA5\xF0\x9F\x8F\x81"}, // "ä日🏁"
+        {"\xC2\x85\xC2\x9B\xC2\xA0", "\\xC2\\x85\\xC2\\x9B\xC2\xA0"}, // C1 escaped, U+00A0 kept
+        {"\x9B\xC3\xE4x\xED\xA0\x80", "\\x9B\\xC3\\xE4x\\xED\\xA0\\x80"}, // no UTF-8
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(terminalText(c.text), c.shown);
+}
+
 #ifndef _WIN32
 // The real program, as a user runs it.
 TEST_F(CliTest, ProgramExitStatus)
@@ -648,6 +724,124 @@ TEST_F(CliTest, FileSizeLimitFailsEachWriteAndTheBatchGoesOn)
                   "circuiteer: " + path("b M.trk") + ": cannot write: the file would exceed the file size limit\n");
     fs::remove(errors);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
+}
+
+// Each refusal of the real run, told by the dry run in the real run's words: "would fail"
+// where the run says "cannot create", the same exit status, nothing written.
+TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail)
+{
+    struct Case {
+        const char* what;
+        const char* reason;
+        bool asRootToo;
+    };
+    const Case cases[] = {
+        {"folder", "not a regular file", true},
+        {"fifo", "not a regular file", true},
+        {"read-only", "no permission (or the file is read-only)", true},
+        {"unwritable folder", "no permission (or the file is read-only)", false},
+    };
+    for (const Case& c : cases) {
+        if (!c.asRootToo && ::geteuid() == 0)
+            continue; // root may write in any folder: so may its real run
+        TempDir caseDir;
+        const fs::path source = caseDir / "a.trk";
+        test::writeBytes(source, trackBytes(0x105));
+        const fs::path output = caseDir / "a M.trk";
+        if (std::string(c.what) == "folder")
+            fs::create_directory(output);
+        else if (std::string(c.what) == "fifo")
+            ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+        else if (std::string(c.what) == "read-only")
+            test::writeBytes(output, {1, 2, 3}), ::chmod(output.c_str(), 0444);
+        else
+            ::chmod(caseDir.path().c_str(), 0555);
+        const auto entries = caseDir.entries();
+        const auto dry = run({"-n", "-m", "--yes-to-all", source.string()});
+        const auto real = run({"-m", "--yes-to-all", source.string()});
+        ::chmod(caseDir.path().c_str(), 0755);
+        EXPECT_EQ(real.err, "circuiteer: " + output.string() + ": cannot create: " + c.reason + "\n") << c.what;
+        EXPECT_EQ(dry.err, "circuiteer: " + output.string() + ": would fail: " + c.reason + "\n") << c.what;
+        EXPECT_EQ(dry.status, 1) << c.what;
+        EXPECT_EQ(real.status, 1) << c.what;
+        EXPECT_EQ(dry.out, "") << c.what;
+        EXPECT_EQ(caseDir.entries(), entries) << c.what;
+    }
+}
+
+// SIGKILL at random moments of runs that replace their outputs: every output is complete
+// (old or new), and what a killed run may leave for a moment (the new content under a
+// temporary name, between linking and renaming it) is gone after the next run in that
+// folder.
+TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
+{
+    const std::vector<std::uint8_t> oldOutput = {1, 2, 3};
+    std::vector<std::string> args = {CIRCUITEER_PATH, "--mirror", "--yes-to-all"};
+    for (int i = 0; i < 20; ++i) {
+        args.push_back(file("t" + std::to_string(i) + ".trk"));
+        test::writeBytes(dir / ("t" + std::to_string(i) + " M.trk"), oldOutput);
+    }
+    const auto runProgram = [](std::vector<std::string> programArgs, std::optional<int> killAfterUs) {
+        std::vector<char*> argv;
+        for (auto& a : programArgs)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        if (killAfterUs) {
+            usleep(static_cast<useconds_t>(*killAfterUs));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    };
+    TGRTrack expected;
+    LoadTrack(expected, args[3]);
+    MirrorTrack(expected);
+    signComment(expected.Comment);
+    const auto mirrored = serializeTrack(expected);
+
+    // Every run replaces all its outputs, old or new: the kills land anywhere in a run of the
+    // length of a whole one.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runProgram(args, std::nullopt), 0);
+    const auto runUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::mt19937 random(12345);
+    int killedRuns = 0;
+    int leftovers = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < deadline && killedRuns < 500) {
+        const int delay = std::uniform_int_distribution<int>(0, static_cast<int>(runUs.count()))(random);
+        if (!WIFSIGNALED(runProgram(args, delay)))
+            continue;
+        ++killedRuns;
+        bool leftover = false;
+        for (const auto& name : dir.entries()) {
+            if (isTemporaryName(name)) {
+                leftover = true;
+                ++leftovers;
+                EXPECT_EQ(test::readBytes(dir / name), mirrored) << "a temporary file holds less than a whole track";
+            } else if (name.ends_with(" M.trk")) {
+                const auto bytes = test::readBytes(dir / name);
+                EXPECT_TRUE(bytes == oldOutput || bytes == mirrored) << name << " is neither old nor new";
+            }
+        }
+        if (!leftover)
+            continue;
+        // The next run, into the same folder.
+        ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--mirror", "--yes-to-all", args[3]}, std::nullopt), 0);
+        for (const auto& name : dir.entries())
+            ASSERT_FALSE(isTemporaryName(name)) << name << " left after the next run (delay " << delay << " us)";
+    }
+    std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs.count() << " us), "
+              << leftovers << " left a temporary file that the next run removed\n";
+    EXPECT_GT(killedRuns, 20);
 }
 #endif
 

@@ -243,3 +243,109 @@ TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile)
 
 } // namespace
 } // namespace mc
+
+namespace mc {
+namespace {
+
+// The track a source holds, mirrored and signed as the written output holds it.
+std::vector<std::uint8_t> mirroredBytes(const std::vector<std::uint8_t>& sourceBytes)
+{
+    TGRTrack track = parseTrack(sourceBytes);
+    MirrorTrack(track);
+    signComment(track.Comment);
+    return serializeTrack(track);
+}
+
+// "A M.trk" is both the output of A.trk and a source of the same run: it is neither asked
+// about nor replaced, and is itself converted from what the user had in it.
+TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten)
+{
+    host.mirror = true;
+    const auto a = source("A.trk");
+    const auto aM = source("A M.trk", 0x103); // a different track: an older version
+    const auto before = test::readBytes(aM);
+    converter.setLastAnswer(Answer::YesToAll);
+    converter.setRunSources({a, aM});
+    const auto first = converter.TransformFile(a);
+    EXPECT_EQ(first.kind, ConversionOutcome::Kind::IsSource);
+    EXPECT_EQ(first.output, aM);
+    EXPECT_EQ(test::readBytes(aM), before);
+    const auto second = converter.TransformFile(aM);
+    EXPECT_EQ(second.kind, ConversionOutcome::Kind::Written);
+    EXPECT_EQ(second.output, dir / "A M MU.trk");
+    EXPECT_EQ(test::readBytes(dir / "A M MU.trk"), mirroredBytes(before));
+    EXPECT_TRUE(host.questions.empty());
+}
+
+#ifndef _WIN32
+// The same file under another name: a symbolic link to its own output, a hard link, or an
+// output folder that holds a source.
+TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten)
+{
+    host.mirror = true;
+    fs::create_directory(dir / "out");
+    source("B M.trk");
+    fs::create_symlink("B M.trk", dir / "B.trk"); // the source leads to its own output
+    source("C.trk");
+    source("D.trk");
+    fs::create_hard_link(dir / "D.trk", dir / "C M.trk"); // C's output is the source D
+    const auto e = source("out/E.trk");
+    source("out/E M.trk");
+    const auto sourcesBefore = dir.entries();
+    converter.setLastAnswer(Answer::YesToAll);
+    converter.setRunSources({dir / "B.trk", dir / "C.trk", dir / "D.trk", dir / "out/E M.trk"});
+    EXPECT_EQ(converter.TransformFile(dir / "B.trk").kind, ConversionOutcome::Kind::IsSource);
+    EXPECT_EQ(converter.TransformFile(dir / "C.trk").kind, ConversionOutcome::Kind::IsSource);
+    converter.setOutputFolder(dir / "out");
+    EXPECT_EQ(converter.TransformFile(e).kind, ConversionOutcome::Kind::IsSource);
+    EXPECT_EQ(dir.entries(), sourcesBefore);
+    EXPECT_TRUE(fs::is_symlink(dir / "B.trk"));
+    EXPECT_EQ(test::readBytes(dir / "B M.trk"), trackBytes(0x105));
+    EXPECT_EQ(test::readBytes(dir / "D.trk"), trackBytes(0x105));
+}
+
+// Without a run given, the file converted still counts as a source of its own.
+TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun)
+{
+    host.mirror = true;
+    source("B M.trk");
+    fs::create_symlink("B M.trk", dir / "B.trk");
+    converter.setLastAnswer(Answer::YesToAll);
+    EXPECT_EQ(converter.TransformFile(dir / "B.trk").kind, ConversionOutcome::Kind::IsSource);
+    EXPECT_EQ(test::readBytes(dir / "B M.trk"), trackBytes(0x105));
+}
+
+#endif
+
+// A dry run reports what the write would refuse, and creates nothing.
+TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse)
+{
+    host.mirror = true;
+    const auto a = source("A.trk");
+    fs::create_directory(dir / "A M.trk");
+    converter.setDryRun(true);
+    try {
+        converter.TransformFile(a);
+        FAIL() << "a folder in the output's place passed the dry run";
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Create);
+        EXPECT_EQ(e.reason(), TrackErrorReason::NotARegularFile);
+        EXPECT_EQ(e.file(), dir / "A M.trk");
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "A M.trk"));
+}
+
+TEST_F(ConverterTest, OutputFolderWithATrailingSeparatorGivesOneSeparator)
+{
+    host.mirror = true;
+    fs::create_directory(dir / "out");
+    const auto a = source("A.trk");
+    for (const std::string suffix : {"/", "//"}) {
+        converter.setOutputFolder((dir / "out").string() + suffix);
+        converter.setLastAnswer(Answer::YesToAll);
+        EXPECT_EQ(converter.TransformFile(a).output.native(), (dir / "out" / "A M.trk").native()) << suffix;
+    }
+}
+
+} // namespace
+} // namespace mc

@@ -145,19 +145,30 @@ class MainWindowTest : public QObject {
         QCOMPARE(preview->LbPosition->text(), QStringLiteral("1 / 1"));
         QVERIFY(!preview->BtPrevious->isEnabled());
         QVERIFY(!preview->BtNext->isEnabled());
+        // Drawn away from the window's thread: "Drawing…" until the page comes.
+        QCOMPARE(preview->Before->overlayText(), QStringLiteral("Drawing\u2026"));
+        QTRY_VERIFY(preview->Before->overlayText().isEmpty());
         QCOMPARE(preview->LbAuthor->text(), QStringLiteral("Oval"));
         QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x0105"));
         QCOMPARE(preview->LbComment->text(), QStringLiteral("A small test track"));
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: no option ticked"));
-        QCOMPARE(preview->Before->image().size(), QSize(512, 512));
+        QCOMPARE(preview->LbOutput->text(),
+                 QStringLiteral("nothing to write: already version 0x0105 and no option ticked"));
+        const int side = preview->pictureSide();
+        QVERIFY(side >= 64);
+        QCOMPARE(preview->Before->image().size(), QSize(side, side)); // at the size shown
+        QVERIFY(!preview->Legend->image().isNull());
         const QImage plain = preview->After->image();
         QCOMPARE(plain, preview->Before->image());
 
         // A click on a check box draws the page anew, the main window keeps the focus.
         QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: mirrored"));
+        QCOMPARE(preview->LbOutput->text(), QStringLiteral("\u2192 Oval M.trk"));
+        QTRY_VERIFY(preview->After->overlayText().isEmpty());
         QVERIFY(preview->After->image() != plain);
         QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        QTRY_VERIFY(preview->After->overlayText().isEmpty());
         QCOMPARE(preview->After->image(), plain);
 
         // Closed, it no longer follows; "Preview" opens it again.
@@ -168,7 +179,21 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.BtPreview, Qt::LeftButton);
         QVERIFY(preview->isVisible());
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: reversed"));
+        QTRY_VERIFY(preview->After->overlayText().isEmpty());
         QVERIFY(!std::filesystem::exists("Oval R.trk")); // the preview writes nothing
+    }
+
+    void focusComesBackToExecuteAfterItRan() {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        test::writeBytes("Oval.trk", test::buildTrackFile(test::sampleTrack(), {}));
+        w.EdPath->setText(QStringLiteral("Oval.trk"));
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        w.BtExecute->setFocus();
+        QTest::keyClick(w.BtExecute, Qt::Key_Space);
+        QVERIFY(std::filesystem::exists("Oval M.trk"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.BtExecute));
     }
 
     void dropOnTheWindowChoosesTheTracks() {

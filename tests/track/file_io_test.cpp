@@ -2,15 +2,25 @@
 #include "track/file_io.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
+#include "track/windows_path.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -247,6 +257,171 @@ TEST(SafeFileWriterTest, ReplacedFileKeepsItsPermissionBits)
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
 }
 
+// The writer as on a file system without unnamed files (a FAT stick): a named temporary
+// file from the start.
+class NamedTemporaryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { useNamedTemporaryFiles(true); }
+    void TearDown() override { useNamedTemporaryFiles(false); }
+    TempDir dir;
+};
+
+TEST_F(NamedTemporaryFileTest, WritesAndReplacesThroughANamedFile)
+{
+    test::writeBytes(dir / "a.trk", kOld);
+    ::chmod((dir / "a.trk").c_str(), 0640);
+    {
+        SafeFileWriter writer(dir / "a.trk");
+        ASSERT_FALSE(writer.tempPath().empty()) << "the unnamed file was used";
+        EXPECT_EQ(writer.tempPath().parent_path(), dir.path());
+        EXPECT_TRUE(isTemporaryName(writer.tempPath().filename().string()));
+        writer.write(kNew);
+        writer.commit();
+    }
+    writeFileSafely(dir / "b.trk", kOld);
+    EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
+    EXPECT_EQ(test::readBytes(dir / "b.trk"), kOld);
+    struct stat replaced {};
+    ASSERT_EQ(::stat((dir / "a.trk").c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
+}
+
+TEST_F(NamedTemporaryFileTest, UncommittedWriteLeavesOnlyTheOldFile)
+{
+    test::writeBytes(dir / "a.trk", kOld);
+    {
+        SafeFileWriter writer(dir / "a.trk");
+        writer.write(kNew);
+        EXPECT_EQ(dir.entries().size(), 2u);
+    }
+    EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+}
+
+// A run killed after making its temporary file leaves it; it is removed by the next
+// sweep, which leaves alone the temporary of a write in progress and every other file.
+TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne)
+{
+    test::writeBytes(dir / "a.trk", kOld);
+    test::writeBytes(dir / ".circuiteer-notes.txt", kOld); // not of our naming
+    const int status = inChild([&] {
+        SafeFileWriter writer(dir / "a.trk");
+        writer.write(kNew);
+        raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> afterKill = dir.entries();
+    ASSERT_EQ(afterKill.size(), 3u);
+    const std::string stale = afterKill[0] == ".circuiteer-notes.txt" ? afterKill[1] : afterKill[0];
+    EXPECT_TRUE(isTemporaryName(stale)) << stale;
+
+    SafeFileWriter live(dir / "b.trk");
+    live.write(kNew);
+    removeStaleTemporaries(dir.path());
+    EXPECT_FALSE(fs::exists(dir / stale));
+    EXPECT_TRUE(fs::exists(live.tempPath())) << "a live run's temporary file was removed";
+    EXPECT_TRUE(fs::exists(dir / ".circuiteer-notes.txt"));
+    live.commit();
+    EXPECT_EQ(test::readBytes(dir / "b.trk"), kNew);
+    EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-notes.txt", "a.trk", "b.trk"}));
+}
+
+// The first write of a process into a folder sweeps it; a temporary that is held stays.
+TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt)
+{
+    TempDir dir;
+    test::writeBytes(dir / ".circuiteer-1-0.tmp", kOld);
+    test::writeBytes(dir / ".circuiteer-2-0.tmp", kOld);
+    // Held as a live writer holds its file. Locks taken through different opens of a file
+    // exclude each other, also within one process.
+    const int held = ::open((dir / ".circuiteer-2-0.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    writeFileSafely(dir / "a.trk", kNew);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-2-0.tmp", "a.trk"}));
+    ::close(held);
+}
+
+
+TEST(FileProbeTest, TellsWhatStandsAtAName)
+{
+    TempDir dir;
+    test::writeBytes(dir / "a.trk", kOld);
+    ::chmod((dir / "a.trk").c_str(), 0640);
+    fs::create_directory(dir / "folder");
+    fs::create_hard_link(dir / "a.trk", dir / "b.trk");
+    fs::create_symlink("a.trk", dir / "link.trk");
+
+    EXPECT_EQ(probeFile(dir / "missing.trk").kind, FileProbe::Kind::Missing);
+    EXPECT_FALSE(probeFile(dir / "missing.trk").identity);
+    const FileProbe a = probeFile(dir / "a.trk");
+    EXPECT_EQ(a.kind, FileProbe::Kind::RegularFile);
+    EXPECT_EQ(a.mode, 0640);
+    ASSERT_TRUE(a.identity);
+    EXPECT_EQ(probeFile(dir / "b.trk").identity, a.identity);
+    EXPECT_EQ(probeFile(dir / "link.trk").identity, a.identity);
+    EXPECT_EQ(probeFile(dir / "folder").kind, FileProbe::Kind::Other);
+    EXPECT_NE(probeFile(dir / "folder").identity, a.identity);
+}
+
+// What a dry run checks: the write's own refusals, word for word, and nothing created.
+TEST(CheckWritableTest, RefusesWhatTheWriterRefuses)
+{
+    struct Case {
+        const char* what;
+        const char* target;
+        TrackErrorReason reason;
+        bool asRootToo;
+    };
+    const Case cases[] = {
+        {"folder at the name", "folder.trk", TrackErrorReason::NotARegularFile, true},
+        {"FIFO at the name", "fifo.trk", TrackErrorReason::NotARegularFile, true},
+        {"read-only file", "readonly.trk", TrackErrorReason::NoPermission, true},
+        {"missing folder", "nowhere/a.trk", TrackErrorReason::NotFound, true},
+        {"folder that is a file", "plain/a.trk", TrackErrorReason::NotFound, true},
+        {"folder without write permission", "locked/a.trk", TrackErrorReason::NoPermission, false},
+    };
+    TempDir dir;
+    fs::create_directory(dir / "folder.trk");
+    ASSERT_EQ(::mkfifo((dir / "fifo.trk").c_str(), 0600), 0);
+    test::writeBytes(dir / "readonly.trk", kOld);
+    ::chmod((dir / "readonly.trk").c_str(), 0444);
+    test::writeBytes(dir / "plain", kOld);
+    fs::create_directory(dir / "locked");
+    ::chmod((dir / "locked").c_str(), 0555);
+    for (const Case& c : cases) {
+        if (!c.asRootToo && ::geteuid() == 0)
+            continue; // root writes in any folder: so would the real run
+        const fs::path target = dir / c.target;
+        std::optional<TrackError> refused;
+        try {
+            checkWritable(target, probeFile(target));
+        } catch (const TrackError& e) {
+            refused = e;
+        }
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->kind(), TrackErrorKind::Create) << c.what;
+        EXPECT_EQ(refused->reason(), c.reason) << c.what;
+        EXPECT_EQ(refused->file(), target) << c.what;
+        // The real write refuses the same way.
+        try {
+            writeFileSafely(target, kNew);
+            ADD_FAILURE() << c.what << ": written";
+        } catch (const TrackError& e) {
+            EXPECT_EQ(e.reason(), c.reason) << c.what;
+        }
+    }
+    EXPECT_NO_THROW(checkWritable(dir / "new.trk", probeFile(dir / "new.trk")));
+    test::writeBytes(dir / "old.trk", kOld);
+    EXPECT_NO_THROW(checkWritable(dir / "old.trk", probeFile(dir / "old.trk")));
+    ::chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"fifo.trk", "folder.trk", "locked", "old.trk", "plain", "readonly.trk"}));
+    EXPECT_TRUE(fs::is_empty(dir / "locked"));
+}
+
 TEST(InputFileTest, FifoIsRefusedAtOnce)
 {
     TempDir dir;
@@ -308,6 +483,43 @@ TEST(ExclusiveAccessTest, ReplacingAnExistingFileWorks)
     test::writeBytes(dir / "a.trk", kOld);
     writeFileSafely(dir / "a.trk", kNew);
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
+}
+
+// A path of 300 characters, past MAX_PATH: written, replaced, read back and looked at.
+TEST(LongPathTest, FilesPastMaxPathAreWrittenAndRead)
+{
+    TempDir dir;
+    fs::path folder = dir.path();
+    while (folder.native().size() < 280) {
+        folder /= L"folder-of-a-long-path";
+        ASSERT_TRUE(CreateDirectoryW(extendedLengthPath(folder.native()).c_str(), nullptr));
+    }
+    const fs::path target = folder / (std::wstring(300 - folder.native().size() - 5, L'x') + L".trk");
+    ASSERT_EQ(target.native().size(), 300u);
+    writeFileSafely(target, kOld);
+    EXPECT_EQ(probeFile(target).kind, FileProbe::Kind::RegularFile);
+    writeFileSafely(target, kNew);
+    InputFile input(target);
+    EXPECT_EQ(input.size(), kNew.size());
+    std::vector<std::uint8_t> bytes(kNew.size());
+    EXPECT_EQ(input.readSome(bytes), kNew.size());
+    EXPECT_EQ(bytes, kNew);
+}
+
+TEST(DeviceNameTest, ADeviceNameIsNoFile)
+{
+    for (const TrackErrorKind kind : {TrackErrorKind::Open, TrackErrorKind::Create}) {
+        try {
+            if (kind == TrackErrorKind::Open)
+                InputFile input("CON.trk");
+            else
+                writeFileSafely("nul.trk", kNew);
+            ADD_FAILURE() << "a device was used as a file";
+        } catch (const TrackError& e) {
+            EXPECT_EQ(e.kind(), kind);
+            EXPECT_EQ(e.reason(), TrackErrorReason::DeviceName);
+        }
+    }
 }
 
 TEST(ExclusiveAccessTest, FailedReplaceKeepsTheOldFile)

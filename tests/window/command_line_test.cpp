@@ -166,10 +166,11 @@ TEST_F(CommandLine, NamesThatGiveNoTrackChooseNothingAndShowWhy) {
     writeText("tracks/notes.txt", "x");
     fs::create_directories("empty");
     const std::string noTrack =
-        "No track: the window takes .trk files, and folders for the .trk files in them";
+        "@: no track: the window takes .trk files, and folders for the .trk files in them";
     const std::string noneNamed = "Nothing taken: no .trk track among the names given";
     const UntakenCase cases[] = {
-        {{"tracks/missing.trk"}, "tracks/missing.trk", "Datei @ kann nicht geöffnet werden.", noneNamed},
+        {{"tracks/missing.trk"}, "tracks/missing.trk",
+         "@: cannot open: no such file (Datei @ kann nicht geöffnet werden.)", noneNamed},
         {{"tracks/notes.txt"}, "tracks/notes.txt", noTrack, noneNamed},
         {{"empty", "tracks/missing.trk"}, "empty", noTrack, noneNamed},
         {{"tracks/a.trk", "other/c.trk"}, "", "",
@@ -192,7 +193,7 @@ TEST_F(CommandLine, NamesThatGiveNoTrackChooseNothingAndShowWhy) {
         const std::string full = paths::absolute(at("") + c.shownFile);
         EXPECT_EQ(page.fileName, full);
         std::string error = c.error;
-        if (const auto mark = error.find('@'); mark != std::string::npos)
+        for (auto mark = error.find('@'); mark != std::string::npos; mark = error.find('@'))
             error.replace(mark, 1, full);
         EXPECT_EQ(page.error, error);
         EXPECT_EQ(page.position, "1 / 1");
@@ -206,7 +207,9 @@ TEST_F(CommandLine, TrackFileThatFailsToLoadIsChosenAndShowsItsError) {
     EXPECT_EQ(w->OpenDialog1.Files, Names{at("tracks", "bad.trk")});
     EXPECT_EQ(view.path, "bad.trk");
     ASSERT_EQ(view.previews.size(), 1u);
-    EXPECT_EQ(view.previews[0].error, "Stream-Lesefehler.");
+    EXPECT_EQ(view.previews[0].error, at("tracks", "bad.trk") +
+                                          ": cannot read: the file ends inside the header "
+                                          "(Stream-Lesefehler.)");
 }
 
 } // namespace

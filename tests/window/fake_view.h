@@ -4,7 +4,9 @@
 
 #include "window/window_view.h"
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,12 +43,27 @@ class FakeView : public WindowView {
     std::vector<ShellCall> shellCalls;
     int aboutShown = 0;
     std::vector<std::string> statusTexts; // each text the status line was given
-    std::vector<PreviewPage> previews;    // each page the preview window was given
+    std::vector<PreviewPage> previews;    // each drawn page the preview window was given
+    std::vector<PreviewPage> drawingPages; // each page shown while its pictures were drawn
+    PreviewPictureSize pictureSize;        // the size the preview shows its pictures at
+    // Work for another thread runs at once, or, when set, waits in `backgroundWork` until the
+    // test runs it.
+    bool deferWork = false;
+    struct Work {
+        std::function<void()> work;
+        std::function<void()> done;
+    };
+    std::deque<Work> backgroundWork;
     // Execute switched, questions, status texts and error boxes, in order.
     std::vector<std::string> events;
 
     std::string pathText() const override { return path; }
-    void setPathText(const std::string& text) override { path = text; }
+    void setPathText(const std::string& text) override {
+        path = text;
+        if (pathChanged)
+            pathChanged(); // as a real edit box tells of a change, whoever made it
+    }
+    std::function<void()> pathChanged;
     bool mirroringChecked() const override { return mirroring; }
     bool reversingChecked() const override { return reversing; }
     void setExecuteEnabled(bool enabled) override {
@@ -90,7 +107,25 @@ class FakeView : public WindowView {
         statusTexts.push_back(text);
         events.push_back("status");
     }
-    void showPreview(const PreviewPage& page) override { previews.push_back(page); }
+    void showPreview(const PreviewPage& page) override {
+        (page.drawing ? drawingPages : previews).push_back(page);
+    }
+    PreviewPictureSize previewPictureSize() const override { return pictureSize; }
+    void runInBackground(std::function<void()> work, std::function<void()> done) override {
+        if (!deferWork) {
+            work();
+            done();
+            return;
+        }
+        backgroundWork.push_back({std::move(work), std::move(done)});
+    }
+    // Runs the work waiting at `index`, then its `done`.
+    void finishWork(std::size_t index = 0) {
+        Work job = std::move(backgroundWork.at(index));
+        backgroundWork.erase(backgroundWork.begin() + static_cast<std::ptrdiff_t>(index));
+        job.work();
+        job.done();
+    }
 
   private:
     template <typename T> static T take(std::deque<T>& queue, T otherwise) {

@@ -7,6 +7,7 @@
 #include "window/main_form.h"
 #include "window/paths.h"
 
+#include "support/golden_files.h"
 #include "support/track_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace mc {
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+using FakeViewWork = test::FakeView::Work;
 
 #ifdef _WIN32
 constexpr const char* kNewline = "\r\n"; // as Windows writes INI files
@@ -93,7 +96,7 @@ TEST_F(MainForm, FirstStartAsksForTheGameAndStoresItsFolder) {
 
     // Execute with the empty edit box converts nothing and shows no box, only its status.
     w->BtExecuteClick();
-    EXPECT_EQ(view.events, (Names{"Execute off", "Execute on", "status"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "status", "Execute on", "status"}));
 
     // Run GR starts the game, by its full name, with the default action.
     w->BTRunGRClick();
@@ -235,11 +238,13 @@ TEST_F(MainForm, CancelAtTheSecondOfFourEndsTheBatch) {
     EXPECT_TRUE(view.executeEnabled);
     EXPECT_EQ(view.path, "a.trk; b.trk; c.trk; d.trk");
 
-    w->BtExecuteClick(); // the list is empty: nothing happens
+    w->BtExecuteClick(); // the list is empty: nothing happens, and the status line says why
     EXPECT_EQ(view.questions.size(), 1u);
     EXPECT_FALSE(exists("c R.trk"));
-    EXPECT_EQ(view.statusTexts, (Names{"1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left",
-                                       "Nothing to do: no track chosen"}));
+    EXPECT_EQ(view.statusTexts,
+              (Names{"", "1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left", "",
+                     "Nothing to do: the last batch was cancelled; choose tracks with "
+                     "\u201C...\u201D"}));
 }
 
 TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFirst) {
@@ -255,9 +260,10 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
 
     EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
     // Execute is usable again when the error box comes up, not after it is closed.
-    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "status", "error box"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "status", "question", "Execute on", "status",
+                                  "error box"}));
     EXPECT_EQ(view.statusTexts,
-              Names{"1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"});
+              (Names{"", "1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"}));
     EXPECT_EQ(readText("a M.trk"), "old a");
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
@@ -338,7 +344,7 @@ TEST_F(MainForm, ExecuteIsDisabledWhileTheQuestionIsUp) {
     view.mirroring = true;
     view.overwriteAnswers.push_back(Answer::Yes);
     w->BtExecuteClick();
-    EXPECT_EQ(view.events, (Names{"Execute off", "question", "Execute on", "status"}));
+    EXPECT_EQ(view.events, (Names{"Execute off", "status", "question", "Execute on", "status"}));
     EXPECT_NE(readText("a M.trk"), "old");
 }
 
@@ -372,9 +378,9 @@ TEST_F(MainForm, StatusLineSaysWhatEachExecuteDid) {
     view.overwriteAnswers.push_back(Answer::No);
     w->BtExecuteClick();
     EXPECT_EQ(view.statusTexts,
-              (Names{"Nothing to do: no track chosen",
+              (Names{"", "Nothing to do: no track chosen", "",
                      "Nothing to do: the track is already version 0x105 and no option is ticked",
-                     "2 written, 1 kept \u2014 a M.trk, c M.trk"}));
+                     "", "2 written, 1 kept \u2014 a M.trk, c M.trk"}));
 }
 
 TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
@@ -383,7 +389,7 @@ TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
     view.path = "bad.trk";
     w->BtExecuteClick();
     EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
-    EXPECT_EQ(view.statusTexts, Names{"0 written, 1 failed (bad.trk)"});
+    EXPECT_EQ(view.statusTexts, (Names{"", "0 written, 1 failed (bad.trk)"}));
 }
 
 // The preview, page by page.
@@ -486,7 +492,9 @@ TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
     w->BtPreviewClick();
     const PreviewPage& page = view.previews.back();
     EXPECT_EQ(page.fileName, at("bad.trk"));
-    EXPECT_EQ(page.error, "Stream-Lesefehler.");
+    EXPECT_EQ(page.error, at("bad.trk") +
+                              ": cannot read: the file ends inside the header "
+                              "(Stream-Lesefehler.)");
     EXPECT_EQ(page.before.width, 0);
     EXPECT_EQ(page.after.width, 0);
     EXPECT_EQ(page.version, "");
@@ -495,6 +503,139 @@ TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
     w->OptionsChanged(); // nothing chosen
     EXPECT_EQ(view.previews.back().position, "0 / 0");
     EXPECT_NE(view.previews.back().error, "");
+}
+
+TEST_F(MainForm, PreviewPageSaysWhatExecuteWouldWrite) {
+    auto w = settledWindow();
+    view.path = track("Hillside.trk");
+    w->BtPreviewClick();
+    EXPECT_EQ(view.previews.back().output,
+              "nothing to write: already version 0x0105 and no option ticked");
+    EXPECT_EQ(view.previews.back().afterTitle, "After: no option ticked");
+    view.mirroring = true;
+    view.reversing = true;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().output, "\u2192 Hillside MR.trk");
+    writeText("Hillside MR.trk", "old");
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().output, "\u2192 Hillside MR.trk; exists: Execute will ask");
+
+    view.path = track("Old.trk", 0x100);
+    view.mirroring = false;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, reversed");
+    EXPECT_EQ(view.previews.back().output, "\u2192 Old RU.trk");
+    view.reversing = false;
+    w->OptionsChanged();
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105");
+    EXPECT_EQ(view.previews.back().output, "\u2192 Old U.trk");
+}
+
+TEST_F(MainForm, PreviewShowsDrawingAtOnceAndTheDrawnPageWhenItEnds) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    view.deferWork = true;
+    view.pictureSize = {300, 1.5};
+    w->BtPreviewClick();
+    ASSERT_EQ(view.drawingPages.size(), 1u);
+    EXPECT_TRUE(view.drawingPages[0].drawing);
+    EXPECT_EQ(view.drawingPages[0].position, "1 / 2");
+    EXPECT_FALSE(view.drawingPages[0].canGoBack);
+    EXPECT_TRUE(view.drawingPages[0].canGoOn);
+    EXPECT_TRUE(view.previews.empty());
+    ASSERT_EQ(view.backgroundWork.size(), 1u);
+    view.finishWork();
+    ASSERT_EQ(view.previews.size(), 1u);
+    EXPECT_FALSE(view.previews[0].drawing);
+    EXPECT_EQ(view.previews[0].before.width, 300); // at the size the window shows it
+
+    // Next, then a check box, while the next page draws: only the last is drawn and shown.
+    w->PreviewStep(+1);
+    view.mirroring = true;
+    w->OptionsChanged();
+    EXPECT_EQ(view.drawingPages.back().afterTitle, "After: mirrored");
+    EXPECT_TRUE(view.drawingPages.back().canGoBack);
+    EXPECT_FALSE(view.drawingPages.back().canGoOn);
+    view.finishWork(); // Next's page, superseded: dropped
+    EXPECT_EQ(view.previews.size(), 1u);
+    view.finishWork();
+    ASSERT_EQ(view.previews.size(), 2u);
+    EXPECT_EQ(view.previews[1].afterTitle, "After: mirrored");
+    EXPECT_EQ(view.previews[1].position, "2 / 2");
+    EXPECT_TRUE(view.backgroundWork.empty());
+
+    // Closed while a page draws: the page is not shown.
+    view.reversing = true;
+    w->OptionsChanged();
+    w->PreviewClosed();
+    view.finishWork();
+    EXPECT_EQ(view.previews.size(), 2u);
+}
+
+TEST_F(MainForm, ChoosingOrDroppingTracksDrawsTheOpenPreviewOnce) {
+    auto w = settledWindow();
+    view.pathChanged = [&] { w->OptionsChanged(); };
+    view.path = track("x.trk");
+    w->BtPreviewClick();
+    const std::size_t before = view.drawingPages.size();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    EXPECT_EQ(view.drawingPages.size(), before + 1);
+    EXPECT_EQ(view.previews.back().fileName, at("a.trk"));
+    w->dropFiles({at("b.trk")});
+    EXPECT_EQ(view.drawingPages.size(), before + 2);
+    EXPECT_EQ(view.previews.back().fileName, at("b.trk"));
+    view.mirroring = true;
+    w->OptionsChanged(); // a change of the user's own is drawn as before
+    EXPECT_EQ(view.drawingPages.size(), before + 3);
+}
+
+TEST_F(MainForm, ConversionWhileAPictureDrawsWritesTheGoldenBytes) {
+    auto w = settledWindow();
+    fs::copy_file(test::goldenSourceDir() / "v100.trk", paths::toFsPath(at("v100.trk")));
+    view.path = "v100.trk";
+    view.mirroring = true;
+    view.reversing = true;
+    view.deferWork = true;
+    w->BtPreviewClick();
+    ASSERT_EQ(view.backgroundWork.size(), 1u);
+    FakeViewWork job = std::move(view.backgroundWork.front());
+    view.backgroundWork.clear();
+    std::thread drawing(job.work);
+    w->BtExecuteClick();
+    drawing.join();
+    job.done(); // superseded by the page Execute asked for when it ended
+    EXPECT_TRUE(view.previews.empty());
+    ASSERT_EQ(view.backgroundWork.size(), 1u);
+    view.finishWork();
+    ASSERT_EQ(view.previews.size(), 1u);
+    EXPECT_EQ(view.previews.back().output, "\u2192 v100 MRU.trk; exists: Execute will ask");
+    EXPECT_TRUE(test::sameBytes(test::readBytes(paths::toFsPath(at("v100 MRU.trk"))),
+                                test::readBytes(test::goldenExpectedDir() / "v100 MRU.trk")));
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, mirrored and reversed");
+}
+
+TEST_F(MainForm, SecondExecuteAfterABatchSaysWhyNothingHappens) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    view.mirroring = true;
+    w->BtExecuteClick();
+    w->BtExecuteClick();
+    EXPECT_EQ(view.path, "a.trk; b.trk");
+    EXPECT_EQ(view.statusTexts.back(),
+              "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
+    view.dialogChoices.push_back({});
+    w->BtPathClick(); // cancelled: still nothing chosen, and never since the batch
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(),
+              "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
+    view.dialogChoices.push_back(tracks({"c.trk"}));
+    w->BtPathClick();
+    view.path = "";
+    w->BtExecuteClick();
+    EXPECT_TRUE(exists("c M.trk"));
 }
 
 // Drag and drop.
@@ -564,6 +705,50 @@ TEST_F(MainForm, DropWithoutTracksOfOneFolderIsRefusedAndChangesNothing) {
         EXPECT_EQ(w->OpenDialog1.Files, Names{at("chosen.trk")});
         EXPECT_EQ(paths::workingDirectory(), folder);
     }
+}
+
+} // namespace
+} // namespace mc
+
+namespace mc {
+namespace {
+
+TEST_F(MainForm, PreviewReopenedAfterPagingShowsTheFirstTrack) {
+    auto w = settledWindow();
+    const Names chosen = tracks({"a.trk", "b.trk", "c.trk"});
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    w->BtPreviewClick();
+    w->PreviewStep(+1);
+    w->PreviewStep(+1);
+    ASSERT_EQ(view.previews.back().position, "3 / 3");
+    w->PreviewClosed();
+    w->BtPreviewClick();
+    EXPECT_EQ(view.previews.back().fileName, chosen[0]);
+    EXPECT_EQ(view.previews.back().position, "1 / 3");
+    w->PreviewStep(+1);
+    EXPECT_EQ(view.previews.back().fileName, chosen[1]);
+}
+
+// "a M.trk" is chosen too: converting a.trk would replace it. It is kept as it was, and the
+// batch goes on to convert it in turn.
+TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
+    auto w = settledWindow();
+    const Names chosen = {track("a.trk"), track("a M.trk", 0x103), track("b.trk")};
+    const std::string before = readText("a M.trk");
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    view.mirroring = true;
+    view.path = "several; names";
+    view.overwriteAnswers = {Answer::YesToAll};
+    writeText("b M.trk", "old b");
+    w->BtExecuteClick();
+    EXPECT_EQ(readText("a M.trk"), before);
+    EXPECT_TRUE(exists("a M MU.trk"));
+    EXPECT_NE(readText("b M.trk"), "old b");
+    EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk");
 }
 
 } // namespace

@@ -44,6 +44,22 @@ const StatusCase kCases[] = {
      {.chosen = 4, .written = {"a R.trk"}, .kept = 1, .cancelled = true, .left = 2},
      "1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left"},
     {"CancelledAtTheOnlyOne", {.chosen = 1, .kept = 1, .cancelled = true}, "1 kept. Cancelled"},
+    {"ListConvertedByTheLastBatch",
+     {.emptyList = ExecuteReport::EmptyList::Converted},
+     "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D"},
+    {"ListCancelledInTheLastBatch",
+     {.emptyList = ExecuteReport::EmptyList::Cancelled},
+     "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D"},
+    {"TwentyNamesAndNoMore",
+     {.chosen = 23,
+      .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
+                  "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w"}},
+     "23 written \u2014 a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t and 3 more"},
+    {"TwentyNamesAllShown",
+     {.chosen = 20,
+      .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                  "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}},
+     "20 written \u2014 a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t"},
 };
 
 class StatusText : public ::testing::TestWithParam<StatusCase> {};

@@ -1,4 +1,4 @@
-#include "cli/failure_text.h"
+#include "convert/failure_text.h"
 
 #include <gtest/gtest.h>
 

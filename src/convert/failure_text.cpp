@@ -1,4 +1,4 @@
-#include "failure_text.h"
+#include "convert/failure_text.h"
 
 #include <system_error>
 
@@ -65,6 +65,8 @@ std::string reasonText(const TrackError& e)
         return e.kind() == TrackErrorKind::Open ? "no such file" : "no such folder";
     case TrackErrorReason::NotARegularFile:
         return "not a regular file";
+    case TrackErrorReason::DeviceName:
+        return "a device name, not a file";
     case TrackErrorReason::NoPermission:
         return e.kind() == TrackErrorKind::Create ? "no permission (or the file is read-only)" : "no permission";
     case TrackErrorReason::InUse:
@@ -91,9 +93,10 @@ std::string reasonText(const TrackError& e)
 
 } // namespace
 
-std::string failureText(const TrackError& error)
+std::string failureText(const TrackError& error, bool dryRun)
 {
-    std::string text = displayName(error.file()) + ": " + action(error.kind());
+    const bool wouldFail = dryRun && error.kind() == TrackErrorKind::Create;
+    std::string text = displayName(error.file()) + ": " + (wouldFail ? "would fail" : action(error.kind()));
     const std::string reason = reasonText(error);
     if (!reason.empty())
         text += ": " + reason;

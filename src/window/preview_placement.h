@@ -1,0 +1,55 @@
+#pragma once
+// Where the preview window opens and how large it is: beside the main window (right, else
+// left, else below, else above), never over it while there is room around it, always inside
+// the work area of the main window's screen, as large as fits there up to two 512-pixel
+// pictures and at least two 256-pixel ones (pixels at 96 dpi). Only when that least size fits
+// nowhere beside the main window does the preview cover it: at that least size, away from
+// "Execute" where it can be, over as little of the main window as it can, and among equals
+// as far to the top left as it can. All rectangles are in the same screen pixels.
+
+namespace mc {
+
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return left + width; } // one past the last column
+    int bottom() const { return top + height; }
+    bool intersects(const ScreenRect& other) const;
+    bool contains(const ScreenRect& other) const;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// The side of a preview picture at 96 dpi: the largest the preview opens with, and the least.
+inline constexpr int kLargestPreviewPicture = 512;
+inline constexpr int kSmallestPreviewPicture = 256;
+// The gap between the main window and the preview beside it, at 96 dpi.
+inline constexpr int kPreviewGap = 8;
+
+// What the preview window needs round its two square pictures, side by side: its frame's
+// width beyond the two pictures (borders, margins, the gap between them) and its height
+// beyond one picture (title bar, the top row, captions, legend, the texts under them), in
+// screen pixels; and the screen pixels per pixel at 96 dpi.
+struct PreviewFrameNeeds {
+    int extraWidth = 0;
+    int extraHeight = 0;
+    double scale = 1.0;
+};
+
+struct PreviewPlacement {
+    enum class Where { Right, Left, Below, Above, OverMainWindow };
+    Where where = Where::Right;
+    ScreenRect frame;    // the preview window's frame
+    int pictureSide = 0; // the side of each picture it has room for, in screen pixels
+    friend bool operator==(const PreviewPlacement&, const PreviewPlacement&) = default;
+};
+
+// The preview's frame for the main window's frame `mainFrame`, the frame of "Execute"
+// (`execute`, kept in view when the preview must cover the main window) and the work area of
+// the main window's screen.
+PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& execute,
+                              const PreviewFrameNeeds& needs, const ScreenRect& workArea);
+
+} // namespace mc
