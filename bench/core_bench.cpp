@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <memory>
 
 namespace {
@@ -74,8 +75,48 @@ void BM_LoadWrite_Typical(benchmark::State& state)
     fs::remove_all(dir);
 }
 
+// A whole conversion of one track with a noisy cell map of `range(0)` items: load, mirror,
+// reverse, write, as circuiteer does it.
+void BM_LoadMirrorReverseWrite_Noisy(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("mc-bench-noisy-" + std::to_string(state.range(0)));
+    fs::create_directories(dir);
+    TGRTrack source = bench::noisyTrack(static_cast<std::size_t>(state.range(0)), 3);
+    WriteTrack(source, dir / "in.trk");
+    state.counters["items"] = static_cast<double>(source.LMap.size());
+    TGRTrack t;
+    for (auto _ : state) {
+        LoadTrack(t, dir / "in.trk");
+        MirrorTrack(t);
+        ReverseTrack(t);
+        WriteTrack(t, dir / "out.trk");
+        // A new output each time, as in a batch: replacing one costs the file system more.
+        state.PauseTiming();
+        fs::remove(dir / "out.trk");
+        state.ResumeTiming();
+    }
+    fs::remove_all(dir);
+}
+
+// Mirroring alone at every density of the cell map.
+void BM_MirrorTrack_Noisy(benchmark::State& state)
+{
+    const TGRTrack track = bench::noisyTrack(static_cast<std::size_t>(state.range(0)), 3);
+    TGRTrack t = track;
+    for (auto _ : state) {
+        t.LMap = track.LMap;
+        t.LMapCount = track.LMapCount;
+        MirrorTrack(t);
+        benchmark::DoNotOptimize(t.LMap.data());
+    }
+    state.counters["items"] = static_cast<double>(track.LMap.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadMirrorReverseWrite_Noisy)->Arg(16000)->Arg(250000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorTrack_Noisy)->Arg(1000)->Arg(16000)->Arg(60000)->Arg(250000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackPack_WorstCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackPack_Typical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MirrorTrack_Typical)->Unit(benchmark::kMicrosecond);

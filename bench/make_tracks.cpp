@@ -1,4 +1,6 @@
-// make_tracks FOLDER COUNT: writes COUNT generated tracks of typical size into FOLDER.
+// make_tracks FOLDER COUNT [mixed]: writes COUNT generated tracks into FOLDER. Without
+// "mixed", all of typical size. With it, tracks of mixed sizes: most small or typical, and
+// every tenth one with a noisy cell map of 16,000 to 250,000 items.
 
 #include "sample_tracks.h"
 
@@ -10,20 +12,31 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: make_tracks FOLDER COUNT\n";
+    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
+        std::cerr << "usage: make_tracks FOLDER COUNT [mixed]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     const int count = std::stoi(argv[2]);
+    const bool mixed = argc == 4;
     std::filesystem::create_directories(folder);
     // A handful of distinct circuits, repeated: generating each one is the slow part.
     std::vector<mc::TGRTrack> shapes;
     for (unsigned s = 0; s < 16; ++s)
-        shapes.push_back(mc::bench::typicalTrack(s));
+        shapes.push_back(mixed && s % 2 == 1 ? mc::bench::circuitTrack(s) : mc::bench::typicalTrack(s));
+    const int noisy = count / 10;
     for (int i = 0; i < count; ++i) {
-        mc::TGRTrack t = shapes[static_cast<std::size_t>(i) % shapes.size()];
-        t.FinalValue = static_cast<std::uint32_t>(i);
+        const auto u = static_cast<unsigned>(i);
+        mc::TGRTrack t;
+        if (!mixed)
+            t = shapes[u % shapes.size()];
+        else if (i % 10 == 9) // 16,000 to 250,000 items, spread evenly
+            t = mc::bench::noisyTrack(16000 + static_cast<std::size_t>(234000 * (i / 10) / std::max(1, noisy - 1)), u);
+        else if (i % 10 >= 5)
+            t = mc::bench::smallTrack(u);
+        else
+            t = shapes[u % shapes.size()];
+        t.FinalValue = u;
         mc::WriteTrack(t, folder / ("Track" + std::to_string(i) + ".trk"));
     }
     return 0;

@@ -1,5 +1,5 @@
-// Drawing track pictures: the preview of a typical track and of the largest one, at the
-// preview's size (256) and at one pixel a cell (512, as circuiteer --picture writes).
+// Drawing track pictures: the preview of a typical track and of the largest ones, at the
+// smallest preview size (256) and at one pixel a cell (512, as circuiteer --picture writes).
 #include "sample_tracks.h"
 
 #include "picture/track_picture.h"
@@ -32,10 +32,14 @@ void BM_Picture_WorstCase(benchmark::State& state) {
 void BM_Picture_RandomLines(benchmark::State& state) {
     render(state, bench::randomLinesTrack());
 }
+void BM_Picture_Zigzag(benchmark::State& state) {
+    render(state, bench::zigzagTrack());
+}
 
 } // namespace
 
 BENCHMARK(BM_Picture_Typical)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_WorstCase)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Picture_RandomLines)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_RandomLines)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_Zigzag)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);

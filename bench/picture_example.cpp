@@ -4,7 +4,7 @@
 
 #include "convert/mirror.h"
 #include "convert/reverse.h"
-#include "picture/canvas.h"
+#include "picture/label_text.h"
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
 
@@ -26,9 +26,8 @@ int main(int argc, char** argv) {
 
     constexpr int gap = 12, caption = 28;
     Image sheet(3 * kPictureSize + 4 * gap, kPictureSize + caption + gap, {236, 236, 232, 255});
-    Canvas canvas(sheet);
     const std::pair<const TGRTrack*, const char*> panels[] = {
-        {&source, "AS BUILT"}, {&mirrored, "MIRRORED"}, {&reversed, "REVERSED"}};
+        {&source, "As built"}, {&mirrored, "Mirrored"}, {&reversed, "Reversed"}};
     for (int i = 0; i < 3; ++i) {
         const Image picture = renderTrack(*panels[i].first);
         const int x0 = gap + i * (kPictureSize + gap);
@@ -40,8 +39,9 @@ int main(int argc, char** argv) {
                         &picture.pixels[static_cast<std::size_t>(y) *
                                         static_cast<std::size_t>(picture.width) * 4],
                         static_cast<std::size_t>(picture.width) * 4);
-        canvas.text(x0 + (kPictureSize - Canvas::textWidth(panels[i].second, 2)) / 2, 7,
-                    panels[i].second, 2, {40, 40, 44, 255});
+        const LabelText title = makeLabelText(panels[i].second, 17, 0);
+        paintLabelText(sheet, title, x0 + (kPictureSize - title.width) / 2,
+                       20 - title.baseline, {40, 40, 44, 255}, {236, 236, 232, 255});
     }
     try {
         writePng(sheet, argv[1]);

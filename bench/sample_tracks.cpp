@@ -91,6 +91,66 @@ TGRTrack typicalTrack(unsigned seed) {
     return t;
 }
 
+std::vector<std::uint8_t> noisyCells(std::size_t items, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> cells(layout::kGridCells);
+    // Chance of a change in 2^32: (items - 1) changes over 262143 steps.
+    const std::uint64_t chance =
+        (std::min<std::uint64_t>(items, layout::kGridCells) - 1) * (std::uint64_t{1} << 32) / (layout::kGridCells - 1);
+    std::uint8_t v = static_cast<std::uint8_t>(rng() % 16);
+    for (auto& cell : cells) {
+        if (rng() < chance)
+            v = static_cast<std::uint8_t>((v + 1 + rng() % 15) % 16);
+        cell = v;
+    }
+    return cells;
+}
+
+TGRTrack noisyTrack(std::size_t items, unsigned seed) {
+    TGRTrack t = typicalTrack(seed % 4);
+    const auto cells = noisyCells(items, seed);
+    t.LMap = encodeCells(ConstCellStream(cells.data(), cells.size()));
+    t.LMapCount = static_cast<std::int32_t>(t.LMap.size());
+    return t;
+}
+
+TGRTrack smallTrack(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::uint8_t> cells(layout::kGridCells, static_cast<std::uint8_t>(rng() % 4));
+    for (int k = 0; k < 8; ++k) {
+        const std::size_t x0 = rng() % 480, y0 = rng() % 480, w = 4 + rng() % 28, h = 4 + rng() % 28;
+        const auto v = static_cast<std::uint8_t>(rng() % 16);
+        for (std::size_t y = y0; y < y0 + h; ++y)
+            for (std::size_t x = x0; x < x0 + w; ++x)
+                cells[512 * y + x] = v;
+    }
+    TGRTrack t;
+    t.Version = static_cast<std::uint16_t>(0x103 + rng() % 3);
+    t.Attr5 = 105;
+    t.Attr6 = 1;
+    t.LMap = encodeCells(ConstCellStream(cells.data(), cells.size()));
+    t.LMapCount = static_cast<std::int32_t>(t.LMap.size());
+    const std::size_t side = rng() % 97;
+    t.HMap.resize(side * side);
+    for (auto& h : t.HMap)
+        h = static_cast<std::uint8_t>(rng());
+    t.HMapSize = static_cast<std::uint16_t>(t.HMap.size());
+    const auto word = [&rng] { return static_cast<std::uint16_t>(rng() % 1024); };
+    t.Placements.resize(6 + rng() % 20);
+    for (auto& p : t.Placements)
+        p = {word(), word(), word(), static_cast<std::uint16_t>(rng() % 62830)};
+    t.PlacementCount = static_cast<std::uint16_t>(t.Placements.size());
+    t.Gates.resize(2 + rng() % 10);
+    for (auto& g : t.Gates)
+        g = {word(), word(), word(), word()};
+    t.GateCount = static_cast<std::uint8_t>(t.Gates.size());
+    t.PathA.resize(10 + rng() % 60);
+    for (auto& p : t.PathA)
+        p = {word(), word()};
+    t.PathACount = static_cast<std::uint16_t>(t.PathA.size());
+    return t;
+}
+
 } // namespace mc::bench
 
 namespace mc::bench {
@@ -293,6 +353,14 @@ TGRTrack randomLinesTrack() {
     TGRTrack t = worstCaseTrack();
     for (auto& p : t.PathA)
         p = {static_cast<std::uint16_t>(rng() % 1024), static_cast<std::uint16_t>(rng() % 1024)};
+    return t;
+}
+
+TGRTrack zigzagTrack() {
+    TGRTrack t = worstCaseTrack();
+    constexpr TPathPoint corners[] = {{0, 0}, {1023, 1023}, {1023, 0}, {0, 1023}};
+    for (std::size_t k = 0; k < t.PathA.size(); ++k)
+        t.PathA[k] = corners[k % 4];
     return t;
 }
 

@@ -16,6 +16,15 @@ std::vector<std::uint8_t> worstCaseCells();
 
 TGRTrack typicalTrack(unsigned seed);
 
+// A noisy map of about `items` items (at most 262144): each cell differs from the one
+// before it in stream order with the same chance.
+std::vector<std::uint8_t> noisyCells(std::size_t items, unsigned seed);
+// A typical track whose cell map is noisyCells(items, seed).
+TGRTrack noisyTrack(std::size_t items, unsigned seed);
+// A small track: one ground everywhere but a few patches, an n x n height map and a handful
+// of objects.
+TGRTrack smallTrack(unsigned seed);
+
 } // namespace mc::bench
 
 namespace mc::bench {
@@ -32,5 +41,8 @@ TGRTrack worstCaseTrack();
 // The same with its 65535 racing line points thrown all over the map: 65535 long lines
 // across each other, which no track builder makes.
 TGRTrack randomLinesTrack();
+// The same with a racing line that zigzags from corner to corner of the map: top left,
+// bottom right, top right, bottom left, and again, 65535 points.
+TGRTrack zigzagTrack();
 
 } // namespace mc::bench

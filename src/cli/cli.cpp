@@ -33,14 +33,16 @@ track is mirrored left to right (--mirror) and/or turned to be driven the other 
 (--reverse), mirroring first, and written beside the source (or into --output-dir) as
 "NAME M.trk", "NAME R.trk" or "NAME MR.trk"; a track older than format 0x105 is upgraded
 and gets a "U" as well ("NAME U.trk" with no option). A current track with no option is
-left alone. The source is never written.
+left alone. The source is never written, nor any output that is a source of the same run
+(by name, or as the same file through a link).
 
 When an output exists, --yes-to-all replaces it and --no-to-all keeps it. With neither, on
 a terminal you are asked (Yes, No, Cancel, No to All, Yes to All; Cancel stops the run);
 when standard input is not a terminal, or ends at the question, existing files are kept.
 
 --dry-run says for each file what would be written, kept, asked or refused, and writes
-nothing. On a terminal, a batch that takes longer than a second shows its progress on
+nothing; an output the real run could not write it reports as "would fail", with the
+real run's exit status. On a terminal, a batch that takes longer than a second shows its progress on
 standard error.
 
 A file that fails is reported and the others are still converted.

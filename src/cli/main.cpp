@@ -35,6 +35,10 @@ int wmain(int argc, wchar_t** argv)
 
 #include <csignal>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Interrupted in the middle of a write: the target is still as it was; the temporary file
@@ -50,6 +54,14 @@ extern "C" void onInterrupt(int signal)
 
 int main(int argc, char** argv)
 {
+#ifdef __GLIBC__
+    // A batch loads, mirrors and writes one track after another, each with a cell map list
+    // of up to 512 KiB. By default glibc maps such a block afresh from the system for every
+    // track and hands it back after, so each of its pages faults in again: most of the time
+    // of a batch of large maps. Kept in the heap, the blocks are used again.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -32,10 +32,17 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
     CliHost host(mirror, reverse, false, s, &progress);
     TrackConverter converter(host);
     converter.setLastAnswer(answerGivenInAdvance(options));
+    std::vector<fs::path> sources;
+    for (const auto& file : files)
+        sources.push_back(pathFromUtf8(file));
+    converter.setRunSources(sources);
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.LoadTransformed(source);
         const fs::path output =
             pictureFileName(source, mirror, reverse, track.Version < layout::kVersionWritten);
+        // A track named "Oval.png" would be pictured over itself.
+        if (converter.IsSourceOfRun(output, source))
+            return {ConversionOutcome::Kind::IsSource, output};
         // Asked and answered as for a converted track.
         if (!converter.MayWrite(output))
             return {ConversionOutcome::Kind::Kept, output};

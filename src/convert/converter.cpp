@@ -107,6 +107,11 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
     return current && *current == *probe.identity;
 }
 
+bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source)
+{
+    return isSourceOfRun(output, probeFile(output), source);
+}
+
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
 {
     std::filesystem::path output =

@@ -76,6 +76,8 @@ public:
     // of them, by name or as the same file (a link), is written. The file passed to
     // TransformFile always counts as one.
     void setRunSources(const std::vector<std::filesystem::path>& sources);
+    // Whether writing `output` while converting `source` would replace a source of the run.
+    bool IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }

@@ -77,6 +77,8 @@ std::string reasonText(const TrackError& e)
         return std::string("the header declares more ") + wordsFor(e.part()).entries + " than the file holds";
     case TrackErrorReason::NegativeCount:
         return "the header declares a negative number of cell map items";
+    case TrackErrorReason::TooManyCellMapItems:
+        return "the header declares more cell map items than the map has cells (262144)";
     case TrackErrorReason::NotEnoughMemory:
         return "not enough memory to load it";
     case TrackErrorReason::DiskFull:

@@ -32,7 +32,7 @@ void Canvas::blend(int x, int y, Rgba c, double coverage) {
     }
     const Rgba old = m_image.at(x, y);
     const auto mix = [alpha](std::uint8_t from, std::uint8_t to) {
-        return static_cast<std::uint8_t>(std::lround(from + (to - from) * alpha));
+        return static_cast<std::uint8_t>(from + (to - from) * alpha + 0.5); // 0..255: rounded
     };
     m_image.set(x, y, {mix(old.r, c.r), mix(old.g, c.g), mix(old.b, c.b), 255});
 }

@@ -53,7 +53,8 @@ void forPixelsNear(Point a, Point b, double reach, int width, int height, Visit&
                 distance = std::abs(across);
             } else {
                 const Point end = t <= 0 ? a : b;
-                distance = std::hypot(col + 0.5 - end.x, yc - end.y);
+                const double ex = col + 0.5 - end.x, ey = yc - end.y;
+                distance = std::sqrt(ex * ex + ey * ey);
             }
             if (distance < reach)
                 visit(col, row, distance);

@@ -1,6 +1,7 @@
 #include "track_picture.h"
 
 #include "canvas.h"
+#include "label_text.h"
 #include "stroke_layer.h"
 #include "surface_colours.h"
 #include "track/lmap.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ constexpr Rgba kGridCar{232, 36, 36, 255};
 constexpr Rgba kPitCrew{64, 168, 255, 255};
 constexpr Rgba kObject{40, 36, 32, 255};
 constexpr Rgba kObjectRing{250, 250, 240, 255};
-constexpr Rgba kLabelBox{24, 24, 28, 255};
+constexpr Rgba kLegendStrip{24, 24, 28, 255};
 constexpr Rgba kLabelText{255, 255, 255, 255};
 constexpr Rgba kLegendBox{24, 24, 28, 215};
 
@@ -105,7 +107,7 @@ std::vector<std::uint16_t> shading(const TGRTrack& track) {
             const double lit = (1 + sy) / std::sqrt(1 + sx * sx + sy * sy); // 1 on flat ground
             const double soft = std::clamp(1 + 0.55 * (lit - 1), 0.72, 1.22);
             shade[static_cast<std::size_t>(y * kSide + x)] =
-                static_cast<std::uint16_t>(std::lround(soft * 256));
+                static_cast<std::uint16_t>(soft * 256 + 0.5); // positive: rounded
         }
     }
     return shade;
@@ -190,14 +192,58 @@ Image surfaceImage(const TGRTrack& track, int size) {
 
 // --- overlays ---------------------------------------------------------------------------------
 
+// The pieces of a path seen so far, either way round: a hash set of open addressing.
+class SegmentSet {
+  public:
+    explicit SegmentSet(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count)
+            slots *= 2;
+        m_keys.resize(slots);
+        m_used.resize(slots);
+    }
+
+    // False if the piece from a to b, or from b to a, was inserted before.
+    bool insert(TPathPoint a, TPathPoint b) {
+        const std::uint32_t p = std::uint32_t{a.X} << 16 | a.Y, q = std::uint32_t{b.X} << 16 | b.Y;
+        const std::uint64_t key = std::uint64_t{std::min(p, q)} << 32 | std::max(p, q);
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t i = (key * 0x9E3779B97F4A7C15u) >> 32 & mask;; i = (i + 1) & mask) {
+            if (!m_used[i]) {
+                m_used[i] = 1;
+                m_keys[i] = key;
+                return true;
+            }
+            if (m_keys[i] == key)
+                return false;
+        }
+    }
+
+  private:
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint8_t> m_used;
+};
+
+// Sizes of label and legend text, in 96-dpi pixels.
+constexpr double kLabelEm = 14;     // digits about 10 pixels high
+constexpr double kLabelOutline = 1.6; // how far the dark edge reaches beyond the letters
+constexpr double kLabelGap = 2;     // between a label and what it names
+constexpr double kLegendEm = 12;
+
+struct Box {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool overlaps(const Box& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+};
+
 class OverlayPainter {
   public:
-    OverlayPainter(const TGRTrack& track, Image& image)
-        : OverlayPainter(track, image, std::max(image.width / 512.0, 0.6),
-                         std::max(1, image.width / 512)) {}
-    OverlayPainter(const TGRTrack& track, Image& image, double scale, int textScale)
+    // `scale`: picture pixels a cell for the marks; `labelScale`: pixels a 96-dpi pixel for
+    // the text.
+    OverlayPainter(const TGRTrack& track, Image& image, double scale, double labelScale)
         : m_track(track), m_image(image), m_canvas(image), m_size(image.width), m_scale(scale),
-          m_textScale(textScale) {}
+          m_labelScale(labelScale) {}
 
     void paint(bool legend) {
         objects();
@@ -206,11 +252,93 @@ class OverlayPainter {
         gates();
         pitCrews();
         grid();
+        // The numbers last, over every mark, each where it hides no car and no other number.
+        gridNumbers();
+        gateNumbers();
         if (legend)
             this->legend();
     }
 
+    struct LegendLayout {
+        int columns = 1;
+        int columnWidth = 0;
+        int rowHeight = 0;
+        int pad = 0;
+        int width = 0; // the box
+        int height = 0;
+    };
+    static constexpr int kLegendEntries = 7;
+
+    // The legend box at a label scale, its entries in `columns` columns.
+    static LegendLayout legendLayout(double s, int columns) {
+        LegendLayout l;
+        l.columns = columns;
+        l.pad = static_cast<int>(std::lround(5 * s));
+        l.rowHeight = static_cast<int>(std::lround(16 * s));
+        int textWidth = 0;
+        for (const char* text : kLegendTexts)
+            textWidth = std::max(textWidth, labelTextAdvance(text, kLegendEm * s));
+        l.columnWidth = static_cast<int>(std::lround(sampleWidth(s))) + 2 * l.pad + textWidth;
+        const int rows = (kLegendEntries + columns - 1) / columns;
+        l.width = l.pad + columns * l.columnWidth;
+        l.height = 2 * l.pad + rows * l.rowHeight;
+        return l;
+    }
+
+    // The legend box with its top left corner at (x0, y0).
+    void legendAt(int x0, int y0, const LegendLayout& layout, Rgba box) {
+        const double s = m_labelScale;
+        const int rows = (kLegendEntries + layout.columns - 1) / layout.columns;
+        m_canvas.box(x0, y0, layout.width, layout.height, box);
+        for (int i = 0; i < kLegendEntries; ++i) {
+            const int x = x0 + layout.pad + (i / rows) * layout.columnWidth;
+            const int y = y0 + layout.pad + (i % rows) * layout.rowHeight;
+            const double middle = y + layout.rowHeight / 2.0;
+            const Point a{x + 1.0 * s, middle}, b{x + sampleWidth(s) - 1.0 * s, middle};
+            const Point mid{(a.x + b.x) / 2, a.y};
+            switch (i) {
+            case 0:
+                m_canvas.line(a, b, 2.0 * m_scale, kRacingLine);
+                arrowHead(mid, {1, 0}, kRacingLine);
+                break;
+            case 1:
+                m_canvas.line(a, b, 1.6 * m_scale, kPitLine);
+                break;
+            case 2:
+                m_canvas.line(a, b, 3.2 * m_scale, kOutline);
+                m_canvas.line(a, b, 1.4 * m_scale, kGate);
+                break;
+            case 3:
+                chequered(a, b);
+                break;
+            case 4:
+                car(mid, {1, 0});
+                break;
+            case 5:
+                pitCrew({mid.x - 3 * m_scale, mid.y}, {1, 0});
+                break;
+            default:
+                m_canvas.disc(mid, 2.4 * m_scale, kObjectRing);
+                m_canvas.disc(mid, 1.6 * m_scale, kObject);
+            }
+            const LabelText text = makeLabelText(kLegendTexts[i], kLegendEm * s, 0.8 * s);
+            // The baseline a little below the middle, where letters without descenders look
+            // centred.
+            const int baseline = static_cast<int>(std::lround(middle + 0.36 * kLegendEm * s));
+            paintLabelText(m_image, text,
+                           x + static_cast<int>(std::lround(sampleWidth(s))) + layout.pad,
+                           baseline - text.baseline, kLabelText, box);
+        }
+    }
+
   private:
+    static constexpr const char* kLegendTexts[kLegendEntries] = {
+        "Racing line", "Pit lane", "Checkpoint", "Start/finish", "Grid", "Pit crew", "Object"};
+
+    static double sampleWidth(double s) {
+        return 18 * s;
+    }
+
     Point at(std::uint16_t x, std::uint16_t y) const {
         return {x * m_size / 1024.0, y * m_size / 1024.0};
     }
@@ -238,8 +366,14 @@ class OverlayPainter {
             line[i] = at(points[i].X, points[i].Y);
         const double w = width * m_scale;
         StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
-        for (std::size_t i = 0; i + 1 < count || i == 0; ++i)
-            stroke.line(line[i], line[std::min(i + 1, count - 1)]);
+        // A piece drawn once more changes nothing: each is drawn once, however often the line
+        // runs along it.
+        SegmentSet drawn(count);
+        for (std::size_t i = 0; i + 1 < count || i == 0; ++i) {
+            const std::size_t j = std::min(i + 1, count - 1);
+            if (drawn.insert(points[i], points[j]))
+                stroke.line(line[i], line[j]);
+        }
         stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
@@ -282,44 +416,37 @@ class OverlayPainter {
         m_canvas.convexPolygon(shape(8 * m_scale), colour);
     }
 
+    // White lines, the last (the start/finish line) chequered.
     void gates() {
         const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
+        if (count == 0)
+            return;
+        StrokeLayer lines(m_size, m_size, 1.4 * m_scale, 3.2 * m_scale);
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const TGate& g = m_track.Gates[i];
+            lines.line(at(g.X1, g.Y1), at(g.X2, g.Y2));
+        }
+        lines.paintOnto(m_image, kGate, kOutline);
+        const TGate& last = m_track.Gates[count - 1];
+        chequered(at(last.X1, last.Y1), at(last.X2, last.Y2));
+    }
+
+    // Each checkpoint's number beyond one of its ends, away from the track: the first end
+    // unless a car or another number is there.
+    void gateNumbers() {
+        const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
+        const double clearance = 2.5 * m_scale + kLabelGap * m_labelScale;
         for (std::size_t i = 0; i < count; ++i) {
             const TGate& g = m_track.Gates[i];
             const Point a = at(g.X1, g.Y1), b = at(g.X2, g.Y2);
-            if (i + 1 == count)
-                chequered(a, b);
-            else {
-                m_canvas.line(a, b, 3.2 * m_scale, kOutline);
-                m_canvas.line(a, b, 1.4 * m_scale, kGate);
-            }
-            // The number beyond the first end, away from the track.
             Point away{a.x - b.x, a.y - b.y};
             const double length = std::hypot(away.x, away.y);
             away = length > 0 ? Point{away.x / length, away.y / length} : Point{0, -1};
-            const double gap = 8.0 * m_textScale + 2 * m_scale;
-            label({a.x + away.x * gap, a.y + away.y * gap}, std::to_string(i + 1));
-        }
-    }
-
-    // The start/finish line: black and white squares.
-    void chequered(Point a, Point b) {
-        const double width = 4.5 * m_scale;
-        m_canvas.line(a, b, width + 1.6 * m_scale, kOutline);
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const int pieces = std::clamp(static_cast<int>(length / width), 1, 200);
-        for (int k = 0; k < pieces; k += 2) {
-            const double t0 = static_cast<double>(k) / pieces,
-                         t1 = static_cast<double>(k + 1) / pieces;
-            const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
-            const Point q{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
-            const Point n{-(b.y - a.y) / length * width / 2, (b.x - a.x) / length * width / 2};
-            const Point square[] = {{p.x + n.x, p.y + n.y},
-                                    {q.x + n.x, q.y + n.y},
-                                    {q.x - n.x, q.y - n.y},
-                                    {p.x - n.x, p.y - n.y}};
-            if (length > 0)
-                m_canvas.convexPolygon(square, kGate);
+            const Place places[] = {{a, away, clearance},
+                                    {b, {-away.x, -away.y}, clearance},
+                                    {a, {away.y, -away.x}, clearance},
+                                    {b, {away.y, -away.x}, clearance}};
+            label(std::to_string(i + 1), places);
         }
     }
 
@@ -327,26 +454,48 @@ class OverlayPainter {
         for (std::size_t i = 0;
              i < std::min<std::size_t>(m_track.MarkerCount, m_track.Markers.size()); ++i) {
             const TMarker& m = m_track.Markers[i];
-            const Point p = at(m.X, m.Y), d = heading(m.Angle);
-            const Point tip{p.x + d.x * 7 * m_scale, p.y + d.y * 7 * m_scale};
-            m_canvas.line(p, tip, 3.4 * m_scale, kOutline);
-            m_canvas.disc(p, 3.6 * m_scale, kOutline);
-            m_canvas.disc(p, 2.6 * m_scale, kPitCrew);
-            m_canvas.line(p, tip, 1.6 * m_scale, kGate);
+            pitCrew(at(m.X, m.Y), heading(m.Angle));
         }
     }
 
+    void pitCrew(Point p, Point d) {
+        const Point tip{p.x + d.x * 7 * m_scale, p.y + d.y * 7 * m_scale};
+        m_canvas.line(p, tip, 3.4 * m_scale, kOutline);
+        m_canvas.disc(p, 3.6 * m_scale, kOutline);
+        m_canvas.disc(p, 2.6 * m_scale, kPitCrew);
+        m_canvas.line(p, tip, 1.6 * m_scale, kGate);
+    }
+
+    std::size_t gridCount() const {
+        return std::min({std::size_t{m_track.PlacementCount}, m_track.Placements.size(),
+                         kGridPlaces});
+    }
+
     void grid() {
-        const std::size_t count =
-            std::min({std::size_t{m_track.PlacementCount}, m_track.Placements.size(), kGridPlaces});
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t i = 0; i < gridCount(); ++i) {
+            const TPlacement& p = m_track.Placements[i];
+            const Point c = at(p.X, p.Y);
+            car(c, heading(p.Angle));
+            // No number goes over a car.
+            const double r = 5.5 * m_scale + 1;
+            m_taken.push_back({c.x - r, c.y - r, c.x + r, c.y + r});
+        }
+    }
+
+    // Each car's number beside it: on its left if there is room, else on its right, behind
+    // or ahead of it.
+    void gridNumbers() {
+        for (std::size_t i = 0; i < gridCount(); ++i) {
             const TPlacement& p = m_track.Placements[i];
             const Point c = at(p.X, p.Y), d = heading(p.Angle);
-            car(c, d);
-            // The number beside the car, on its left.
-            const Point n{d.y, -d.x};
-            const double gap = 4.0 * m_scale + 6.0 * m_textScale;
-            label({c.x + n.x * gap, c.y + n.y * gap}, std::to_string(i + 1));
+            const Point left{d.y, -d.x};
+            const double side = 3.0 * m_scale + kLabelGap * m_labelScale,
+                         end = 5.5 * m_scale + kLabelGap * m_labelScale;
+            const Place places[] = {{c, left, side},
+                                    {c, {-left.x, -left.y}, side},
+                                    {c, {-d.x, -d.y}, end},
+                                    {c, d, end}};
+            label(std::to_string(i + 1), places);
         }
     }
 
@@ -370,92 +519,83 @@ class OverlayPainter {
         m_canvas.convexPolygon(shape, colour);
     }
 
-    // A number in a dark box centred on `centre`, kept inside the picture.
-    void label(Point centre, const std::string& text) {
-        const int pad = m_textScale;
-        const int w = Canvas::textWidth(text, m_textScale) + 2 * pad, h = 7 * m_textScale + 2 * pad;
-        const double cx = std::clamp(centre.x, w / 2.0, m_size - w / 2.0);
-        const double cy = std::clamp(centre.y, h / 2.0, m_size - h / 2.0);
-        if (!std::isfinite(cx) || !std::isfinite(cy))
-            return;
-        const int x = static_cast<int>(std::lround(cx - w / 2.0)),
-                  y = static_cast<int>(std::lround(cy - h / 2.0));
-        m_canvas.box(x, y, w, h, kLabelBox);
-        m_canvas.text(x + pad, y + pad, text, m_textScale, kLabelText);
-    }
-
-  public:
-    struct LegendLayout {
-        int columns = 1;
-        int width = 0;  // the box
-        int height = 0;
-    };
-    static constexpr int kLegendEntries = 7;
-
-    // The legend box for a text scale, its entries in `columns` columns.
-    static LegendLayout legendLayout(int s, int columns) {
-        const int rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
-        int textWidth = 0;
-        for (const char* text : kLegendTexts)
-            textWidth = std::max(textWidth, Canvas::textWidth(text, s));
-        const int rows = (kLegendEntries + columns - 1) / columns;
-        return {columns, pad + columns * (2 * pad + sample + textWidth),
-                pad * 2 + rowHeight * rows - 4 * s};
-    }
-
-    // The legend box with its top left corner at (x0, y0).
-    void legendAt(int x0, int y0, const LegendLayout& layout, int s, Rgba box) {
-        const int rowHeight = 11 * s, pad = 4 * s, sample = 16 * s;
-        const int columnWidth = (layout.width - pad) / layout.columns;
-        const int rows = (kLegendEntries + layout.columns - 1) / layout.columns;
-        m_canvas.box(x0, y0, layout.width, layout.height, box);
-        for (int i = 0; i < kLegendEntries; ++i) {
-            const int x = x0 + pad + (i / rows) * columnWidth;
-            const int y = y0 + pad + (i % rows) * rowHeight;
-            const Point a{x + 1.0 * s, y + 3.5 * s}, b{x + sample - 1.0 * s, y + 3.5 * s};
-            const Point mid{(a.x + b.x) / 2, a.y};
-            switch (i) {
-            case 0:
-                m_canvas.line(a, b, 2.0 * s, kRacingLine);
-                arrowHead(mid, {1, 0}, kRacingLine);
-                break;
-            case 1:
-                m_canvas.line(a, b, 1.6 * s, kPitLine);
-                break;
-            case 2:
-                m_canvas.line(a, b, 1.4 * s + 0.4, kGate);
-                break;
-            case 3:
-                chequered(a, b);
-                break;
-            case 4:
-                car(mid, {1, 0});
-                break;
-            case 5:
-                m_canvas.disc(mid, 2.6 * s, kPitCrew);
-                m_canvas.line(mid, {mid.x + 7 * s, mid.y}, 1.6 * s, kGate);
-                break;
-            default:
-                m_canvas.disc(mid, 2.4 * s, kObjectRing);
-                m_canvas.disc(mid, 1.6 * s, kObject);
-            }
-            m_canvas.text(x + pad + sample, y, kLegendTexts[i], s, kLabelText);
+    // The start/finish line: black and white squares.
+    void chequered(Point a, Point b) {
+        const double width = 4.5 * m_scale;
+        m_canvas.line(a, b, width + 1.6 * m_scale, kOutline);
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int pieces = std::clamp(static_cast<int>(length / width), 1, 200);
+        for (int k = 0; k < pieces; k += 2) {
+            const double t0 = static_cast<double>(k) / pieces,
+                         t1 = static_cast<double>(k + 1) / pieces;
+            const Point p{a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0};
+            const Point q{a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1};
+            const Point n{-(b.y - a.y) / length * width / 2, (b.x - a.x) / length * width / 2};
+            const Point square[] = {{p.x + n.x, p.y + n.y},
+                                    {q.x + n.x, q.y + n.y},
+                                    {q.x - n.x, q.y - n.y},
+                                    {p.x - n.x, p.y - n.y}};
+            if (length > 0)
+                m_canvas.convexPolygon(square, kGate);
         }
     }
 
-  private:
-    static constexpr const char* kLegendTexts[kLegendEntries] = {
-        "RACING LINE", "PIT LANE", "CHECKPOINT", "START/FINISH", "GRID", "PIT CREW", "OBJECT"};
+    // A place for a label: at `clearance` from `anchor` in the (unit) direction `towards`.
+    struct Place {
+        Point anchor;
+        Point towards;
+        double clearance;
+    };
+
+    // Lays the number at the first of the places where it stays inside the picture and
+    // hides no car and no number laid before; at the first place if there is none.
+    void label(const std::string& text, std::span<const Place> places) {
+        const LabelText shape =
+            makeLabelText(text, kLabelEm * m_labelScale, kLabelOutline * m_labelScale);
+        if (shape.width == 0 || places.empty())
+            return;
+        // The letters' own box, without the outline, is what must keep clear.
+        const double margin = std::ceil(kLabelOutline * m_labelScale) + 1;
+        const double w = shape.width - 2 * margin, h = shape.height - 2 * margin;
+        const auto boxAt = [&](const Place& p) {
+            const double reach =
+                p.clearance + std::abs(p.towards.x) * w / 2 + std::abs(p.towards.y) * h / 2;
+            const double cx = p.anchor.x + p.towards.x * reach,
+                         cy = p.anchor.y + p.towards.y * reach;
+            return Box{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+        };
+        // Numbers keep a little space between them, so that two never read as one.
+        const double space = kLabelGap * m_labelScale;
+        Box chosen = boxAt(places[0]);
+        for (const Place& p : places) {
+            const Box box = boxAt(p);
+            if (box.x0 < 0 || box.y0 < 0 || box.x1 > m_size || box.y1 > m_size)
+                continue;
+            const Box spaced{box.x0 - space, box.y0 - space, box.x1 + space, box.y1 + space};
+            if (std::none_of(m_taken.begin(), m_taken.end(),
+                             [&](const Box& t) { return t.overlaps(spaced); })) {
+                chosen = box;
+                break;
+            }
+        }
+        // Kept inside the picture, however far off the thing it names lies.
+        const double x = std::clamp(chosen.x0, 0.0, std::max(0.0, m_size - w));
+        const double y = std::clamp(chosen.y0, 0.0, std::max(0.0, m_size - h));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        m_taken.push_back({x, y, x + w, y + h});
+        paintLabelText(m_image, shape, static_cast<int>(std::lround(x - margin)),
+                       static_cast<int>(std::lround(y - margin)), kLabelText, kOutline);
+    }
 
     // The legend goes into the corner where it hides the fewest marks.
     void legend() {
-        const int s = m_textScale;
-        const LegendLayout layout = legendLayout(s, 1);
+        const LegendLayout layout = legendLayout(m_labelScale, 1);
         const int w = layout.width, h = layout.height;
-        const int margin = 4 * s;
+        const int margin = static_cast<int>(std::lround(4 * m_labelScale));
         const int x0 = chooseCorner(w + margin, h + margin) % 2 == 0 ? margin : m_size - w - margin;
         const int y0 = m_corner / 2 == 0 ? margin : m_size - h - margin;
-        legendAt(x0, y0, layout, s, kLegendBox);
+        legendAt(x0, y0, layout, kLegendBox);
     }
 
     // 0 top left, 1 top right, 2 bottom left, 3 bottom right; remembered in m_corner.
@@ -492,8 +632,9 @@ class OverlayPainter {
     Image& m_image;
     Canvas m_canvas;
     int m_size;
-    double m_scale;  // pixels a cell, at least 0.6 so that small pictures keep visible marks
-    int m_textScale; // pixels a font pixel
+    double m_scale;      // pixels a cell, at least 0.6 so that small pictures keep visible marks
+    double m_labelScale; // pixels a 96-dpi pixel, for text
+    std::vector<Box> m_taken; // cars and numbers laid so far
     int m_corner = 2;
 };
 
@@ -503,9 +644,13 @@ Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
     if (options.size < 1 || options.size > kMaxPictureSize)
         throw std::invalid_argument("picture size " + std::to_string(options.size) +
                                     " is not within 1.." + std::to_string(kMaxPictureSize));
+    if (!(options.labelScale > 0 && options.labelScale <= 16))
+        throw std::invalid_argument("label scale " + std::to_string(options.labelScale) +
+                                    " is not within 0..16");
     Image image = surfaceImage(track, options.size);
     if (options.overlays)
-        OverlayPainter(track, image).paint(options.legend);
+        OverlayPainter(track, image, std::max(options.size / 512.0, 0.6), options.labelScale)
+            .paint(options.legend);
     return image;
 }
 
@@ -517,15 +662,17 @@ Image renderLegend(int width, double labelScale) {
     if (width < 1 || width > kMaxPictureSize)
         throw std::invalid_argument("legend width " + std::to_string(width) +
                                     " is not within 1.." + std::to_string(kMaxPictureSize));
-    const int s = std::max(1, static_cast<int>(std::lround(labelScale)));
+    if (!(labelScale > 0 && labelScale <= 16))
+        throw std::invalid_argument("label scale " + std::to_string(labelScale) +
+                                    " is not within 0..16");
     int columns = OverlayPainter::kLegendEntries;
-    while (columns > 1 && OverlayPainter::legendLayout(s, columns).width > width)
+    while (columns > 1 && OverlayPainter::legendLayout(labelScale, columns).width > width)
         --columns;
-    const auto layout = OverlayPainter::legendLayout(s, columns);
-    Image image(width, layout.height, kLabelBox);
+    const auto layout = OverlayPainter::legendLayout(labelScale, columns);
+    Image image(width, layout.height, kLegendStrip);
     const TGRTrack empty;
-    OverlayPainter painter(empty, image, s, s);
-    painter.legendAt(0, 0, layout, s, kLabelBox);
+    OverlayPainter painter(empty, image, labelScale, labelScale);
+    painter.legendAt(0, 0, layout, kLegendStrip);
     return image;
 }
 

@@ -32,14 +32,16 @@ struct PictureOptions {
     double labelScale = 1.0;
 };
 
-// Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
+// Throws std::invalid_argument for a size outside 1..kMaxPictureSize or a label scale
+// outside (0, 16].
 Image renderTrack(const TGRTrack& track, const PictureOptions& options);
 // With overlays; the legend from 384 pixels up, where it leaves enough of the map in view.
 Image renderTrack(const TGRTrack& track, int size = kPictureSize);
 
 // The legend alone, as a strip `width` pixels wide and as high as its rows need, for a
 // window that shows it beside pictures drawn without one. Text sizes as in renderTrack.
-// Throws std::invalid_argument for a width outside 1..kMaxPictureSize.
+// Throws std::invalid_argument for a width outside 1..kMaxPictureSize or a label scale
+// outside (0, 16].
 Image renderLegend(int width, double labelScale = 1.0);
 
 // Both functions may run on several threads at once.

@@ -2,6 +2,8 @@
 // Little-endian coding of the track file's numbers, one byte at a time: no struct casts,
 // no host byte order.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,6 +113,36 @@ public:
     {
         m_out.insert(m_out.end(), data.begin(), data.end());
         spill();
+    }
+    // A list of 16-bit values in one go: the cell map's items are most of a track's bytes.
+    // With a sink, on a little-endian host, a long list goes to it as it stands in memory.
+    void u16s(std::span<const std::uint16_t> values)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (m_sink && 2 * values.size() >= m_chunk) {
+                finish();
+                m_sink->put({reinterpret_cast<const std::uint8_t*>(values.data()), 2 * values.size()});
+                m_handedOn += 2 * values.size();
+                return;
+            }
+        }
+        while (!values.empty()) {
+            const std::size_t room = m_sink && m_out.size() < m_chunk ? (m_chunk - m_out.size() + 1) / 2 : values.size();
+            const std::size_t take = std::min(values.size(), std::max<std::size_t>(room, 1));
+            const std::size_t at = m_out.size();
+            m_out.resize(at + 2 * take);
+            std::uint8_t* p = m_out.data() + at;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(p, values.data(), 2 * take);
+            } else {
+                for (std::size_t i = 0; i < take; ++i) {
+                    p[2 * i] = static_cast<std::uint8_t>(values[i]);
+                    p[2 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
+                }
+            }
+            values = values.subspan(take);
+            spill();
+        }
     }
     void zeros(std::size_t n)
     {

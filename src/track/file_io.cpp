@@ -43,14 +43,25 @@ namespace {
 constexpr std::string_view kTempPrefix = ".circuiteer-";
 constexpr std::string_view kTempSuffix = ".tmp";
 
+#ifdef _WIN32
 unsigned long processId()
 {
-#ifdef _WIN32
     return GetCurrentProcessId();
-#else
-    return static_cast<unsigned long>(::getpid());
-#endif
 }
+#else
+// Asked of the system once, and again in a forked child, not for every file.
+std::atomic<unsigned long> g_processId{0};
+
+unsigned long processId()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { g_processId = 0; }); });
+    unsigned long id = g_processId;
+    if (id == 0)
+        g_processId = id = static_cast<unsigned long>(::getpid());
+    return id;
+}
+#endif
 
 // A name for the temporary file; random so that two runs never pick the same one, and with
 // the process's number, which tells a forked child's names from its parent's.

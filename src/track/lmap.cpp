@@ -135,10 +135,6 @@ std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t len
     return out;
 }
 
-// Above this many items, mirroring goes through the cells: both ways give the same items,
-// and a pass over the 262144 cells then costs less than the runs one by one.
-constexpr std::size_t kRunLevelLimit = kGridCells / 16;
-
 // Room for the most items a map can need: every item covers at least one cell.
 std::uint16_t* scratchItems()
 {
@@ -147,28 +143,6 @@ std::uint16_t* scratchItems()
 }
 
 CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
-
-// Reverses 512 bytes in place, eight at a time.
-void reverseRow(std::uint8_t* row)
-{
-    for (std::size_t k = 0; k < kGridSide / 16; ++k) {
-        const std::uint64_t front = byteSwap64(load64(row + 8 * k));
-        const std::uint64_t back = byteSwap64(load64(row + kGridSide - 8 - 8 * k));
-        store64(row + 8 * k, back);
-        store64(row + kGridSide - 8 - 8 * k, front);
-    }
-}
-
-// Mirroring on the cells in stream order: every row of 512 cells reversed where it lies.
-// For a map of many short runs this is cheaper than working run by run.
-TRLELMap mirrorCells(const TRLELMap& items, std::int32_t count)
-{
-    const CellStream cells = workingCells();
-    decodeCells(items, count, cells);
-    for (std::size_t row = 0; row < kGridSide; ++row)
-        reverseRow(cells.data() + row * kGridSide);
-    return encodeCells(cells);
-}
 
 // Joins runs handed over in stream order into maximal runs and writes their items.
 class RunJoiner {
@@ -186,6 +160,7 @@ public:
         m_value = value;
         m_length = length;
     }
+    void addItem(std::uint16_t item) { add(static_cast<std::uint8_t>(item & 15u), item >> 4); }
     // Writes the run in progress; returns the end of the items.
     std::uint16_t* close()
     {
@@ -194,12 +169,41 @@ public:
         m_length = 0;
         return m_out;
     }
+    // Goes on after items written past close() by the caller, up to `out`.
+    void continueAt(std::uint16_t* out) { m_out = out; }
 
 private:
     std::uint16_t* m_out;
     std::uint8_t m_value = 0;
     std::size_t m_length = 0;
 };
+
+// The run lengths of four items, one in each 16-bit lane.
+std::uint64_t lengthsOfFour(const std::uint16_t* items)
+{
+    return (load64(reinterpret_cast<const std::uint8_t*>(items)) >> 4) & 0x0FFF0FFF0FFF0FFFULL;
+}
+
+// The sum of the four lanes; it must stay below 65536, which the lengths of 16 items do.
+std::size_t sumOfLanes(std::uint64_t lanes)
+{
+    // Each partial sum stays below 65536, so no lane carries into the next.
+    return static_cast<std::size_t>((lanes * 0x0001000100010001ULL) >> 48);
+}
+
+// True when the items, taken as they stand, are already the canonical coding of their
+// cells inside one row: none of length 0 and no two neighbours of the same value (a row is
+// shorter than the longest item, so none is cut).
+bool canonicalInsideRow(const std::uint16_t* items, std::size_t n)
+{
+    if (n == 0)
+        return true;
+    // 16-bit flags, so the loop runs on eight items at a time where the compiler can.
+    std::uint16_t bad = items[n - 1] < 16;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        bad |= static_cast<std::uint16_t>((items[i] < 16) | (((items[i] ^ items[i + 1]) & 15u) == 0));
+    return bad == 0;
+}
 
 } // namespace
 
@@ -258,44 +262,76 @@ TRLELMap encodeCells(ConstCellStream cells)
 
 TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
 {
-    // Row by row (512 cells of one y), the row's pieces of runs are taken in reverse order
-    // and joined with their neighbours; the decoder's rules hold: items of length 0 cover
+    // Row by row (512 cells of one y). A row holds the rest of an item begun in the rows
+    // before (the head), the items wholly inside it, and the start of an item that goes on
+    // into the next row (the tail). Mirrored, the row is these pieces in reverse order,
+    // joined with their neighbours. The decoder's rules hold: items of length 0 cover
     // nothing, cells beyond the map are dropped, cells no item covers are 0.
     const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
-    if (n > kRunLevelLimit)
-        return mirrorCells(items, count);
+    const std::uint16_t* const in = items.data();
     std::uint16_t* const first = scratchItems();
     RunJoiner joined(first);
-    std::size_t k = 0;          // next item
-    std::size_t left = 0;       // cells of the current item not yet placed
-    std::uint8_t value = 0;     // the current item's value
-    struct Piece {
-        std::uint8_t value;
-        std::uint16_t length;
-    };
-    Piece row[kGridSide];
+    std::size_t k = 0;      // next item
+    std::size_t left = 0;   // cells of the item before k not yet placed
+    std::uint8_t value = 0; // that item's value
     for (std::size_t y = 0; y < kGridSide; ++y) {
-        std::size_t pieces = 0;
-        std::size_t filled = 0;
-        while (filled < kGridSide) {
-            while (left == 0 && k < n) {
-                value = static_cast<std::uint8_t>(items[k] & 15u);
-                left = items[k] >> 4;
-                ++k;
-            }
-            if (left == 0) { // the items are used up: the rest of the map is 0
-                row[pieces++] = {0, static_cast<std::uint16_t>(kGridSide - filled)};
+        if (left >= kGridSide) { // one item covers the whole row
+            joined.add(value, kGridSide);
+            left -= kGridSide;
+            continue;
+        }
+        const std::uint8_t headValue = value;
+        const std::size_t head = left;
+        std::size_t filled = head;
+        // The items wholly inside the row: sixteen, then four at a time while they fit, then one
+        // by one.
+        const std::size_t inner = k;
+        while (k + 16 <= n) {
+            const std::size_t sixteen = sumOfLanes(lengthsOfFour(in + k) + lengthsOfFour(in + k + 4) +
+                                                   lengthsOfFour(in + k + 8) + lengthsOfFour(in + k + 12));
+            if (filled + sixteen > kGridSide)
                 break;
+            filled += sixteen;
+            k += 16;
+        }
+        while (k + 4 <= n) {
+            const std::size_t four = sumOfLanes(lengthsOfFour(in + k));
+            if (filled + four > kGridSide)
+                break;
+            filled += four;
+            k += 4;
+        }
+        while (k < n && filled + (in[k] >> 4) <= kGridSide) {
+            filled += in[k] >> 4;
+            ++k;
+        }
+        const std::uint16_t* const row = in + inner;
+        const std::size_t m = k - inner;
+        // The tail comes first in the mirrored row.
+        left = 0;
+        if (filled < kGridSide) {
+            if (k < n) {
+                value = static_cast<std::uint8_t>(in[k] & 15u);
+                left = (in[k] >> 4) - (kGridSide - filled);
+                ++k;
+            } else { // the items are used up: the rest of the map is 0
+                value = 0;
             }
-            const std::size_t take = std::min(left, kGridSide - filled);
-            row[pieces++] = {value, static_cast<std::uint16_t>(take)};
-            filled += take;
-            left -= take;
+            joined.add(value, kGridSide - filled);
         }
-        while (pieces > 0) {
-            --pieces;
-            joined.add(row[pieces].value, row[pieces].length);
+        if (m >= 3 && canonicalInsideRow(row, m)) {
+            // Between the first and the last, the reversed items are the mirrored row's
+            // coding as they stand: each differs in value from both neighbours.
+            joined.addItem(row[m - 1]);
+            std::uint16_t* const out = joined.close();
+            std::reverse_copy(row + 1, row + m - 1, out);
+            joined.continueAt(out + (m - 2));
+            joined.addItem(row[0]);
+        } else {
+            for (std::size_t j = m; j > 0; --j)
+                joined.addItem(row[j - 1]);
         }
+        joined.add(headValue, head);
     }
     return TRLELMap(first, joined.close());
 }

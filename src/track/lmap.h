@@ -33,7 +33,7 @@ TRLELMap encodeCells(ConstCellStream cells);
 // The cell map flipped in x: cell (x, y) takes the value cell (511 - x, y) had. Gives exactly
 // what decoding the first `count` items, exchanging the grid's x blocks and encoding again
 // gives (canonical items, cells not covered read as 0), but works on the runs, in time
-// proportional to the items rather than the 262144 cells.
+// proportional to the items rather than the 262144 cells, whatever their number.
 TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count);
 
 } // namespace mc

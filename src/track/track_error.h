@@ -24,6 +24,7 @@ enum class TrackErrorReason {
     EndsInside,       // the file ends inside `part()`
     CountBeyondFile,  // the header declares more entries of `part()` than the file holds
     NegativeCount,    // a 4-byte cell map count with its top bit set
+    TooManyCellMapItems, // more cell map items than the map has cells: no encoder writes that
     NotEnoughMemory,  // the track does not fit in memory
     DiskFull,         // no space left (or the quota is used up)
     FileSizeLimit,    // the process may not write a file that large

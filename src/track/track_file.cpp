@@ -125,6 +125,10 @@ TGRTrack parseBody(Reader& in, TrackPart& part)
     t.LMapCount = t.Version >= kVersionWideLMap ? in.i32() : std::int32_t{in.u16()};
     if (t.LMapCount < 0)
         throw TrackError(TrackErrorKind::Read, {}, TrackErrorReason::NegativeCount, part);
+    // Every item an encoder writes covers at least one of the 262144 cells. A longer list is
+    // no cell map; refused here, memory stays bounded whatever a count claims.
+    if (static_cast<std::uint64_t>(t.LMapCount) > kGridCells)
+        throw TrackError(TrackErrorKind::Read, {}, TrackErrorReason::TooManyCellMapItems, part);
     requireCount(in, static_cast<std::uint64_t>(t.LMapCount), 2);
     t.LMap.resize(static_cast<std::size_t>(t.LMapCount));
     readItems(in, t.LMap);
@@ -221,8 +225,10 @@ void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffse
     out.u8(t.Attr5);
     out.u8(t.Attr6);
     out.i32(t.LMapCount);
-    writeList(out, t.LMap, t.LMapCount > 0 ? static_cast<std::size_t>(t.LMapCount) : 0,
-              [](ByteWriter& w, std::uint16_t item) { w.u16(item); });
+    const std::size_t items = t.LMapCount > 0 ? static_cast<std::size_t>(t.LMapCount) : 0;
+    if (items > t.LMap.size())
+        throw std::logic_error("track record: count exceeds its list");
+    out.u16s(std::span(t.LMap.data(), items));
     out.u16(t.HMapSize);
     if (t.HMapSize > t.HMap.size())
         throw std::logic_error("track record: HMapSize exceeds its map");

@@ -14,7 +14,8 @@ namespace mc {
 // Replaces every field of `track` with the content of the file, read field by field. Throws
 // TrackError(Open) when the file cannot be opened or is not a regular file, and
 // TrackError(Read) when it ends before a field the layout demands, declares more entries
-// than it holds, or does not fit in memory; `track` is then unchanged.
+// than it holds or more cell map items than the map has cells (262144), or does not fit in
+// memory; `track` is then unchanged.
 void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName);
 
 // Signs the comment in `track` (see signComment), then writes `track` as a version 0x105

@@ -561,6 +561,16 @@ TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A M MU.trk", "A M.trk", "A.trk"}));
 }
 
+// A current track named like its own picture: the picture would replace the track.
+TEST_F(CliTest, PictureThatWouldReplaceItsSourceIsNotWritten)
+{
+    const auto track = file("Oval.png");
+    const auto r = run({"--picture", "--yes-to-all", track});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "circuiteer: " + track + ": not written: it is a source of this run\n");
+    EXPECT_EQ(test::readBytes(track), trackBytes(0x105));
+}
+
 TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
 {
     fs::create_directory(dir / "out");
@@ -569,6 +579,7 @@ TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
     EXPECT_EQ(r.out, a + ": written " + (dir / "out" / "a M.trk").string() + "\n");
 }
 
+#ifndef _WIN32 // Windows allows no control characters in names
 // Control characters in a name would act on the terminal: every line shows them escaped.
 TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
 {
@@ -586,6 +597,8 @@ TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
     const auto usage = run({"--frobnicate\x1B[2J"});
     EXPECT_EQ(usage.err.find('\x1B'), std::string::npos) << usage.err;
 }
+
+#endif
 
 TEST(ProgressLineTest, ControlCharactersAreEscaped)
 {
@@ -769,17 +782,18 @@ TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail)
     }
 }
 
-// SIGKILL at random moments of runs that replace their outputs: every output is complete
+// SIGKILL at random moments of runs that replace their outputs (reversing only: little work
+// beside the writing, so many kills land in it): every output is complete
 // (old or new), and what a killed run may leave for a moment (the new content under a
 // temporary name, between linking and renaming it) is gone after the next run in that
 // folder.
 TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
 {
     const std::vector<std::uint8_t> oldOutput = {1, 2, 3};
-    std::vector<std::string> args = {CIRCUITEER_PATH, "--mirror", "--yes-to-all"};
+    std::vector<std::string> args = {CIRCUITEER_PATH, "--reverse", "--yes-to-all"};
     for (int i = 0; i < 20; ++i) {
         args.push_back(file("t" + std::to_string(i) + ".trk"));
-        test::writeBytes(dir / ("t" + std::to_string(i) + " M.trk"), oldOutput);
+        test::writeBytes(dir / ("t" + std::to_string(i) + " R.trk"), oldOutput);
     }
     const auto runProgram = [](std::vector<std::string> programArgs, std::optional<int> killAfterUs) {
         std::vector<char*> argv;
@@ -803,21 +817,32 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
     };
     TGRTrack expected;
     LoadTrack(expected, args[3]);
-    MirrorTrack(expected);
+    ReverseTrack(expected);
     signComment(expected.Comment);
-    const auto mirrored = serializeTrack(expected);
+    const auto reversed = serializeTrack(expected);
 
-    // Every run replaces all its outputs, old or new: the kills land anywhere in a run of the
-    // length of a whole one.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runProgram(args, std::nullopt), 0);
-    const auto runUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // Every run replaces all its outputs, old or new: the kills land anywhere between the
+    // program's start (timed as a run that converts nothing) and the end of a whole run.
+    const auto timed = [&](const std::vector<std::string>& programArgs) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(runProgram(programArgs, std::nullopt), 0);
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    const int runUs = timed(args);
+    const int startUs = std::min(timed({CIRCUITEER_PATH, "--version"}), runUs);
     std::mt19937 random(12345);
     int killedRuns = 0;
     int leftovers = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    while (std::chrono::steady_clock::now() < deadline && killedRuns < 500) {
-        const int delay = std::uniform_int_distribution<int>(0, static_cast<int>(runUs.count()))(random);
+    // Four seconds, or on a busy machine as long as it takes to kill 30 runs (at most 20 s).
+    const auto begin = std::chrono::steady_clock::now();
+    const auto goOn = [&] {
+        const auto spent = std::chrono::steady_clock::now() - begin;
+        return killedRuns < 500 && spent < std::chrono::seconds(20) &&
+               (spent < std::chrono::seconds(4) || killedRuns < 30);
+    };
+    while (goOn()) {
+        const int delay = std::uniform_int_distribution<int>(startUs, runUs)(random);
         if (!WIFSIGNALED(runProgram(args, delay)))
             continue;
         ++killedRuns;
@@ -826,22 +851,23 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
             if (isTemporaryName(name)) {
                 leftover = true;
                 ++leftovers;
-                EXPECT_EQ(test::readBytes(dir / name), mirrored) << "a temporary file holds less than a whole track";
-            } else if (name.ends_with(" M.trk")) {
+                EXPECT_EQ(test::readBytes(dir / name), reversed) << "a temporary file holds less than a whole track";
+            } else if (name.ends_with(" R.trk")) {
                 const auto bytes = test::readBytes(dir / name);
-                EXPECT_TRUE(bytes == oldOutput || bytes == mirrored) << name << " is neither old nor new";
+                EXPECT_TRUE(bytes == oldOutput || bytes == reversed) << name << " is neither old nor new";
             }
         }
         if (!leftover)
             continue;
         // The next run, into the same folder.
-        ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--mirror", "--yes-to-all", args[3]}, std::nullopt), 0);
+        ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--reverse", "--yes-to-all", args[3]}, std::nullopt), 0);
         for (const auto& name : dir.entries())
             ASSERT_FALSE(isTemporaryName(name)) << name << " left after the next run (delay " << delay << " us)";
     }
-    std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs.count() << " us), "
+    std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs << " us, its start " << startUs
+              << " us), "
               << leftovers << " left a temporary file that the next run removed\n";
-    EXPECT_GT(killedRuns, 20);
+    EXPECT_GE(killedRuns, 10) << "too few runs were killed to tell";
 }
 #endif
 

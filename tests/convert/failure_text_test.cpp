@@ -24,6 +24,8 @@ TEST(FailureTextTest, NamesTheFileTheActionAndTheReason)
          "Oval.trk: cannot read: the header declares more points of the second path than the file holds"},
         {TrackError(K::Read, "Oval.trk", R::NegativeCount, P::CellMap),
          "Oval.trk: cannot read: the header declares a negative number of cell map items"},
+        {TrackError(K::Read, "Big.trk", R::TooManyCellMapItems, P::CellMap),
+         "Big.trk: cannot read: the header declares more cell map items than the map has cells (262144)"},
         {TrackError(K::Read, "Big.trk", R::NotEnoughMemory, P::CellMap), "Big.trk: cannot read: not enough memory to load it"},
         {TrackError(K::Open, "f.trk", R::NotARegularFile), "f.trk: cannot open: not a regular file"},
         {TrackError(K::Open, "x.trk", R::NotFound), "x.trk: cannot open: no such file"},

@@ -12,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mc {
@@ -25,7 +26,6 @@ namespace {
 constexpr Rgba kGrass{92, 148, 64, 255};
 constexpr Rgba kRacingLine{255, 168, 0, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
-constexpr Rgba kLabelBox{24, 24, 28, 255};
 constexpr Rgba kCarBody{232, 36, 36, 255};
 
 using Cells = std::vector<std::uint8_t>; // stream order: cell (x, y) at 512 * y + x
@@ -201,91 +201,269 @@ TEST(TrackPictureTest, RacingLineArrowsPointTheOtherWayAfterReversing) {
     EXPECT_EQ(std::count(after.begin(), after.end(), false), static_cast<long>(after.size()));
 }
 
-// The digits of the font, as a reader sees them.
-const std::map<char, std::array<const char*, 7>> kDigits = {
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
-    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
-    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
-    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+// Reading numbers back from a picture, as a reader would: the light, grey-to-white pixels
+// of a label (its letters; the outline around them is dark) within a window where the label
+// should be, their box, and the box seen as a grid of 5 x 7 cells.
+struct Window {
+    int x0, y0, x1, y1; // pixels x0..x1-1, y0..y1-1
 };
 
-struct Found {
-    char digit;
-    int x; // centre of the digit
-    int y;
-};
-
-// Every white digit on a label box in the picture.
-std::vector<Found> findDigits(const Image& image) {
-    std::vector<Found> found;
-    for (int y = 0; y + 7 <= image.height; ++y)
-        for (int x = 0; x + 5 <= image.width; ++x)
-            for (const auto& [digit, rows] : kDigits) {
-                bool match = true;
-                for (int r = 0; r < 7 && match; ++r)
-                    for (int c = 0; c < 5 && match; ++c)
-                        match = image.at(x + c, y + r) ==
-                                (rows[static_cast<std::size_t>(r)][c] == '#' ? kWhite : kLabelBox);
-                if (match)
-                    found.push_back({digit, x + 2, y + 3});
-            }
-    return found;
+// How much of a pixel is label letter: 1 for white, 0 for anything dark or coloured.
+double letterInk(Rgba c) {
+    const int lo = std::min({c.r, c.g, c.b}), hi = std::max({c.r, c.g, c.b});
+    if (hi - lo > 24)
+        return 0;
+    return std::clamp((lo - 60) / 195.0, 0.0, 1.0);
 }
 
-// The digit drawn nearest to (x, y), within 20 pixels.
-char digitNear(const std::vector<Found>& found, int x, int y) {
-    char best = '?';
-    int bestDistance = 20 * 20;
-    for (const Found& f : found) {
-        const int d = (f.x - x) * (f.x - x) + (f.y - y) * (f.y - y);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = f.digit;
+struct Reading {
+    Window ink{0, 0, 0, 0}; // the box of the letters' pixels
+    std::array<std::string, 7> cells; // '#' where a cell is mostly letter
+};
+
+// The letters are the light pixels that no path of light pixels joins to the window's edge:
+// on a light surface, the dark outline parts them from it.
+Reading readLabel(const Image& image, Window w) {
+    const int width = w.x1 - w.x0, height = w.y1 - w.y0;
+    std::vector<double> ink(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ink[static_cast<std::size_t>(y * width + x)] =
+                image.contains(w.x0 + x, w.y0 + y) ? letterInk(image.at(w.x0 + x, w.y0 + y)) : 0;
+    std::vector<std::pair<int, int>> todo;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                todo.emplace_back(x, y);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            continue;
+        double& v = ink[static_cast<std::size_t>(y * width + x)];
+        if (v < 0.25)
+            continue;
+        v = 0;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            todo.emplace_back(x + dx, y + dy);
+    }
+    const auto at = [&](int x, int y) {
+        return ink[static_cast<std::size_t>((y - w.y0) * width + (x - w.x0))];
+    };
+    Reading r;
+    bool any = false;
+    for (int y = w.y0; y < w.y1; ++y)
+        for (int x = w.x0; x < w.x1; ++x)
+            if (at(x, y) >= 0.5) {
+                r.ink = any ? Window{std::min(r.ink.x0, x), std::min(r.ink.y0, y),
+                                     std::max(r.ink.x1, x + 1), std::max(r.ink.y1, y + 1)}
+                            : Window{x, y, x + 1, y + 1};
+                any = true;
+            }
+    if (!any)
+        return r;
+    const double cw = (r.ink.x1 - r.ink.x0) / 5.0, ch = (r.ink.y1 - r.ink.y0) / 7.0;
+    for (int row = 0; row < 7; ++row) {
+        std::string& line = r.cells[static_cast<std::size_t>(row)];
+        for (int col = 0; col < 5; ++col) {
+            // Area-weighted average over the cell.
+            const double x0 = r.ink.x0 + col * cw, x1 = x0 + cw, y0 = r.ink.y0 + row * ch,
+                         y1 = y0 + ch;
+            double sum = 0;
+            for (int y = static_cast<int>(y0); y < y1; ++y)
+                for (int x = static_cast<int>(x0); x < x1; ++x) {
+                    const double area = (std::min(x1, x + 1.0) - std::max(x0, 1.0 * x)) *
+                                        (std::min(y1, y + 1.0) - std::max(y0, 1.0 * y));
+                    sum += area * at(x, y);
+                }
+            line += sum / (cw * ch) >= 0.5 ? '#' : '.';
         }
     }
-    return best;
+    return r;
 }
 
-TEST(TrackPictureTest, CheckpointNumbersFollowTheirOrder) {
-    TGRTrack track = trackOf(filled(2));
-    // Three upright checkpoints at columns 100, 200, 300, from row 200 down to row 300.
-    track.Gates = {{200, 400, 200, 600}, {400, 400, 400, 600}, {600, 400, 600, 600}};
-    track.GateCount = 3;
-    const auto before = findDigits(renderTrack(track, withoutLegend(512)));
-    EXPECT_EQ(before.size(), 3u);
-    EXPECT_EQ(digitNear(before, 100, 190), '1');
-    EXPECT_EQ(digitNear(before, 200, 190), '2');
-    EXPECT_EQ(digitNear(before, 300, 190), '3');
-
-    // Reversed, the first two swap and the start/finish line stays last.
-    ReverseTrack(track);
-    const auto after = findDigits(renderTrack(track, withoutLegend(512)));
-    EXPECT_EQ(after.size(), 3u);
-    EXPECT_EQ(digitNear(after, 100, 190), '2');
-    EXPECT_EQ(digitNear(after, 200, 190), '1');
-    EXPECT_EQ(digitNear(after, 300, 190), '3');
+void PrintTo(const Reading& r, std::ostream* os) {
+    *os << "ink " << r.ink.x1 - r.ink.x0 << " x " << r.ink.y1 - r.ink.y0 << " at (" << r.ink.x0
+        << ", " << r.ink.y0 << ")";
+    for (const auto& line : r.cells)
+        *os << "\n  " << line;
 }
 
-TEST(TrackPictureTest, GridNumbersFollowTheNewOrderAfterReversing) {
+// Nine upright checkpoints on grass, 26 pixels apart in a 256-pixel picture, from row 100
+// down to row 150; each number stands above its checkpoint.
+TGRTrack nineCheckpoints() {
     TGRTrack track = trackOf(filled(2));
-    // Six cars in a row at columns 60, 120, ... 360 on row 300, facing right (angle 0); the
-    // numbers stand on their left, above them.
+    for (std::uint16_t k = 0; k < 9; ++k) {
+        const auto x = static_cast<std::uint16_t>(4 * (20 + 26 * k));
+        track.Gates.push_back({x, 400, x, 600});
+    }
+    track.GateCount = 9;
+    return track;
+}
+
+// Digits as a reader sketches bold sans-serif ones on a 5 x 7 grid.
+const std::map<char, std::array<const char*, 7>> kDigitSketches = {
+    {'0', {".###.", "##.##", "##.##", "##.##", "##.##", "##.##", ".###."}},
+    {'1', {".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'2', {".###.", "#..##", "...##", "..##.", ".##..", "##...", "#####"}},
+    {'3', {"####.", "...##", "...##", ".###.", "...##", "...##", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"####.", "#....", "####.", "...##", "...##", "...##", "####."}},
+    {'6', {".###.", "##...", "#....", "####.", "##.##", "##.##", ".###."}},
+    {'7', {"#####", "...##", "...#.", "..##.", "..#..", ".##..", ".#..."}},
+    {'8', {".###.", "##.##", "##.##", ".###.", "##.##", "##.##", ".###."}},
+    {'9', {".###.", "##.##", "##.##", ".####", "...##", "...#.", "###.."}},
+};
+
+// The digit whose sketch the reading is nearest to (cells that differ), if it is nearer than
+// any other and differs in at most 8 of the 35 cells; '?' if not.
+char recognise(const Reading& r) {
+    std::vector<std::pair<int, char>> distances;
+    for (const auto& [digit, rows] : kDigitSketches) {
+        int d = 0;
+        for (std::size_t row = 0; row < 7; ++row)
+            for (std::size_t col = 0; col < 5; ++col)
+                d += r.cells[row].size() == 5 && r.cells[row][col] != rows[row][col];
+        distances.emplace_back(d, digit);
+    }
+    std::sort(distances.begin(), distances.end());
+    const bool clear = distances[0].first <= 8 && distances[1].first > distances[0].first;
+    return clear ? distances[0].second : '?';
+}
+
+struct LabelSizeCase {
+    int size;
+    double labelScale;
+};
+
+// The smallest preview (256 pixels at 96 dpi), the same on a screen of twice the density,
+// and the picture circuiteer writes.
+constexpr LabelSizeCase kLabelSizes[] = {{256, 1.0}, {256, 2.0}, {512, 1.0}, {256, 1.5}};
+
+TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
+    for (const auto& c : kLabelSizes) {
+        const Image image =
+            renderTrack(nineCheckpoints(), PictureOptions{c.size, true, false, c.labelScale});
+        const double unit = c.size / 256.0; // picture pixels a pixel of the 256 layout
+        for (int k = 0; k < 9; ++k) {
+            const double x = (20 + 26 * k) * unit, top = 100 * unit;
+            // Above the checkpoint's upper end, clear of it.
+            const Reading r =
+                readLabel(image, {static_cast<int>(x - 13 * c.labelScale), 0,
+                                  static_cast<int>(x + 13 * c.labelScale), static_cast<int>(top - 1)});
+            SCOPED_TRACE(::testing::PrintToString(c.size) + " pixels, label scale " +
+                         ::testing::PrintToString(c.labelScale) + ", number " +
+                         std::to_string(k + 1) + ": " + ::testing::PrintToString(r));
+            EXPECT_EQ(recognise(r), static_cast<char>('1' + k));
+            EXPECT_GE(r.ink.y1 - r.ink.y0, 9 * c.labelScale); // digits at least 9 px high at 96 dpi
+            EXPECT_LE(r.ink.y1 - r.ink.y0, 13 * c.labelScale);
+            EXPECT_LE(r.ink.y1, top - 2); // beside the checkpoint's end, not on it
+        }
+    }
+}
+
+TEST(TrackPictureTest, CheckpointNumbersFollowTheirOrderAfterReversing) {
+    TGRTrack track = nineCheckpoints();
+    ReverseTrack(track); // the first eight run the other way; the start/finish line stays last
+    const Image image = renderTrack(track, PictureOptions{256, true, false, 1.0});
+    const char expected[] = "876543219";
+    for (int k = 0; k < 9; ++k) {
+        const int x = 20 + 26 * k;
+        const Reading r = readLabel(image, {x - 13, 0, x + 13, 99});
+        EXPECT_EQ(recognise(r), expected[k]) << k << ": " << ::testing::PrintToString(r);
+    }
+}
+
+// Numbers read on surfaces dark and light: the outline parts them from white ground.
+TEST(TrackPictureTest, NumbersReadOnAnySurface) {
+    for (const int surface : {0, 2, 7, 9, 10, 12}) {
+        TGRTrack track = nineCheckpoints();
+        const Cells cells = filled(static_cast<std::uint8_t>(surface));
+        track.LMap = encodeCells(ConstCellStream(cells.data(), cells.size()));
+        track.LMapCount = static_cast<std::int32_t>(track.LMap.size());
+        const Image image = renderTrack(track, PictureOptions{256, true, false, 1.0});
+        for (int k = 0; k < 9; ++k) {
+            const int x = 20 + 26 * k;
+            const Reading r = readLabel(image, {x - 13, 0, x + 13, 99});
+            EXPECT_EQ(recognise(r), static_cast<char>('1' + k))
+                << "surface " << surface << ": " << ::testing::PrintToString(r);
+        }
+    }
+}
+
+// Six cars in a row facing right at row 200 of a 256-pixel picture, 36 pixels apart; the
+// numbers stand on their left, above them, clear of the cars.
+TEST(TrackPictureTest, GridNumbersStandBesideTheCarsAndFollowTheNewOrderAfterReversing) {
+    TGRTrack track = trackOf(filled(2));
     for (std::uint16_t k = 0; k < 6; ++k)
-        track.Placements.push_back({0, static_cast<std::uint16_t>(120 * (k + 1)), 600, 0});
+        track.Placements.push_back({0, static_cast<std::uint16_t>(4 * (30 + 36 * k)), 800, 0});
     track.Placements.push_back({3, 900, 900, 0}); // an object, not numbered
     track.PlacementCount = 7;
-    const auto before = findDigits(renderTrack(track, withoutLegend(512)));
-    EXPECT_EQ(before.size(), 6u);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(digitNear(before, 60 * (k + 1), 290), static_cast<char>('1' + k)) << k;
+    const Image before = renderTrack(track, PictureOptions{256, true, false, 1.0});
+    for (int k = 0; k < 6; ++k) {
+        const int x = 30 + 36 * k;
+        const Reading r = readLabel(before, {x - 13, 170, x + 13, 198}); // the car is 200 +- 2
+        EXPECT_EQ(recognise(r), static_cast<char>('1' + k)) << k << ": " << ::testing::PrintToString(r);
+        EXPECT_GE(r.ink.y1 - r.ink.y0, 9);
+    }
 
     ReverseTrack(track); // now facing left: the numbers stand below
-    const auto after = findDigits(renderTrack(track, withoutLegend(512)));
-    EXPECT_EQ(after.size(), 6u);
-    for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(digitNear(after, 60 * (k + 1), 310), static_cast<char>('6' - k)) << k;
+    const Image after = renderTrack(track, PictureOptions{256, true, false, 1.0});
+    for (int k = 0; k < 6; ++k) {
+        const int x = 30 + 36 * k;
+        const Reading r = readLabel(after, {x - 13, 203, x + 13, 230});
+        EXPECT_EQ(recognise(r), static_cast<char>('6' - k)) << k << ": " << ::testing::PrintToString(r);
+    }
+}
+
+// A dense pit lane, 3000 long lines across each other: the same picture whichever way the
+// points run, and a line that runs back and forth along one piece looks as drawn once.
+TEST(TrackPictureTest, DenseLinesDoNotDependOnTheirOrderOrRepetition) {
+    TGRTrack track = trackOf(filled(2));
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint16_t>((seed >> 8) % 1024);
+    };
+    for (int k = 0; k < 3000; ++k)
+        track.PathB.push_back({next(), next()});
+    track.PathBCount = 3000;
+    TGRTrack backwards = track;
+    std::reverse(backwards.PathB.begin(), backwards.PathB.end());
+    for (const int size : {256, 512})
+        EXPECT_EQ(renderTrack(track, withoutLegend(size)),
+                  renderTrack(backwards, withoutLegend(size)))
+            << size;
+
+    TGRTrack once = trackOf(filled(2));
+    once.PathB = {{100, 100}, {900, 700}};
+    once.PathBCount = 2;
+    TGRTrack often = once;
+    for (int k = 0; k < 500; ++k)
+        often.PathB.push_back(often.PathB[often.PathB.size() - 2]);
+    often.PathBCount = static_cast<std::uint16_t>(often.PathB.size());
+    const Image picture = renderTrack(once, withoutLegend(512));
+    EXPECT_EQ(renderTrack(often, withoutLegend(512)), picture);
+    // The line is there: pit lane blue in its middle, at cell (250, 200).
+    EXPECT_EQ(picture.at(250, 200), (Rgba{64, 168, 255, 255}));
+}
+
+// Several threads drawing at once draw what one thread draws.
+TEST(TrackPictureTest, PicturesDrawnOnSeveralThreadsAtOnceAreTheSame) {
+    TGRTrack track = nineCheckpoints();
+    track.Placements.push_back({0, 500, 800, 0});
+    track.PlacementCount = 1;
+    const PictureOptions options{256, true, false, 1.5};
+    const Image expected = renderTrack(track, options);
+    std::vector<Image> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results)
+        threads.emplace_back([&] { result = renderTrack(track, options); });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
+    EXPECT_EQ(renderLegend(300, 1.5), renderLegend(300, 1.5));
 }
 
 struct HeadingCase {
@@ -348,22 +526,26 @@ TEST(TrackPictureTest, SizeOutsideTheRangeIsRefused) {
         EXPECT_THROW(renderTrack(track, size), std::invalid_argument) << size;
 }
 
-// The legend strip for a window: the width asked for, a few rows high, light text on dark.
+// The legend strip for a window: the width asked for, no higher than its rows need (one row
+// when the strip is wide, seven when it is narrow), light text on dark.
 TEST(TrackPictureTest, LegendStripHasTheWidthAskedForAndGrowsWithTheLabelScale) {
-    for (const int width : {200, 512, 1100}) {
+    const std::pair<int, int> widthAndMostHeight[] = {{200, 7 * 20}, {512, 2 * 20 + 12},
+                                                      {1100, 20 + 12}};
+    for (const auto& [width, mostHeight] : widthAndMostHeight) {
         const Image strip = renderLegend(width, 1.0);
         EXPECT_EQ(strip.width, width);
-        EXPECT_GT(strip.height, 8);
-        EXPECT_LE(strip.height, 120) << width;
+        EXPECT_GT(strip.height, 12);
+        EXPECT_LE(strip.height, mostHeight) << width;
         const Image large = renderLegend(width, 2.0);
         EXPECT_GT(large.height, strip.height) << width;
         int light = 0;
         for (int y = 0; y < strip.height; ++y)
             for (int x = 0; x < strip.width; ++x)
-                light += strip.at(x, y) == kWhite;
+                light += letterInk(strip.at(x, y)) >= 0.5;
         EXPECT_GT(light, 100) << width;
     }
     EXPECT_THROW(renderLegend(0, 1.0), std::invalid_argument);
+    EXPECT_THROW(renderLegend(100, 0.0), std::invalid_argument);
 }
 
 } // namespace

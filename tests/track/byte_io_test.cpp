@@ -57,5 +57,31 @@ TEST(ByteWriterTest, HandsChunksToTheSinkAndTheRestAtFinish)
     EXPECT_TRUE(buffer.empty());
 }
 
+TEST(ByteWriterTest, WritesListsOfWordsLittleEndian)
+{
+    const std::vector<std::uint16_t> words = {0x0105, 0xFFF3, 0x0010};
+    {
+        std::vector<std::uint8_t> bytes = {0xAA};
+        ByteWriter out(bytes);
+        out.u16s(words);
+        EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xAA, 0x05, 0x01, 0xF3, 0xFF, 0x10, 0x00}));
+    }
+    // Through a sink with chunks of 4 bytes: every byte arrives once, in order, and the
+    // position counts them all.
+    std::vector<std::uint8_t> buffer;
+    RecordingSink sink;
+    ByteWriter out(buffer, &sink, 4);
+    out.u8(0xAA);
+    out.u16s(words);
+    out.u16s({});
+    out.u8(0xBB);
+    EXPECT_EQ(out.position(), 8u);
+    out.finish();
+    std::vector<std::uint8_t> all;
+    for (const auto& chunk : sink.chunks)
+        all.insert(all.end(), chunk.begin(), chunk.end());
+    EXPECT_EQ(all, (std::vector<std::uint8_t>{0xAA, 0x05, 0x01, 0xF3, 0xFF, 0x10, 0x00, 0xBB}));
+}
+
 } // namespace
 } // namespace mc

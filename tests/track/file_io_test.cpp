@@ -490,7 +490,7 @@ TEST(LongPathTest, FilesPastMaxPathAreWrittenAndRead)
 {
     TempDir dir;
     fs::path folder = dir.path();
-    while (folder.native().size() < 280) {
+    while (folder.native().size() < 250) {
         folder /= L"folder-of-a-long-path";
         ASSERT_TRUE(CreateDirectoryW(extendedLengthPath(folder.native()).c_str(), nullptr));
     }

@@ -247,6 +247,53 @@ TEST(MirrorLMapTest, HandWorkedRow)
     EXPECT_EQ(mirrorLMap(items, static_cast<std::int32_t>(items.size())), expected);
 }
 
+// The rest of a map after its first row, all 0: 261632 cells, 63 items of 4095 and one of
+// 3647 (0xE3F).
+TRLELMap zerosAfterTheFirstRow()
+{
+    TRLELMap items(63, 0xFFF0);
+    items.push_back(0xE3F0);
+    return items;
+}
+
+// Only the first LMapCount items are the map, however many the list holds; the items
+// behind them would fill the rows below with 3s.
+TEST(MirrorLMapTest, UsesOnlyTheFirstCountItems)
+{
+    struct Case {
+        const char* what;
+        TRLELMap items;
+        std::int32_t count;
+        TRLELMap expected;
+    };
+    std::vector<Case> cases;
+    {
+        // Row 0: 500 cells of 1 and 12 of 2, then whole rows of 3 that the count leaves out.
+        TRLELMap items = {0x1F41, 0x00C2};
+        items.insert(items.end(), 40, 0x2003);
+        TRLELMap expected = {0x00C2, 0x1F41};
+        const TRLELMap zeros = zerosAfterTheFirstRow();
+        expected.insert(expected.end(), zeros.begin(), zeros.end());
+        cases.push_back({"a few long runs", items, 2, expected});
+    }
+    {
+        // Row 0: 512 single cells, 1 and 2 by turns; mirrored, the row starts with the 2 of
+        // x = 511. Behind them, rows of 3 again, and many more items than the map needs.
+        TRLELMap items;
+        TRLELMap expected;
+        for (int x = 0; x < 512; ++x) {
+            items.push_back(x % 2 == 0 ? 0x0011 : 0x0012);
+            expected.push_back(x % 2 == 0 ? 0x0012 : 0x0011);
+        }
+        items.insert(items.end(), 20000, 0x0013);
+        const TRLELMap zeros = zerosAfterTheFirstRow();
+        expected.insert(expected.end(), zeros.begin(), zeros.end());
+        cases.push_back({"a row of single cells", items, 512, expected});
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(mirrorLMap(c.items, c.count), c.expected) << c.what;
+}
+
 TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
 {
     std::mt19937 rng(11);
@@ -289,11 +336,40 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
             many.push_back(static_cast<std::uint16_t>((rng() % 16) + 16 * (rng() % 12)));
         add("many short items, some of length 0, covering fewer cells than the map", many);
     }
+    {
+        // Dense lists that are not canonical: runs cut in two inside a row, items of length 0
+        // between and at row ends, runs across row ends.
+        TRLELMap cut;
+        for (int k = 0; k < 200000; ++k) {
+            const auto value = static_cast<std::uint16_t>(rng() % 16);
+            switch (rng() % 8) {
+            case 0:
+                cut.push_back(value); // length 0
+                break;
+            case 1: // the same value twice in a row
+                cut.push_back(static_cast<std::uint16_t>(value + 16));
+                cut.push_back(static_cast<std::uint16_t>(value + 16 * (1 + rng() % 3)));
+                break;
+            default:
+                cut.push_back(static_cast<std::uint16_t>(value + 16 * (1 + rng() % 2)));
+            }
+        }
+        add("dense, cut oddly", cut);
+        TRLELMap rows; // runs that each fill a row exactly, or end one cell before or after it
+        for (int y = 0; y < 600; ++y)
+            rows.push_back(static_cast<std::uint16_t>((y % 3) + 16 * (511 + y % 3)));
+        add("runs the length of a row", rows);
+        TRLELMap single = pack(*randomGrid(rng, 1));
+        add("single cells, then one long run", single);
+        single.insert(single.begin() + 1000, 0x0007);
+        add("single cells with one item of length 0", single);
+    }
     add("fewer cells than the map", {0x3E87, 0x0015});
     add("more cells than the map", TRLELMap(100, 0xFFF3));
     add("no items", {});
     TRLELMap partly = cases.front().items;
     cases.push_back({"count below the list's length", partly, static_cast<std::int32_t>(partly.size() / 2)});
+    cases.push_back({"count below the list's length, inside a row", partly, 1001});
     cases.push_back({"count 0", partly, 0});
     cases.push_back({"negative count", partly, -3});
     cases.push_back({"count above the list's length", {0x2007, 0x0019}, 5});

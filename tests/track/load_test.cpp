@@ -367,13 +367,13 @@ TEST(LoadTrackTest, HugeFileIsReadFieldByFieldWithLittleMemory)
 
 TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile)
 {
-    // 2^31 - 1 cell map items declared, in a sparse file large enough to hold them, on a
-    // machine that cannot give 64 MiB at once.
+    // The longest cell map a file may hold, 262144 items (512 KiB), in a sparse file large
+    // enough to hold them, on a machine that cannot give 256 KiB at once.
     test::TempDir dir;
-    makeSparse(dir / "huge.trk", headerWithCount(0x7FFFFFFF, 20), std::uintmax_t{8} << 30);
+    makeSparse(dir / "huge.trk", headerWithCount(262144, 20), std::uintmax_t{8} << 30);
     TGRTrack t = sampleTrack();
     test::AllocationProbe probe;
-    probe.failAbove(std::size_t{64} << 20);
+    probe.failAbove(std::size_t{256} << 10);
     try {
         LoadTrack(t, dir / "huge.trk");
         FAIL();
@@ -386,7 +386,54 @@ TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile)
     }
     EXPECT_EQ(t, sampleTrack());
 }
+// A count no encoder writes is refused at once, whatever the file behind it holds: nothing
+// is allocated for it and nothing of the rest is read.
+TEST(LoadTrackTest, MoreCellMapItemsThanCellsAreRefusedAtOnce)
+{
+    struct Case {
+        std::uint32_t count;
+        std::uintmax_t fileSize;
+    };
+    const Case cases[] = {
+        {0x7FFFFFFF, std::uintmax_t{64} << 30}, // 64 GiB, enough for every item declared
+        {0x3FFFFFF0, std::uintmax_t{2} << 30},  // 2 GiB, not quite enough
+        {262145, std::uintmax_t{1} << 20},      // one item more than the map has cells
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        makeSparse(dir / "long.trk", headerWithCount(c.count, 20), c.fileSize);
+        TGRTrack t = sampleTrack();
+        test::AllocationProbe probe;
+        try {
+            LoadTrack(t, dir / "long.trk");
+            ADD_FAILURE() << c.count;
+        } catch (const TrackError& e) {
+            EXPECT_EQ(e.kind(), TrackErrorKind::Read) << c.count;
+            EXPECT_EQ(e.reason(), TrackErrorReason::TooManyCellMapItems) << c.count;
+            EXPECT_EQ(e.part(), TrackPart::CellMap) << c.count;
+            EXPECT_EQ(e.file(), dir / "long.trk");
+        }
+        EXPECT_LT(probe.peakAboveStart(), 128u * 1024) << c.count;
+        EXPECT_EQ(t, sampleTrack());
+    }
+}
+
 #endif
+
+// The longest list an encoder writes, one item for every cell, still loads.
+TEST(LoadTrackTest, OneItemForEveryCellLoads)
+{
+    // Header 20 bytes, the items, then every other count 0: height map 2, placements 2,
+    // markers 1, gates 1, paths 2 + 1, reserved 2, texts 530, reserved 2, FinalValue 4.
+    auto bytes = headerWithCount(262144, 20 + 2 * 262144 + 547);
+    for (std::size_t i = 0; i < 262144; ++i)
+        bytes[20 + 2 * i] = static_cast<std::uint8_t>(0x10 + i % 2); // length 1, values 0 and 1
+    const TGRTrack t = parseTrack(bytes, "full.trk");
+    ASSERT_EQ(t.LMapCount, 262144);
+    EXPECT_EQ(t.LMap.front(), 0x10);
+    EXPECT_EQ(t.LMap.back(), 0x11);
+    EXPECT_EQ(t.HMapSize, 0);
+}
 
 } // namespace
 } // namespace mc

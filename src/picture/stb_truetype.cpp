@@ -1,0 +1,3 @@
+// The one place that compiles the font rasteriser of the header-only stb library.
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
