@@ -7,6 +7,10 @@ elseif(MSVC)
   # /utf-8: the sources hold the platform's German texts in UTF-8.
   target_compile_options(mc_compiler_options INTERFACE /W4 /permissive- /utf-8)
 endif()
+if(MC_BUILD_FUZZ)
+  # Coverage hooks in every library, so the fuzz targets see inside the code they drive.
+  target_compile_options(mc_compiler_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(MC_SANITIZE)
   target_compile_options(mc_compiler_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

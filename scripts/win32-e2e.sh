@@ -14,7 +14,7 @@ source scripts/lib.sh
 
 # Never hangs: the whole run is limited, and the cleanup below still runs on the timeout.
 if [ -z "${MC_E2E_INNER:-}" ]; then
-  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-150}" "$0" "$@"
+  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-240}" "$0" "$@"
   status=$?
   [ "$status" -eq 124 ] && echo "win32-e2e: timed out" >&2
   exit "$status"
@@ -82,6 +82,8 @@ printf 'not a real game\n' >"$work/game/GeneRally.exe"
 cp "$track" "$work/game/Tracks/Oval.trk"
 cp "$track" "$work/reference/Oval.trk"
 wine "$make_circuit" "$(winpath "$work/game/Tracks/Circuit.trk")" >/dev/null 2>&1
+# And a track of 65535 random lines, slow to draw.
+wine "$make_circuit" "$(winpath "$work/game/Tracks/Dense.trk")" --dense >/dev/null 2>&1
 cp "$work/game/Tracks/Circuit.trk" "$work/reference/Circuit.trk"
 output="$work/game/Tracks/Oval M.trk"
 
@@ -219,6 +221,29 @@ preview_part() {
   import -window "$preview" -crop "240x240+$((main_dx + $2))+$((main_dy + $3))" +repage \
     "$work/$1.png" 2>/dev/null
 }
+# The preview's client width (its frame is as wide as the main window's) and, in client
+# pixels, the left of its after picture: two halves of the width less three margins of 8.
+preview_client_width() {
+  echo $(($(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p') - 2 * main_dx))
+}
+after_left() { echo $((8 + ($(preview_client_width) - 24) / 2 + 8)); }
+# geometry ID: the window's X Y WIDTH HEIGHT on the screen.
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+# placed_well MAIN PREVIEW SCREEN_WIDTH SCREEN_HEIGHT: the preview inside the screen and
+# beside the main window, not over it.
+placed_well() {
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah <<<"$(geometry "$1")"
+  read -r bx by bw bh <<<"$(geometry "$2")"
+  echo "win32-e2e: main window at $ax $ay $aw $ah, preview at $bx $by $bw $bh"
+  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le "$3" ] && [ $((by + bh)) -le "$4" ] &&
+    { [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
+      [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]; }
+}
 preview_opens() {
   type_path "$work/game/Tracks/Circuit.trk"
   click_main "$main" 128 64       # "Reversing" (120,56, 73 x 17); Mirroring is still ticked
@@ -226,23 +251,45 @@ preview_opens() {
   preview=$(find_window Preview) || return 1
   sleep 1
   import -window "$preview" "$shots/windows-preview-window.png"
-  # The pictures' places at the window's first size (640 x 440): before at (8,55), after at
-  # (324,55), each 308 x 289; a drawn track has many colours, an empty place one.
-  preview_part before1 42 80 && preview_part after1 358 80 || return 1
+  # The pictures' places: before at (8,55), after right of it, each at least 256 x 256; a
+  # drawn track has many colours, an empty place one.
+  preview_part before1 42 80 && preview_part after1 $(($(after_left) + 34)) 80 || return 1
   [ "$(identify -format %k "$work/before1.png")" -gt 20 ] &&
     [ "$(identify -format %k "$work/after1.png")" -gt 20 ]
 }
 check "\"Preview\" opens the preview window with the track's pictures" preview_opens
+check "at 96 dpi on 1280 x 800 the preview opens inside the screen, beside the main window" \
+  placed_well "$main" "$preview" 1280 800
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 preview_follows() {
   [ -n "$preview" ] || return 1
   click_main "$main" 128 64       # Reversing off
   sleep 1
-  preview_part before2 42 80 && preview_part after2 358 80 || return 1
+  preview_part before2 42 80 && preview_part after2 $(($(after_left) + 34)) 80 || return 1
   [ "$(differing "$work/before1.png" "$work/before2.png")" = 0 ] &&
     [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ]
 }
 check "unticking Reversing redraws the after picture and leaves the before picture" preview_follows
+# mirroring_box WINDOW FILE DX DY SCALE: a shot of the Mirroring box (40,56, 73 x 17).
+mirroring_box() {
+  local f=$5
+  import -window "$1" -crop "$((73 * f / 2))x$((17 * f / 2))+$(($3 + 40 * f / 2))+$(($4 + 56 * f / 2))" \
+    +repage "$2" 2>/dev/null
+}
+# A click on Mirroring while the preview draws the dense track changes the box at once; a
+# second click ticks it again.
+dense_click() {
+  [ -n "$preview" ] || return 1
+  type_path "$work/game/Tracks/Dense.trk"
+  sleep 0.2
+  mirroring_box "$main" "$work/box1.png" "$main_dx" "$main_dy" 2
+  click_main "$main" 47 64
+  sleep 0.3
+  mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 2
+  click_main "$main" 47 64
+  ! cmp -s "$work/box1.png" "$work/box2.png"
+}
+check "a click on a check box while a dense track's preview draws changes the box" dense_click
 # A file that is no track shows its error in place of the pictures; the track again after.
 preview_error() {
   [ -n "$preview" ] || return 1
@@ -266,7 +313,11 @@ preview_execute() {
 check "Execute with the preview open writes what circuiteer.exe --mirror writes" preview_execute
 # A click on the preview window's empty corner, which activates it, then a key.
 press_preview() {
-  xdotool mousemove --window "$preview" 600 440 click 1 && sleep 0.3 && xdotool key "$1"
+  local width height
+  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
+  height=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^HEIGHT=//p')
+  xdotool mousemove --window "$preview" $((width - 7)) $((height - 7)) click 1 && sleep 0.3 &&
+    xdotool key "$1"
 }
 preview_closes() {
   [ -n "$preview" ] || return 1
@@ -278,8 +329,8 @@ preview_closes() {
   window_gone Preview
 }
 check "Escape closes the preview window and \"Preview\" opens it again" preview_closes
-# Two tracks chosen with "...": "Next >" (557,8, 75 x 23) shows the other one, "< Previous"
-# (418,8) the first again.
+# Two tracks chosen with "...": "Next >" (75 x 23, 8 from the right edge) shows the other
+# one, "< Previous" (64 further left) the first again.
 click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
 preview_steps() {
   local dialog width
@@ -295,13 +346,13 @@ preview_steps() {
   click_main "$main" 36 134
   preview=$(find_window Preview) || return 1
   sleep 1
-  preview_part first 358 80 || return 1
-  click_preview 594 19
+  preview_part first $(($(after_left) + 34)) 80 || return 1
+  click_preview $(($(preview_client_width) - 46)) 19
   sleep 1
-  preview_part second 358 80 || return 1
-  click_preview 455 19
+  preview_part second $(($(after_left) + 34)) 80 || return 1
+  click_preview $(($(preview_client_width) - 185)) 19
   sleep 1
-  preview_part again 358 80 || return 1
+  preview_part again $(($(after_left) + 34)) 80 || return 1
   [ "$(differing "$work/first.png" "$work/second.png")" -gt 100 ] &&
     [ "$(differing "$work/first.png" "$work/again.png")" = 0 ] || return 1
   width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
@@ -342,6 +393,53 @@ nul_input() {
   [ "$(cat "$dir/T M.trk")" = old ] && [ -s "$dir/Other M.trk" ] && grep -q 'written Other M.trk' "$dir/out.txt"
 }
 check "circuiteer.exe ... < NUL keeps the existing output and converts the rest" nul_input
+
+# 10. At 144 dpi on a 1920 x 1200 screen: the preview opens inside the screen beside the main
+# window, and a check box clicked while the dense track draws changes at once. The prefix's
+# resolution is set back to 96 dpi afterwards, and on any exit.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
+trap 'set_dpi 96; cleanup' EXIT
+wineserver -k 2>/dev/null
+wineserver -w
+stop_xvfb
+start_xvfb "$work" 1920x1200x24 || exit 2
+set_dpi 144
+wineserver -w
+mkdir -p "$work/dpi144"
+printf '[DIR]\r\nPath=%s\\\r\n' "$(winpath "$work/game")" >"$work/dpi144/MarrowgateCircuiteer.ini"
+(cd "$work/dpi144" && exec wine "$program") >/dev/null 2>&1 &
+# The frame and caption grow with the resolution: about 6 and 28 pixels at 144 dpi; clicks
+# aim at the middle of controls, which are half as large again.
+dx144=6 dy144=34
+click144() { xdotool mousemove --window "$1" $((dx144 + $2 * 3 / 2)) $((dy144 + $3 * 3 / 2)) click 1; }
+at_144_dpi() {
+  local main144 preview144
+  main144=$(find_window MarrowgateCircuiteer) || return 1
+  sleep 0.5
+  click144 "$main144" 60 34
+  xdotool key End shift+Home
+  xdotool type --delay 5 "$(winpath "$work/game/Tracks/Dense.trk")"
+  mirroring_box "$main144" "$work/box3.png" "$dx144" "$dy144" 3
+  click144 "$main144" 36 134 # Preview
+  preview144=$(find_window Preview) || return 1
+  click144 "$main144" 47 64 # Mirroring, while the pictures draw
+  sleep 0.3
+  mirroring_box "$main144" "$work/box4.png" "$dx144" "$dy144" 3
+  check "at 144 dpi a click on a check box while a dense track's preview draws changes the box" \
+    bash -c "! cmp -s '$work/box3.png' '$work/box4.png'"
+  sleep 3
+  import -window "$preview144" "$shots/windows-preview-window-144.png"
+  placed_well "$main144" "$preview144" 1920 1200
+}
+check "at 144 dpi on 1920 x 1200 the preview opens inside the screen, beside the main window" \
+  at_144_dpi
+wineserver -k 2>/dev/null
+wineserver -w
+set_dpi 96
 
 echo "win32-e2e: screenshots in $shots"
 finish

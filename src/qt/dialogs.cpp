@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
@@ -147,6 +149,28 @@ void openWithSystem(QWidget* owner, const QString& verb, const QString& target) 
         target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     QDesktopServices::openUrl(url);
 #endif
+}
+
+bool systemOpens(const QString& file) {
+#ifdef _WIN32
+    (void)file;
+    return true;
+#else
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+           !query.readAllStandardOutput().trimmed().isEmpty();
+#endif
+}
+
+void startProgram(const QString& program, const QString& argument) {
+    QProcess::startDetached(program, {argument}, QDir::currentPath());
 }
 
 } // namespace mc::dialogs

@@ -35,5 +35,10 @@ bool openFiles(QWidget* parent, OpenDialogState& state, bool native);
 // Applies `verb` (empty: the default action) to a file or web address. Failures are not
 // reported.
 void openWithSystem(QWidget* owner, const QString& verb, const QString& target);
+// Whether the system has a program that opens `file` by its default action: always on
+// Windows; elsewhere, when xdg-mime names a default program for the file's type.
+bool systemOpens(const QString& file);
+// Starts `program` with `argument` in the working directory, without waiting for it.
+void startProgram(const QString& program, const QString& argument);
 
 } // namespace mc::dialogs

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -162,6 +163,18 @@ bool MainWindow::runOpenDialog(OpenDialogState& state) {
 
 void MainWindow::shellExecute(const std::string& verb, const std::string& target) {
     dialogs::openWithSystem(this, QString::fromStdString(verb), QString::fromStdString(target));
+}
+
+bool MainWindow::systemOpens(const std::string& file) const {
+    return dialogs::systemOpens(QString::fromStdString(file));
+}
+
+bool MainWindow::programOnPath(const std::string& name) const {
+    return !QStandardPaths::findExecutable(QString::fromStdString(name)).isEmpty();
+}
+
+void MainWindow::startProgram(const std::string& program, const std::string& argument) {
+    dialogs::startProgram(QString::fromStdString(program), QString::fromStdString(argument));
 }
 
 void MainWindow::showAboutBox() {

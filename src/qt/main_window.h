@@ -59,6 +59,9 @@ class MainWindow : public QWidget, public WindowView {
     bool runOpenDialog(OpenDialogState& state) override;
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
+    bool systemOpens(const std::string& file) const override;
+    bool programOnPath(const std::string& name) const override;
+    void startProgram(const std::string& program, const std::string& argument) override;
     void setStatusText(const std::string& text) override;
     void showPreview(const PreviewPage& page) override;
     PreviewPictureSize previewPictureSize() const override;

@@ -10,10 +10,12 @@
 #include "wide_text.h"
 
 #include "window/app_config.h"
+#include "window/preview_placement.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <thread>
 #include <vector>
 
 namespace mc::win32 {
@@ -39,6 +41,10 @@ enum : int {
 // line adds 18 pixels at the bottom to the form's 179; every control keeps its place.
 constexpr int kLeft = 315, kTop = 138, kWidth = 242, kHeight = 179 + 18;
 
+// Posted by a thread that has drawn for the preview: lParam holds what the window's thread is
+// to do then (a std::function<void()> made with new).
+constexpr UINT kWorkDone = WM_APP + 1;
+
 } // namespace
 
 MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
@@ -62,6 +68,10 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
 }
 
 MainWindow::~MainWindow() {
+    // The threads drawing for the preview end before what they report to goes.
+    m_form.PreviewClosed();
+    while (m_working > 0)
+        Sleep(10);
     m_preview.reset();
     m_aboutBox.reset();
     if (m_window) // not yet closed by the user
@@ -223,6 +233,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: // the check boxes on the button face
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case kWorkDone: {
+        const std::unique_ptr<std::function<void()>> done(
+            reinterpret_cast<std::function<void()>*>(lParam));
+        (*done)();
+        return 0;
+    }
     case WM_CLOSE:
         DestroyWindow(m_window);
         return 0;
@@ -312,7 +328,30 @@ void MainWindow::setStatusText(const std::string& text) {
 void MainWindow::showPreview(const PreviewPage& page) {
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
+    if (!m_preview->isOpen()) { // placed as it opens; then where the user leaves it
+        RECT execute{};
+        GetWindowRect(BtExecute, &execute);
+        m_preview->placeBesideOwner(execute);
+    }
     m_preview->showPage(page);
+}
+
+PreviewPictureSize MainWindow::previewPictureSize() const {
+    const double labelScale = m_style.dpi() / 96.0;
+    return {m_preview ? m_preview->pictureSide() : m_style.scale(kLargestPreviewPicture),
+            labelScale};
+}
+
+void MainWindow::runInBackground(std::function<void()> work, std::function<void()> done) {
+    auto* finished = new std::function<void()>(std::move(done));
+    ++m_working;
+    std::thread([this, window = m_window, work = std::move(work), finished] {
+        work();
+        if (!window ||
+            !PostMessageW(window, kWorkDone, 0, reinterpret_cast<LPARAM>(finished)))
+            delete finished; // the window is gone
+        --m_working;
+    }).detach();
 }
 
 } // namespace mc::win32

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,8 @@ class MainWindow : public WindowView {
     void showAboutBox() override;
     void setStatusText(const std::string& text) override;
     void showPreview(const PreviewPage& page) override;
+    PreviewPictureSize previewPictureSize() const override;
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
 
   private:
     void buildControls();
@@ -85,6 +89,7 @@ class MainWindow : public WindowView {
     TMarrowgateCircuiteer m_form{*this};
     std::unique_ptr<AboutBox> m_aboutBox;
     std::unique_ptr<PreviewWindow> m_preview; // made when first shown
+    std::atomic<int> m_working{0};            // threads drawing for the preview
 };
 
 } // namespace mc::win32

@@ -6,6 +6,9 @@
 #include "wide_text.h"
 
 #include "window/main_form.h"
+#include "window/preview_placement.h"
+
+#include "picture/track_picture.h"
 
 #include <algorithm>
 
@@ -15,6 +18,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"MarrowgateCircuiteerPreview";
 enum : int { kPreviousId = 301, kNextId };
+constexpr UINT_PTR kResizeTimer = 1;
 
 // The layout, at 96 pixels per inch: margins, the top row (name, previous, "n / m", next), the
 // captions over the pictures, and the details (author, version, comment) at the bottom.
@@ -24,8 +28,10 @@ constexpr int kPositionWidth = 64;
 constexpr int kLineHeight = 16;
 constexpr int kCaptionWidth = 84; // "Format version:"
 constexpr int kCommentLines = 3;
-// The client area when first opened, and the least the user can make it.
-constexpr int kClientWidth = 640, kClientHeight = 440;
+constexpr int kDetailLines = 3 + kCommentLines; // Execute, author, version, comment
+// The client area when first made (the placement rule sizes it as it opens), and the least
+// the user can make it.
+constexpr int kClientWidth = 640, kClientHeight = 480;
 constexpr int kMinClientWidth = 400, kMinClientHeight = 300;
 
 void setText(HWND control, const std::string& utf8) {
@@ -41,6 +47,11 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     constexpr DWORD frame = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT outer{0, 0, style.scale(kClientWidth), style.scale(kClientHeight)};
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
+    // The legend, at the labels' size on this screen.
+    const double labelScale = style.dpi() / 96.0;
+    const Image legend = renderLegend(
+        std::min(kMaxPictureSize, style.scale(2 * kSmallestPreviewPicture)), labelScale);
+    m_legend = {legend.width, legend.height, rgbaToBgra(legend.pixels)};
     // Owned, not a child: it has its own frame and stays above the main window.
     CreateWindowExW(0, kClassName, L"Preview", frame, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
@@ -80,6 +91,9 @@ void PreviewWindow::buildControls() {
     SetWindowTextW(LbBefore, L"Before");
     LbAfter = label(SS_CENTER);
     LbError = label(SS_CENTER);
+    LbOutputCaption = label(SS_LEFTNOWORDWRAP);
+    SetWindowTextW(LbOutputCaption, L"Execute:");
+    LbOutput = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
     LbAuthorCaption = label(SS_LEFTNOWORDWRAP);
     SetWindowTextW(LbAuthorCaption, L"Author:");
     LbAuthor = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
@@ -100,10 +114,23 @@ RECT PreviewWindow::pictureArea(int which) const {
     RECT client{};
     GetClientRect(m_window, &client);
     const int top = s(kMargin + kButtonHeight + kMargin + kLineHeight);
-    const int bottom = client.bottom - s(kMargin + (2 + kCommentLines) * kLineHeight + kMargin);
+    const int bottom = client.bottom - s(kMargin + kDetailLines * kLineHeight + kMargin) -
+                       m_legend.height - s(kMargin);
     const int half = (client.right - s(3 * kMargin)) / 2;
     const int left = s(kMargin) + which * (half + s(kMargin));
     return {left, top, left + half, std::max(top, bottom)};
+}
+
+RECT PreviewWindow::legendArea() const {
+    const RECT before = pictureArea(0), after = pictureArea(1);
+    const int top = before.bottom + m_style.scale(kMargin);
+    return {before.left, top, after.right, top + m_legend.height};
+}
+
+int PreviewWindow::pictureSide() const {
+    const RECT area = pictureArea(0);
+    return std::clamp(std::min<int>(area.right - area.left, area.bottom - area.top), 1,
+                      kMaxPictureSize);
 }
 
 void PreviewWindow::layout() {
@@ -134,11 +161,12 @@ void PreviewWindow::layout() {
     MoveWindow(LbError, before.left, (before.top + before.bottom - errorHeight) / 2,
                after.right - before.left, errorHeight, FALSE);
 
-    int top = before.bottom + margin;
+    int top = legendArea().bottom + margin;
     const int valueLeft = margin + s(kCaptionWidth);
     const int valueWidth = std::max(0, width - valueLeft - margin);
     for (auto [caption, value] :
-         {std::pair{LbAuthorCaption, LbAuthor}, std::pair{LbVersionCaption, LbVersion}}) {
+         {std::pair{LbOutputCaption, LbOutput}, std::pair{LbAuthorCaption, LbAuthor},
+          std::pair{LbVersionCaption, LbVersion}}) {
         MoveWindow(caption, margin, top, s(kCaptionWidth), s(kLineHeight), FALSE);
         MoveWindow(value, valueLeft, top, valueWidth, s(kLineHeight), FALSE);
         top += s(kLineHeight);
@@ -148,26 +176,25 @@ void PreviewWindow::layout() {
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void PreviewWindow::placeBesideOwner() {
+void PreviewWindow::placeBesideOwner(const RECT& execute) {
     RECT owner{}, own{};
     GetWindowRect(m_owner, &owner);
     GetWindowRect(m_window, &own);
-    const int width = own.right - own.left, height = own.bottom - own.top;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(m_owner, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    // Beside the main window, not over it: right of it where there is room, else left of it,
-    // else as far right as the screen allows.
-    const int gap = m_style.scale(kMargin);
-    int left = owner.right + gap;
-    if (left + width > work.right)
-        left = owner.left - gap - width >= work.left ? owner.left - gap - width
-                                                     : std::max(work.left, work.right - width);
-    const int top =
-        std::clamp(static_cast<int>(owner.top), static_cast<int>(work.top),
-                   std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
-    SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto screenRect = [](const RECT& r) {
+        return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    // What the window needs round its pictures, at the size it has now.
+    const int side = pictureSide();
+    const PreviewFrameNeeds needs{static_cast<int>(own.right - own.left) - 2 * side,
+                                  static_cast<int>(own.bottom - own.top) - side,
+                                  m_style.dpi() / 96.0};
+    const PreviewPlacement placed = placePreview(screenRect(owner), screenRect(execute), needs,
+                                                 screenRect(monitor.rcWork));
+    SetWindowPos(m_window, nullptr, placed.frame.left, placed.frame.top, placed.frame.width,
+                 placed.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PreviewWindow::showPage(const PreviewPage& page) {
@@ -188,18 +215,19 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     ShowWindow(LbAfter, m_showError ? SW_HIDE : SW_SHOW);
     m_before = {page.before.width, page.before.height, rgbaToBgra(page.before.pixels)};
     m_after = {page.after.width, page.after.height, rgbaToBgra(page.after.pixels)};
+    m_drawing = page.drawing;
+    setText(LbOutput, page.output);
     setText(LbAuthor, page.author);
     setText(LbVersion, page.version);
     setText(LbComment, page.comment);
     InvalidateRect(m_window, nullptr, TRUE);
 
     if (!IsWindowVisible(m_window)) {
-        if (!m_placed)
-            placeBesideOwner();
-        m_placed = true;
         ShowWindow(m_window, SW_SHOWNORMAL);
         SetFocus(IsWindowEnabled(BtNext) ? BtNext : m_window);
     }
+    if (page.drawing)
+        m_drawnSide = pictureSide();
 }
 
 void PreviewWindow::drawPicture(HDC dc, const RECT& area, const Picture& picture) const {
@@ -226,8 +254,20 @@ void PreviewWindow::paint() {
     PAINTSTRUCT paintStruct{};
     HDC dc = BeginPaint(m_window, &paintStruct);
     if (!m_showError) {
-        drawPicture(dc, pictureArea(0), m_before);
-        drawPicture(dc, pictureArea(1), m_after);
+        for (int which : {0, 1}) {
+            const RECT area = pictureArea(which);
+            drawPicture(dc, area, which == 0 ? m_before : m_after);
+            if (m_drawing) {
+                RECT text = area;
+                SelectObject(dc, m_style.formFont());
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+                SetBkMode(dc, OPAQUE);
+                const std::wstring drawing = widen(kDrawingText);
+                DrawTextW(dc, drawing.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            }
+        }
+        drawPicture(dc, legendArea(), m_legend);
     }
     EndPaint(m_window, &paintStruct);
 }
@@ -263,6 +303,15 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         layout();
+        // Drawn anew at the new size once a resize has settled, not at each step of it.
+        SetTimer(m_window, kResizeTimer, 200, nullptr);
+        return 0;
+    case WM_TIMER:
+        if (wParam == kResizeTimer) {
+            KillTimer(m_window, kResizeTimer);
+            if (IsWindowVisible(m_window) && pictureSide() != m_drawnSide)
+                m_form.PreviewResized();
+        }
         return 0;
     case WM_PAINT:
         paint();

@@ -1,9 +1,9 @@
 #pragma once
-// The preview window: a track before and after the ticked options, side by side and scaled to
-// the window with their aspect kept, with its name, its place among the tracks Execute would
-// convert ("2 / 5", previous and next), its author, format version and comment; a track that
-// fails to load shows its error instead. Non-modal and resizable; what it shows is decided by
-// TMarrowgateCircuiteer.
+// The preview window: a track before and after the ticked options, side by side, each drawn
+// at the size it is shown at, with the legend in a strip under them, its name, its place
+// among the tracks Execute would convert ("2 / 5", previous and next), what Execute would
+// write, its author, format version and comment; a track that fails to load shows its error
+// instead. Non-modal and resizable; what it shows is decided by TMarrowgateCircuiteer.
 
 #include "form_keys.h"
 
@@ -30,8 +30,14 @@ class PreviewWindow {
     PreviewWindow(const PreviewWindow&) = delete;
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
-    // Shows `page`; opens the window beside its owner if it is hidden.
+    // Shows `page`; shows the window if it is hidden.
     void showPage(const PreviewPage& page);
+    // Places and sizes the hidden window beside its owner, by the placement rule; `execute`
+    // is the owner's "Execute" on the screen.
+    void placeBesideOwner(const RECT& execute);
+    bool isOpen() const { return m_window && IsWindowVisible(m_window); }
+    // The side each picture is shown at now, in pixels.
+    int pictureSide() const;
     // Tab, Enter and Escape (which closes the window) of a message of the message loop; true
     // when it was one of them and is done.
     bool handleKey(const MSG& message);
@@ -53,9 +59,9 @@ class PreviewWindow {
     void layout();
     void paint();
     void drawPicture(HDC dc, const RECT& area, const Picture& picture) const;
-    // Where the two pictures go, in the client area.
+    // Where the two pictures go, in the client area, and the legend under them.
     RECT pictureArea(int which) const;
-    void placeBesideOwner();
+    RECT legendArea() const;
     void close();
 
     const FormStyle& m_style;
@@ -63,10 +69,12 @@ class PreviewWindow {
     TMarrowgateCircuiteer& m_form;
     HWND m_window = nullptr;
     FormKeys m_keys;
-    bool m_placed = false; // placed beside the owner once; then where the user leaves it
     bool m_showError = false;
+    bool m_drawing = false; // the pictures shown are being drawn anew
+    int m_drawnSide = 0;    // the picture side of the page last asked for
     Picture m_before;
     Picture m_after;
+    Picture m_legend;
 
     HWND LbFile = nullptr;
     HWND BtPrevious = nullptr;
@@ -75,6 +83,8 @@ class PreviewWindow {
     HWND LbBefore = nullptr;
     HWND LbAfter = nullptr;
     HWND LbError = nullptr;
+    HWND LbOutputCaption = nullptr;
+    HWND LbOutput = nullptr;
     HWND LbAuthorCaption = nullptr;
     HWND LbAuthor = nullptr;
     HWND LbVersionCaption = nullptr;

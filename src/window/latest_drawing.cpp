@@ -1,5 +1,6 @@
 #include "window/latest_drawing.h"
 
+#include <exception>
 #include <utility>
 
 namespace mc {
@@ -16,7 +17,14 @@ void LatestDrawing::start(BackgroundWork& work, const std::shared_ptr<State>& st
     state->running = superseded;
     std::weak_ptr<State> weak = state;
     work.runInBackground(
-        [draw = std::move(job.draw), superseded, page] { *page = draw(*superseded); },
+        [draw = std::move(job.draw), superseded, page] {
+            // Nothing may leave another thread: a failure shows as the page's error.
+            try {
+                *page = draw(*superseded);
+            } catch (const std::exception& e) {
+                page->error = e.what();
+            }
+        },
         [&work, weak, superseded, page, show = std::move(job.show)] {
             const std::shared_ptr<State> alive = weak.lock();
             if (!alive)

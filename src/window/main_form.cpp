@@ -3,6 +3,7 @@
 #include "window/command_line.h"
 #include "window/dropped_tracks.h"
 #include "window/error_text.h"
+#include "window/game_start.h"
 #include "window/ini_file.h"
 #include "window/paths.h"
 #include "window/status_text.h"
@@ -226,8 +227,20 @@ void TMarrowgateCircuiteer::BTRunGRClick() {
     std::string game = OpenDialog1.InitialDir;
     game.resize(game.size() - std::min(kTracksLength, game.size()));
     game += kGameFileName;
-    if (paths::fileExists(game))
-        m_view.shellExecute("", paths::absolute(game));
+    if (!paths::fileExists(game))
+        return;
+    const std::string full = paths::absolute(game);
+    switch (chooseGameStarter(m_view.systemOpens(full), m_view.programOnPath(kWineProgram))) {
+    case GameStarter::System:
+        m_view.shellExecute("", full);
+        break;
+    case GameStarter::Wine:
+        m_view.startProgram(kWineProgram, full); // in the working directory, as the system would
+        break;
+    case GameStarter::Nothing:
+        m_view.setStatusText(kNoGameStarter);
+        break;
+    }
 }
 
 void TMarrowgateCircuiteer::BtAboutClick() {

@@ -32,7 +32,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // "Execute": converts the file the edit box names, or else each file chosen with "...".
     // Execute is disabled meanwhile and enabled again before any error box.
     void BtExecuteClick();
-    // "Run GR": starts the game from the remembered folder if it is there.
+    // "Run GR": starts the game from the remembered folder if it is there: through the system,
+    // else through wine, else the status line says that nothing here can start it.
     void BTRunGRClick();
     // "?": shows the About box.
     void BtAboutClick();

@@ -64,6 +64,15 @@ class WindowView : public BackgroundWork {
     // reported.
     virtual void shellExecute(const std::string& verb, const std::string& target) = 0;
 
+    // Whether the system has a program that opens `file` (a full name) by its default action;
+    // on Windows every program file has one.
+    virtual bool systemOpens(const std::string& /*file*/) const { return true; }
+    // Whether a program of that name is on the PATH.
+    virtual bool programOnPath(const std::string& /*name*/) const { return false; }
+    // Starts `program` with the one argument `argument`, in the working directory, without
+    // waiting for it. Failures are not reported.
+    virtual void startProgram(const std::string& /*program*/, const std::string& /*argument*/) {}
+
     // Shows the About box modally and returns when it is closed.
     virtual void showAboutBox() = 0;
 

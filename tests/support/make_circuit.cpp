@@ -1,5 +1,7 @@
-// make_circuit FILE: writes a generated circuit (the one of the README's example picture) as
-// a track file, with a comment, for the screenshots of the preview window.
+// make_circuit FILE [--dense]: writes a generated circuit (the one of the README's example
+// picture) as a track file, with a comment, for the screenshots of the preview window; with
+// --dense, a track of 65535 random lines, slow to draw, for the tests that click while the
+// preview draws.
 
 #include "sample_tracks.h"
 
@@ -10,11 +12,12 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_circuit FILE\n";
+    const bool dense = argc == 3 && std::string_view(argv[2]) == "--dense";
+    if (argc != 2 && !dense) {
+        std::cerr << "usage: make_circuit FILE [--dense]\n";
         return 2;
     }
-    mc::TGRTrack track = mc::bench::circuitTrack(3);
+    mc::TGRTrack track = dense ? mc::bench::randomLinesTrack() : mc::bench::circuitTrack(3);
     // Stored as the game stores it, in Windows-1252: "Grüße" has two bytes above 0x7F.
     constexpr std::string_view comment = "A generated circuit: sand outside the first bend, "
                                          "gravel outside the third. Gr\xFC\xDF"

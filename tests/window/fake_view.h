@@ -103,6 +103,16 @@ class FakeView : public WindowView {
         shellCalls.push_back({verb, target});
     }
     void showAboutBox() override { ++aboutShown; }
+    bool systemOpensPrograms = true; // a program is registered for .exe files
+    bool wineOnPath = false;
+    std::vector<ShellCall> started; // programs started: the program and its argument
+    bool systemOpens(const std::string&) const override { return systemOpensPrograms; }
+    bool programOnPath(const std::string& name) const override {
+        return name == "wine" && wineOnPath;
+    }
+    void startProgram(const std::string& program, const std::string& argument) override {
+        started.push_back({program, argument});
+    }
     void setStatusText(const std::string& text) override {
         statusTexts.push_back(text);
         events.push_back("status");

@@ -505,6 +505,47 @@ TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
     EXPECT_NE(view.previews.back().error, "");
 }
 
+TEST_F(MainForm, RunGRStartsTheGameThroughTheSystemElseWineElseSaysWhy) {
+    writeText("GeneRally.exe", "MZ");
+    auto w = settledWindow();
+    const std::string game = at("GeneRally.exe");
+    const struct {
+        bool systemOpens;
+        bool wine;
+        const char* shell;   // the file the system was asked to open, or ""
+        const char* program; // the program started with the game as its argument, or ""
+        const char* status;
+    } cases[] = {
+        {true, true, "GeneRally.exe", "", ""},
+        {true, false, "GeneRally.exe", "", ""},
+        {false, true, "", "wine", ""},
+        {false, false, "", "",
+         "Run GR: nothing here can start a Windows program (GeneRally.exe); install wine"},
+    };
+    for (const auto& c : cases) {
+        view.shellCalls.clear();
+        view.started.clear();
+        view.statusTexts.clear();
+        view.systemOpensPrograms = c.systemOpens;
+        view.wineOnPath = c.wine;
+        w->BTRunGRClick();
+        if (*c.shell) {
+            ASSERT_EQ(view.shellCalls.size(), 1u);
+            EXPECT_EQ(view.shellCalls[0].target, game);
+        } else {
+            EXPECT_TRUE(view.shellCalls.empty());
+        }
+        if (*c.program) {
+            ASSERT_EQ(view.started.size(), 1u);
+            EXPECT_EQ(view.started[0].verb, c.program);
+            EXPECT_EQ(view.started[0].target, game);
+        } else {
+            EXPECT_TRUE(view.started.empty());
+        }
+        EXPECT_EQ(view.statusTexts, *c.status ? Names{c.status} : Names{});
+    }
+}
+
 TEST_F(MainForm, PreviewPageSaysWhatExecuteWouldWrite) {
     auto w = settledWindow();
     view.path = track("Hillside.trk");
