@@ -11,6 +11,10 @@ endif()
 if(WIN32)
   add_compile_definitions(NOMINMAX)
 endif()
+if(MC_BUILD_FUZZ)
+  # Coverage hooks in every library, so the fuzz targets see inside the code they drive.
+  target_compile_options(mc_compiler_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 if(MC_SANITIZE)
   target_compile_options(mc_compiler_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

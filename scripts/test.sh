@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, a start of the real window in a virtual
 # display, the core, circuiteer and the Windows window built for Windows and tested under
 # wine (the window driven in a virtual display), the Debian package and the Windows zip
-# tested as installed, and the fuzz target for 60 seconds.
+# tested as installed, and the two fuzz targets for 60 seconds in all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh # count_tests adds each stage's numbers to passed and failed
@@ -37,7 +37,7 @@ count_tests scripts/win32-e2e.sh build/windows/screenshots
 step "the packages, installed and removed again (package)"
 count_tests scripts/package-test.sh
 
-step "fuzz the track loader (fuzz)"
+step "fuzz the track loader and the picture (fuzz)"
 cmake --preset fuzz
 cmake --build --preset fuzz
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

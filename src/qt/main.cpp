@@ -5,14 +5,18 @@
 #include "main_window.h"
 
 #include "window/app_config.h"
+#include "window/command_line.h"
 #include "window/error_text.h"
 
 #include "version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <exception>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,14 @@ void answerHelpOrVersion(int& argc, char** argv) {
                        "The command line converter is circuiteer."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("names"),
+        QStringLiteral("Tracks (.trk) of one folder, or a folder for the tracks in it, to open: "
+                       "they become the chosen files and the preview opens on the first. "
+                       "Started with names, the program reads MarrowgateCircuiteer.ini in the "
+                       "folder the desktop menu starts it in (the home folder; on Windows its "
+                       "own folder), else in the working directory."),
+        QStringLiteral("[TRACK|FOLDER]..."));
     parser.parse(QCoreApplication::arguments());
     if (parser.isSet(help))
         parser.showHelp(0);
@@ -60,9 +72,18 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
     mc::qt::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
 
+    // Qt has taken its own options (-platform...) out of the arguments by now.
+    std::vector<std::string> arguments;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        arguments.push_back(argument.toStdString());
+    const std::vector<std::string> names = mc::enterCommandLine(
+        arguments, mc::menuStartFolder(QCoreApplication::applicationDirPath().toStdString(),
+                                       QDir::homePath().toStdString()));
+
     mc::qt::MainWindow mainWindow; // first: runs FormCreate before any window shows
     mc::qt::AboutBox aboutBox(mainWindow, &mainWindow); // hidden until "?"
     mainWindow.setAboutBox(&aboutBox);
     mainWindow.show();
+    mainWindow.form().openNames(names); // the preview, if any, beside the window shown
     return QApplication::exec();
 }

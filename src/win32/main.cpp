@@ -2,20 +2,64 @@
 
 #include "form_style.h"
 #include "main_window.h"
+#include "wide_text.h"
+
+#include "window/command_line.h"
+#include "window/paths.h"
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments after the program's name, as the shell split them.
+std::vector<std::string> commandLineArguments() {
+    std::vector<std::string> arguments;
+    int count = 0;
+    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.push_back(mc::win32::narrow(argv[i]));
+        LocalFree(argv);
+    }
+    return arguments;
+}
+
+// The folder of the program's own file, without a final "\"; empty when it cannot be told.
+std::string programFolder() {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            break;
+        }
+        name.resize(name.size() * 2); // cut short: a longer path
+    }
+    return mc::paths::withoutFinalSeparator(mc::paths::pathPart(mc::win32::narrow(name)));
+}
+
+} // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+
+    // Names on the command line are made full here, before the settings file is read.
+    const std::vector<std::string> names = mc::enterCommandLine(commandLineArguments(), mc::menuStartFolder(programFolder(), ""));
 
     const mc::win32::FormStyle style;
     // First the main window, whose creation reads the settings file (and on a first start
     // asks for the game) before anything shows; it creates the About box, hidden.
     mc::win32::MainWindow mainWindow(style);
     mainWindow.show(showCommand);
+    mainWindow.openNames(names); // the preview, if any, beside the window shown
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

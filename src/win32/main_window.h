@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace mc::win32 {
 
@@ -29,6 +31,8 @@ class MainWindow : public WindowView {
     MainWindow& operator=(const MainWindow&) = delete;
 
     void show(int showCommand);
+    // The names the program was started with, full (TMarrowgateCircuiteer::openNames).
+    void openNames(const std::vector<std::string>& names) { m_form.openNames(names); }
     // Handles the form's own keys, or the preview window's, of a message of the message loop;
     // true when done.
     bool handleKey(const MSG& message) const;

@@ -1,6 +1,7 @@
 #include "window/main_form.h"
 
 #include "platform/fs_path.h"
+#include "window/command_line.h"
 #include "window/dropped_tracks.h"
 #include "window/error_text.h"
 #include "window/game_start.h"
@@ -123,13 +124,37 @@ void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
     if (m_executing)
         return; // the batch under way keeps its list
     const DroppedTracks drop = collectDroppedTracks(dropped);
-    if (!drop.files.empty() && drop.folders == 1) {
-        OpenDialog1.Files = drop.files;
-        enterFolderOf(OpenDialog1.Files.front());
-        showChosenNames();
+    if (chooseTracks(drop))
         refreshPreview();
-    }
     m_view.setStatusText(dropStatusText(drop));
+}
+
+bool TMarrowgateCircuiteer::chooseTracks(const DroppedTracks& tracks) {
+    if (tracks.files.empty() || tracks.folders != 1)
+        return false;
+    OpenDialog1.Files = tracks.files;
+    enterFolderOf(OpenDialog1.Files.front());
+    showChosenNames();
+    return true;
+}
+
+void TMarrowgateCircuiteer::openNames(const std::vector<std::string>& names) {
+    if (names.empty())
+        return;
+    const DroppedTracks tracks = collectDroppedTracks(names);
+    const bool chosen = chooseTracks(tracks);
+    m_view.setStatusText(namesStatusText(tracks));
+    if (chosen) {
+        BtPreviewClick();
+        return;
+    }
+    for (const std::string& name : names) {
+        if (const std::optional<PreviewPage> page = untakenNamePage(name)) {
+            m_previewOpen = true;
+            showPreviewPage(*page);
+            return;
+        }
+    }
 }
 
 void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& report) {

@@ -61,6 +61,10 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // Files or folders dropped onto the window: their tracks become the chosen files, as if
     // chosen with "..."; a drop without any is refused in the status line.
     void dropFiles(const std::vector<std::string>& dropped);
+    // The full names the program was started with (command_line.h), after FormCreate: their
+    // tracks are chosen as a drop's are, and the preview opens on the first of them; a name
+    // that is missing or no track shows its error there.
+    void openNames(const std::vector<std::string>& names);
 
     // The tracks Execute would convert now: the file the edit box names, if it names one,
     // else the chosen files. Full names.
@@ -82,6 +86,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void transform(const std::string& name, ExecuteReport& report);
     // Shows the chosen files' bare names in the edit box; FileName ends at the last of them.
     void showChosenNames();
+    // A drop's tracks become the chosen files when they lie in one folder; true when taken.
+    bool chooseTracks(const DroppedTracks& tracks);
     // Draws the preview's current page when it is open: shows it as drawing at once, and the
     // drawn page when the drawing ends, unless a newer request came first.
     void refreshPreview();

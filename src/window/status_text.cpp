@@ -77,4 +77,16 @@ std::string dropStatusText(const DroppedTracks& drop) {
     return text;
 }
 
+std::string namesStatusText(const DroppedTracks& named) {
+    if (named.files.empty())
+        return "Nothing taken: no .trk track among the names given";
+    if (named.folders > 1)
+        return "Nothing taken: the tracks named lie in " + std::to_string(named.folders) +
+               " folders; name tracks of one folder at a time";
+    std::string text = tracks(named.files.size()) + " chosen";
+    if (named.ignored > 0)
+        text += "; " + count(named.ignored, "other name", "other names") + " ignored";
+    return text;
+}
+
 } // namespace mc

@@ -34,5 +34,7 @@ std::string executeStatusText(const ExecuteReport& report);
 
 // The status line after a drop: how many tracks were taken, or why none.
 std::string dropStatusText(const DroppedTracks& drop);
+// The status line after a start with names on the command line: the same, in its words.
+std::string namesStatusText(const DroppedTracks& named);
 
 } // namespace mc

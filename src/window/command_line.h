@@ -1,0 +1,38 @@
+#pragma once
+// The window's command line, `marrowgate-circuiteer [TRACK|FOLDER]...`: tracks and folders
+// to open, taken as a drop onto the window is. A start with names reads the settings file in
+// the folder the system's menu starts the program in, so that a start from the menu and one
+// from the file manager share it; a start without names reads it in the working directory,
+// as ever.
+
+#include "window/track_preview.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mc {
+
+// The names among the arguments (the program's own name left out): an argument beginning
+// with "-" is an option (--help and --version are the front end's to answer, others are
+// ignored), and every argument after "--" is a name.
+std::vector<std::string> commandLineNames(const std::vector<std::string>& arguments);
+
+// The folder the system's menu starts the program in. On Windows the program's own folder:
+// the setup's Start-menu shortcut starts it there, and a double-click on the program does too.
+// Elsewhere the home folder: desktop menus start programs there (and the program's own folder,
+// /usr/bin, is no place for a user's file).
+std::string menuStartFolder(const std::string& programFolder, const std::string& homeFolder);
+
+// Run once at start, before the window reads its settings file: makes the names among the
+// arguments full against the working directory and returns them; when there are any and
+// `settingsFolder` (menuStartFolder) is not empty, the working directory then becomes it.
+std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,
+                                          const std::string& settingsFolder);
+
+// The preview page for a name that yields no track by itself: the loader's error for a
+// missing file, else (a file that is no .trk, a folder without tracks) why it is no track.
+// Nothing for a name that yields tracks.
+std::optional<PreviewPage> untakenNamePage(const std::string& fullName);
+
+} // namespace mc
