@@ -2,7 +2,7 @@
 
 #include "form_style.h"
 #include "main_window.h"
-#include "wide_text.h"
+#include "platform/utf16.h"
 
 #include "window/command_line.h"
 #include "window/paths.h"
@@ -23,7 +23,7 @@ std::vector<std::string> commandLineArguments() {
     int count = 0;
     if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i)
-            arguments.push_back(mc::win32::narrow(argv[i]));
+            arguments.push_back(mc::platform::narrow(argv[i]));
         LocalFree(argv);
     }
     return arguments;
@@ -42,7 +42,7 @@ std::string programFolder() {
         }
         name.resize(name.size() * 2); // cut short: a longer path
     }
-    return mc::paths::withoutFinalSeparator(mc::paths::pathPart(mc::win32::narrow(name)));
+    return mc::paths::withoutFinalSeparator(mc::paths::pathPart(mc::platform::narrow(name)));
 }
 
 } // namespace

@@ -14,6 +14,9 @@ namespace {
 // had then, so once the reads have gone past that size nothing is left, and no count passes.
 TEST(FileReaderTest, SourceThatGrowsWhileItIsReadHasNothingLeftPastItsSize)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows a source is opened with writing denied to others: it cannot grow";
+#endif
     test::TempDir dir;
     test::writeBytes(dir / "growing.trk", std::vector<std::uint8_t>(20, 0x11));
     InputFile file(dir / "growing.trk");
