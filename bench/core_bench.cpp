@@ -15,14 +15,12 @@ namespace {
 
 using namespace mc;
 
-TRLELMap itemsOf(const std::vector<std::uint8_t>& cells)
-{
+TRLELMap itemsOf(const std::vector<std::uint8_t>& cells) {
     return encodeCells(ConstCellStream(cells.data(), cells.size()));
 }
 
 // Decoding into the grid and encoding it again, as the cell map's two public operations.
-void unpackPack(benchmark::State& state, const TRLELMap& items)
-{
+void unpackPack(benchmark::State& state, const TRLELMap& items) {
     auto grid = std::make_unique<TLMapGrid>();
     TRLELMap out;
     std::int32_t count = 0;
@@ -34,11 +32,14 @@ void unpackPack(benchmark::State& state, const TRLELMap& items)
     state.counters["items"] = static_cast<double>(items.size());
 }
 
-void BM_UnpackPack_WorstCase(benchmark::State& state) { unpackPack(state, itemsOf(bench::worstCaseCells())); }
-void BM_UnpackPack_Typical(benchmark::State& state) { unpackPack(state, itemsOf(bench::typicalCells(1))); }
+void BM_UnpackPack_WorstCase(benchmark::State& state) {
+    unpackPack(state, itemsOf(bench::worstCaseCells()));
+}
+void BM_UnpackPack_Typical(benchmark::State& state) {
+    unpackPack(state, itemsOf(bench::typicalCells(1)));
+}
 
-void BM_MirrorTrack_Typical(benchmark::State& state)
-{
+void BM_MirrorTrack_Typical(benchmark::State& state) {
     const TGRTrack track = bench::typicalTrack(1);
     for (auto _ : state) {
         TGRTrack t = track;
@@ -47,8 +48,7 @@ void BM_MirrorTrack_Typical(benchmark::State& state)
     }
 }
 
-void BM_MirrorTrack_WorstCase(benchmark::State& state)
-{
+void BM_MirrorTrack_WorstCase(benchmark::State& state) {
     TGRTrack track = bench::typicalTrack(1);
     track.LMap = itemsOf(bench::worstCaseCells());
     track.LMapCount = static_cast<std::int32_t>(track.LMap.size());
@@ -59,8 +59,7 @@ void BM_MirrorTrack_WorstCase(benchmark::State& state)
     }
 }
 
-void BM_LoadWrite_Typical(benchmark::State& state)
-{
+void BM_LoadWrite_Typical(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / "mc-bench-loadwrite";
     fs::create_directories(dir);
@@ -77,10 +76,10 @@ void BM_LoadWrite_Typical(benchmark::State& state)
 
 // A whole conversion of one track with a noisy cell map of `range(0)` items: load, mirror,
 // reverse, write, as circuiteer does it.
-void BM_LoadMirrorReverseWrite_Noisy(benchmark::State& state)
-{
+void BM_LoadMirrorReverseWrite_Noisy(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("mc-bench-noisy-" + std::to_string(state.range(0)));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mc-bench-noisy-" + std::to_string(state.range(0)));
     fs::create_directories(dir);
     TGRTrack source = bench::noisyTrack(static_cast<std::size_t>(state.range(0)), 3);
     WriteTrack(source, dir / "in.trk");
@@ -100,8 +99,7 @@ void BM_LoadMirrorReverseWrite_Noisy(benchmark::State& state)
 }
 
 // Mirroring alone at every density of the cell map.
-void BM_MirrorTrack_Noisy(benchmark::State& state)
-{
+void BM_MirrorTrack_Noisy(benchmark::State& state) {
     const TGRTrack track = bench::noisyTrack(static_cast<std::size_t>(state.range(0)), 3);
     TGRTrack t = track;
     for (auto _ : state) {
@@ -116,7 +114,12 @@ void BM_MirrorTrack_Noisy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LoadMirrorReverseWrite_Noisy)->Arg(16000)->Arg(250000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MirrorTrack_Noisy)->Arg(1000)->Arg(16000)->Arg(60000)->Arg(250000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorTrack_Noisy)
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Arg(60000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackPack_WorstCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UnpackPack_Typical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MirrorTrack_Typical)->Unit(benchmark::kMicrosecond);

@@ -10,8 +10,7 @@
 #include <iostream>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
         std::cerr << "usage: make_tracks FOLDER COUNT [mixed]\n";
         return 2;
@@ -23,7 +22,8 @@ int main(int argc, char** argv)
     // A handful of distinct circuits, repeated: generating each one is the slow part.
     std::vector<mc::TGRTrack> shapes;
     for (unsigned s = 0; s < 16; ++s)
-        shapes.push_back(mixed && s % 2 == 1 ? mc::bench::circuitTrack(s) : mc::bench::typicalTrack(s));
+        shapes.push_back(mixed && s % 2 == 1 ? mc::bench::circuitTrack(s)
+                                             : mc::bench::typicalTrack(s));
     const int noisy = count / 10;
     for (int i = 0; i < count; ++i) {
         const auto u = static_cast<unsigned>(i);
@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         if (!mixed)
             t = shapes[u % shapes.size()];
         else if (i % 10 == 9) // 16,000 to 250,000 items, spread evenly
-            t = mc::bench::noisyTrack(16000 + static_cast<std::size_t>(234000 * (i / 10) / std::max(1, noisy - 1)), u);
+            t = mc::bench::noisyTrack(
+                16000 + static_cast<std::size_t>(234000 * (i / 10) / std::max(1, noisy - 1)), u);
         else if (i % 10 >= 5)
             t = mc::bench::smallTrack(u);
         else

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
                                         static_cast<std::size_t>(picture.width) * 4],
                         static_cast<std::size_t>(picture.width) * 4);
         const LabelText title = makeLabelText(panels[i].second, 17, 0);
-        paintLabelText(sheet, title, x0 + (kPictureSize - title.width) / 2,
-                       20 - title.baseline, {40, 40, 44, 255}, {236, 236, 232, 255});
+        paintLabelText(sheet, title, x0 + (kPictureSize - title.width) / 2, 20 - title.baseline,
+                       {40, 40, 44, 255}, {236, 236, 232, 255});
     }
     try {
         writePng(sheet, argv[1]);

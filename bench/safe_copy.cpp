@@ -12,8 +12,7 @@
 
 namespace {
 
-bool copyOne(const std::string& source)
-{
+bool copyOne(const std::string& source) {
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return false;
@@ -44,8 +43,7 @@ bool copyOne(const std::string& source)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int status = 0;
     for (int i = 1; i < argc; ++i)
         if (!copyOne(argv[i])) {

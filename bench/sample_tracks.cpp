@@ -95,8 +95,8 @@ std::vector<std::uint8_t> noisyCells(std::size_t items, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<std::uint8_t> cells(layout::kGridCells);
     // Chance of a change in 2^32: (items - 1) changes over 262143 steps.
-    const std::uint64_t chance =
-        (std::min<std::uint64_t>(items, layout::kGridCells) - 1) * (std::uint64_t{1} << 32) / (layout::kGridCells - 1);
+    const std::uint64_t chance = (std::min<std::uint64_t>(items, layout::kGridCells) - 1) *
+                                 (std::uint64_t{1} << 32) / (layout::kGridCells - 1);
     std::uint8_t v = static_cast<std::uint8_t>(rng() % 16);
     for (auto& cell : cells) {
         if (rng() < chance)
@@ -118,7 +118,8 @@ TGRTrack smallTrack(unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<std::uint8_t> cells(layout::kGridCells, static_cast<std::uint8_t>(rng() % 4));
     for (int k = 0; k < 8; ++k) {
-        const std::size_t x0 = rng() % 480, y0 = rng() % 480, w = 4 + rng() % 28, h = 4 + rng() % 28;
+        const std::size_t x0 = rng() % 480, y0 = rng() % 480, w = 4 + rng() % 28,
+                          h = 4 + rng() % 28;
         const auto v = static_cast<std::uint8_t>(rng() % 16);
         for (std::size_t y = y0; y < y0 + h; ++y)
             for (std::size_t x = x0; x < x0 + w; ++x)

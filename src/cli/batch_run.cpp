@@ -7,7 +7,8 @@
 
 namespace mc {
 
-void reportFailure(std::ostream& err, const std::string& file, const std::exception& e, bool dryRun) {
+void reportFailure(std::ostream& err, const std::string& file, const std::exception& e,
+                   bool dryRun) {
     if (const auto* trackError = dynamic_cast<const TrackError*>(&e))
         err << "circuiteer: " << terminalText(failureText(*trackError, dryRun)) << '\n';
     else
@@ -28,9 +29,10 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
     case ConversionOutcome::Kind::Kept:
         if (host.takeWouldAsk())
             return "would ask before replacing " + output;
-        const std::string why = host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)"
-                                : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
-                                                       : "";
+        const std::string why =
+            host.takeKeptUnasked() ? " (not a terminal; --yes-to-all replaces it)"
+            : host.takeKeptAtEnd() ? " (end of input: existing outputs are kept)"
+                                   : "";
         return (dryRun ? "would keep existing " : "kept existing ") + output + why;
     }
     return {};
@@ -51,7 +53,8 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
                 s.err << "circuiteer: " << outcomeText(outcome, host, options.dryRun) << '\n';
                 status = 1;
             } else if (!options.quiet) {
-                s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun) << '\n'
+                s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun)
+                      << '\n'
                       << std::flush;
             }
             if (lastAnswer() == Answer::Cancel) {
@@ -59,7 +62,8 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
                 if (!options.quiet) {
                     s.out << "cancelled";
                     if (left > 0)
-                        s.out << ": " << left << (left == 1 ? " file" : " files") << " not converted";
+                        s.out << ": " << left << (left == 1 ? " file" : " files")
+                              << " not converted";
                     s.out << '\n';
                 }
                 break;

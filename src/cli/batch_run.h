@@ -47,6 +47,7 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
 
 // "circuiteer: FILE: what went wrong" on `err`; in a dry run a failure to create an output
 // is what the run would fail on ("would fail: no permission").
-void reportFailure(std::ostream& err, const std::string& file, const std::exception& e, bool dryRun = false);
+void reportFailure(std::ostream& err, const std::string& file, const std::exception& e,
+                   bool dryRun = false);
 
 } // namespace mc

@@ -56,14 +56,12 @@ The map shows the surfaces with hill shading, the racing line with arrows in the
 direction, the pit lane line, the checkpoints in their order (the last, the start/finish
 line, chequered), the starting grid as numbered cars, the pit crews and the other objects.)";
 
-int usageError(std::ostream& err, const std::string& message)
-{
+int usageError(std::ostream& err, const std::string& message) {
     err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
     return 2;
 }
 
-int runInfo(const std::vector<std::string>& files, CliStreams s)
-{
+int runInfo(const std::vector<std::string>& files, CliStreams s) {
     int status = 0;
     for (const auto& file : files) {
         try {
@@ -79,8 +77,7 @@ int runInfo(const std::vector<std::string>& files, CliStreams s)
     return status;
 }
 
-int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s)
-{
+int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s) {
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
     CliHost host(options.mirror, options.reverse, options.dryRun, s, &progress);
     TrackConverter converter(host);
@@ -91,14 +88,14 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
     for (const auto& file : files)
         sources.push_back(pathFromUtf8(file));
     converter.setRunSources(sources);
-    return runBatch(files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
-                    [&] { return converter.lastAnswer(); }, options, progress, s);
+    return runBatch(
+        files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
+        [&] { return converter.lastAnswer(); }, options, progress, s);
 }
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, CliStreams s)
-{
+int runCli(const std::vector<std::string>& args, CliStreams s) {
     CLI::App app(kDescription, "circuiteer");
     app.get_formatter()->column_width(26);
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
@@ -108,16 +105,25 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
     bool info = false;
     bool picture = false;
     ConvertOptions options;
-    auto* infoOpt = app.add_flag("--info", info, "print a summary of each track instead of converting");
-    auto* pictureOpt = app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
-    auto* mirrorOpt = app.add_flag("-m,--mirror", options.mirror, "mirror the tracks left to right");
-    auto* reverseOpt = app.add_flag("-r,--reverse", options.reverse, "turn the tracks to be driven the other way");
-    auto* yesOpt = app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
-    auto* noOpt = app.add_flag("--no-to-all", options.noToAll, "keep existing outputs without asking");
-    auto* dirOpt = app.add_option("-o,--output-dir", options.outputDir,
-                                  "write the outputs into DIR (which must exist) instead of beside each source")
-                       ->option_text("DIR");
-    auto* dryOpt = app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
+    auto* infoOpt =
+        app.add_flag("--info", info, "print a summary of each track instead of converting");
+    auto* pictureOpt =
+        app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
+    auto* mirrorOpt =
+        app.add_flag("-m,--mirror", options.mirror, "mirror the tracks left to right");
+    auto* reverseOpt =
+        app.add_flag("-r,--reverse", options.reverse, "turn the tracks to be driven the other way");
+    auto* yesOpt =
+        app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
+    auto* noOpt =
+        app.add_flag("--no-to-all", options.noToAll, "keep existing outputs without asking");
+    auto* dirOpt =
+        app.add_option(
+               "-o,--output-dir", options.outputDir,
+               "write the outputs into DIR (which must exist) instead of beside each source")
+            ->option_text("DIR");
+    auto* dryOpt =
+        app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
     auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors");
     yesOpt->excludes(noOpt);
     dryOpt->excludes(quietOpt);
@@ -145,7 +151,8 @@ int runCli(const std::vector<std::string>& args, CliStreams s)
     if (dirOpt->count() > 0) {
         std::error_code error;
         if (!fs::is_directory(pathFromUtf8(options.outputDir), error))
-            return usageError(s.err, "--output-dir: " + options.outputDir + " is not an existing folder");
+            return usageError(s.err,
+                              "--output-dir: " + options.outputDir + " is not an existing folder");
     }
     if (picture)
         return runPicture(files, options, s);

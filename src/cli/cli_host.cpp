@@ -39,7 +39,8 @@ Answer CliHost::askOverwrite(const std::string& message) {
     if (m_progress)
         m_progress->clear();
     for (;;) {
-        m_streams.out << terminalText(message) << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
+        m_streams.out << terminalText(message)
+                      << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
                       << std::flush;
         std::string line;
         if (!std::getline(m_streams.in, line)) {

@@ -16,8 +16,10 @@ class CliHost : public ConversionHost {
   public:
     // In a dry run nothing is asked: an output that would be asked about is kept, and the
     // later questions stay open. `progress`, if any, is cleared before a question.
-    CliHost(bool mirror, bool reverse, bool dryRun, CliStreams streams, ProgressLine* progress = nullptr)
-        : m_mirror(mirror), m_reverse(reverse), m_dryRun(dryRun), m_streams(streams), m_progress(progress) {}
+    CliHost(bool mirror, bool reverse, bool dryRun, CliStreams streams,
+            ProgressLine* progress = nullptr)
+        : m_mirror(mirror), m_reverse(reverse), m_dryRun(dryRun), m_streams(streams),
+          m_progress(progress) {}
 
     bool mirroring() const override { return m_mirror; }
     bool reversing() const override { return m_reverse; }

@@ -18,8 +18,7 @@ int _dowildcard = -1;
 
 // Windows hands over the arguments in UTF-16; they reach the command line as UTF-8 so that
 // names outside the ANSI code page survive.
-int wmain(int argc, wchar_t** argv)
-{
+int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(mc::platform::narrow(argv[i]));
@@ -40,8 +39,7 @@ namespace {
 
 // Interrupted in the middle of a write: the target is still as it was; the temporary file
 // goes too, then the signal takes its usual course.
-extern "C" void onInterrupt(int signal)
-{
+extern "C" void onInterrupt(int signal) {
     mc::discardPendingTemporaryFile();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -49,8 +47,7 @@ extern "C" void onInterrupt(int signal)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
 #ifdef __GLIBC__
     // A batch loads, mirrors and writes one track after another, each with a cell map list
     // of up to 512 KiB. By default glibc maps such a block afresh from the system for every
@@ -62,6 +59,7 @@ int main(int argc, char** argv)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(), mc::isTerminal(STDERR_FILENO)});
+    return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
+                             mc::isTerminal(STDERR_FILENO)});
 }
 #endif

@@ -50,7 +50,8 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
         writePng(renderTrack(track), output);
         return {ConversionOutcome::Kind::Written, output};
     };
-    return runBatch(files, host, step, [&] { return converter.lastAnswer(); }, options, progress, s);
+    return runBatch(
+        files, host, step, [&] { return converter.lastAnswer(); }, options, progress, s);
 }
 
 } // namespace mc

@@ -14,14 +14,12 @@ namespace {
 // start.
 constexpr std::size_t kMaxNameWidth = 50;
 
-bool isContinuationByte(char c)
-{
+bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 // Characters, not bytes, of UTF-8 text.
-std::size_t width(const std::string& text)
-{
+std::size_t width(const std::string& text) {
     std::size_t n = 0;
     for (const char c : text)
         if (!isContinuationByte(c))
@@ -29,8 +27,7 @@ std::size_t width(const std::string& text)
     return n;
 }
 
-std::string shortened(const std::string& name)
-{
+std::string shortened(const std::string& name) {
     if (width(name) <= kMaxNameWidth)
         return name;
     std::size_t cut = name.size();
@@ -46,15 +43,13 @@ std::string shortened(const std::string& name)
 
 ProgressLine::ProgressLine(std::ostream& err, bool enabled, Clock now, std::size_t total)
     : m_err(err), m_enabled(enabled), m_now(std::move(now)), m_total(total),
-      m_start(m_enabled ? m_now() : std::chrono::steady_clock::time_point{})
-{
-}
+      m_start(m_enabled ? m_now() : std::chrono::steady_clock::time_point{}) {}
 
-void ProgressLine::show(std::size_t index, const std::string& file)
-{
+void ProgressLine::show(std::size_t index, const std::string& file) {
     if (!m_enabled || m_now() - m_start < std::chrono::seconds(1))
         return;
-    const std::string line = "[" + std::to_string(index + 1) + "/" + std::to_string(m_total) + "] " + shortened(terminalText(file));
+    const std::string line = "[" + std::to_string(index + 1) + "/" + std::to_string(m_total) +
+                             "] " + shortened(terminalText(file));
     const std::size_t lineWidth = width(line);
     m_err << '\r' << line;
     if (lineWidth < m_shownWidth)
@@ -63,8 +58,7 @@ void ProgressLine::show(std::size_t index, const std::string& file)
     m_err << std::flush;
 }
 
-void ProgressLine::clear()
-{
+void ProgressLine::clear() {
     if (m_shownWidth == 0)
         return;
     m_err << '\r' << std::string(m_shownWidth, ' ') << '\r' << std::flush;

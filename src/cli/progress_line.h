@@ -11,7 +11,7 @@
 namespace mc {
 
 class ProgressLine {
-public:
+  public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     // Nothing is shown unless `enabled` (the stream is a terminal), nor before the batch has
@@ -23,7 +23,7 @@ public:
     // Removes the line, so that other output starts on a clean line.
     void clear();
 
-private:
+  private:
     std::ostream& m_err;
     bool m_enabled;
     Clock m_now;

@@ -6,18 +6,18 @@ namespace mc {
 
 namespace {
 
-void appendHex(std::string& out, unsigned char byte)
-{
+void appendHex(std::string& out, unsigned char byte) {
     char hex[5];
     std::snprintf(hex, sizeof hex, "\\x%02X", byte);
     out += hex;
 }
 
 // The length of the well-formed UTF-8 sequence at the start of `text` (2 to 4), or 0.
-std::size_t sequenceLength(std::string_view text)
-{
+std::size_t sequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    const auto continuation = [&](std::size_t i) {
+        return i < text.size() && (byte(i) & 0xC0) == 0x80;
+    };
     const unsigned char lead = byte(0);
     if (lead >= 0xC2 && lead <= 0xDF)
         return continuation(1) ? 2 : 0;
@@ -40,8 +40,7 @@ std::size_t sequenceLength(std::string_view text)
 
 } // namespace
 
-std::string terminalText(std::string_view text)
-{
+std::string terminalText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -60,7 +59,8 @@ std::string terminalText(std::string_view text)
             appendHex(out, c), ++i;
         } else {
             const std::size_t length = sequenceLength(text.substr(i));
-            const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+            const bool c1 =
+                length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
             if (length == 0 || c1) {
                 for (std::size_t k = 0; k < (length == 0 ? 1 : length); ++k)
                     appendHex(out, static_cast<unsigned char>(text[i + k]));

@@ -6,8 +6,7 @@
 
 namespace mc {
 
-std::string escapedText(std::span<const std::uint8_t> field)
-{
+std::string escapedText(std::span<const std::uint8_t> field) {
     std::string out;
     for (const std::uint8_t b : textOf(field)) {
         switch (b) {
@@ -41,8 +40,7 @@ std::string escapedText(std::span<const std::uint8_t> field)
 
 namespace {
 
-std::string hex(unsigned long value, int digits)
-{
+std::string hex(unsigned long value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%0*lX", digits, value);
     return text;
@@ -50,11 +48,10 @@ std::string hex(unsigned long value, int digits)
 
 } // namespace
 
-void printTrackInfo(std::ostream& out, const TGRTrack& t)
-{
+void printTrackInfo(std::ostream& out, const TGRTrack& t) {
     // Each field by its record name and what it is for.
-    out << "  Version format " << hex(t.Version, 4) << (t.Version == layout::kVersionNoHeader ? " (no header)" : "")
-        << '\n'
+    out << "  Version format " << hex(t.Version, 4)
+        << (t.Version == layout::kVersionNoHeader ? " (no header)" : "") << '\n'
         << "  TrailerOffset " << t.TrailerOffset << '\n'
         << "  Attr1 world size " << unsigned{t.Attr1} << '\n'
         << "  Attr2 water level " << unsigned{t.Attr2} << '\n'

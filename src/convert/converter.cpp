@@ -11,8 +11,7 @@ namespace mc {
 
 namespace {
 
-bool isStoredAnswer(Answer code)
-{
+bool isStoredAnswer(Answer code) {
     switch (code) {
     case Answer::Cancel:
     case Answer::Yes:
@@ -27,45 +26,42 @@ bool isStoredAnswer(Answer code)
 
 } // namespace
 
-void transformTrack(TGRTrack& track, bool mirroring, bool reversing)
-{
+void transformTrack(TGRTrack& track, bool mirroring, bool reversing) {
     if (mirroring)
         MirrorTrack(track);
     if (reversing)
         ReverseTrack(track);
 }
 
-std::string TrackConverter::questionText(const std::filesystem::path& output)
-{
+std::string TrackConverter::questionText(const std::filesystem::path& output) {
     return displayName(output.filename()) + " already exists. Replace?";
 }
 
-const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source)
-{
+const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
     transformTrack(FTrack, m_host.mirroring(), m_host.reversing());
     return FTrack;
 }
 
-ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source)
-{
+ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source) {
     LoadTransformed(source);
     if (m_host.mirroring() || m_host.reversing() || FTrack.Version < layout::kVersionWritten)
         return SaveTrack(source);
     return {};
 }
 
-void TrackConverter::setOutputFolder(const std::filesystem::path& folder)
-{
+void TrackConverter::setOutputFolder(const std::filesystem::path& folder) {
     auto text = folder.native();
-    const auto isSeparator = [](auto c) { return c == '/' || c == std::filesystem::path::preferred_separator; };
-    while (text.size() > 1 && isSeparator(text.back()) && std::filesystem::path(text).has_relative_path())
+    const auto isSeparator = [](auto c) {
+        return c == '/' || c == std::filesystem::path::preferred_separator;
+    };
+    while (text.size() > 1 && isSeparator(text.back()) &&
+           std::filesystem::path(text).has_relative_path())
         text.pop_back();
     m_outputFolder = text;
 }
 
-void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sources)
-{
+void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sources) {
     std::error_code ignored;
     m_runFolder = std::filesystem::current_path(ignored);
     m_sources = sources;
@@ -75,8 +71,7 @@ void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sou
     m_sourceFiles.reset();
 }
 
-std::filesystem::path TrackConverter::comparableName(const std::filesystem::path& path)
-{
+std::filesystem::path TrackConverter::comparableName(const std::filesystem::path& path) {
     if (m_runFolder.empty()) {
         std::error_code ignored;
         m_runFolder = std::filesystem::current_path(ignored);
@@ -85,8 +80,7 @@ std::filesystem::path TrackConverter::comparableName(const std::filesystem::path
 }
 
 bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
-                                   const std::filesystem::path& source)
-{
+                                   const std::filesystem::path& source) {
     if (m_sourceNames.contains(comparableName(output)))
         return true;
     if (!probe.identity)
@@ -107,15 +101,14 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
     return current && *current == *probe.identity;
 }
 
-bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source)
-{
+bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output,
+                                   const std::filesystem::path& source) {
     return isSourceOfRun(output, probeFile(output), source);
 }
 
-ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
-{
-    std::filesystem::path output =
-        outputFileName(source, m_host.mirroring(), m_host.reversing(), FTrack.Version < layout::kVersionWritten);
+ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
+    std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
+                                                  FTrack.Version < layout::kVersionWritten);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
     // One look at the output serves the question, the check of the sources and the write.
@@ -135,13 +128,11 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     return {ConversionOutcome::Kind::Written, output, existed};
 }
 
-bool TrackConverter::MayWrite(const std::filesystem::path& output)
-{
+bool TrackConverter::MayWrite(const std::filesystem::path& output) {
     return mayWrite(output, fileExists(output) || m_plannedOutputs.contains(output));
 }
 
-bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists)
-{
+bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists) {
     if (exists && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.

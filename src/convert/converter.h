@@ -26,7 +26,7 @@ enum class Answer : std::int32_t {
 
 // What the converter needs from whoever drives it: the window, the command line or a test.
 class ConversionHost {
-public:
+  public:
     virtual ~ConversionHost() = default;
     // The two options, read each time a step needs them.
     virtual bool mirroring() const = 0;
@@ -41,7 +41,7 @@ struct ConversionOutcome {
         NothingToDo, // a current track and no option: nothing written, nothing asked
         Written,     // the output was written (new, or replaced)
         Kept,        // the output exists and was left as it was
-        IsSource,    // the output is a source of this run (by name or as the same file): not written
+        IsSource, // the output is a source of this run (by name or as the same file): not written
     };
     Kind kind = Kind::NothingToDo;
     std::filesystem::path output; // empty for NothingToDo
@@ -56,7 +56,7 @@ void transformTrack(TGRTrack& track, bool mirroring, bool reversing);
 // later files: No to All and Yes to All answer for every later file whose output exists,
 // Cancel tells a batch to stop. Errors of loading and writing (TrackError) pass through.
 class TrackConverter {
-public:
+  public:
     explicit TrackConverter(ConversionHost& host) : m_host(host) {}
 
     ConversionOutcome TransformFile(const std::filesystem::path& source);
@@ -92,7 +92,7 @@ public:
 
     static std::string questionText(const std::filesystem::path& output);
 
-private:
+  private:
     bool mayWrite(const std::filesystem::path& output, bool exists);
     bool isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
                        const std::filesystem::path& source);
@@ -104,8 +104,8 @@ private:
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
-    std::filesystem::path m_runFolder;                 // the working folder as the run started
-    std::set<std::filesystem::path> m_sourceNames;     // absolute, lexically normal
+    std::filesystem::path m_runFolder;                // the working folder as the run started
+    std::set<std::filesystem::path> m_sourceNames;    // absolute, lexically normal
     std::vector<std::filesystem::path> m_sources;
     // Which files the sources are; looked up the first time an output exists, before the run
     // has replaced anything.

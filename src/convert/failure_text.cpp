@@ -6,8 +6,7 @@ namespace mc {
 
 namespace {
 
-const char* action(TrackErrorKind kind)
-{
+const char* action(TrackErrorKind kind) {
     switch (kind) {
     case TrackErrorKind::Open:
         return "cannot open";
@@ -28,8 +27,7 @@ struct PartWords {
     const char* entries;
 };
 
-PartWords wordsFor(TrackPart part)
-{
+PartWords wordsFor(TrackPart part) {
     switch (part) {
     case TrackPart::None:
     case TrackPart::Header:
@@ -56,8 +54,7 @@ PartWords wordsFor(TrackPart part)
     return {"the track", "entries"};
 }
 
-std::string reasonText(const TrackError& e)
-{
+std::string reasonText(const TrackError& e) {
     switch (e.reason()) {
     case TrackErrorReason::Unknown:
         return {};
@@ -68,13 +65,15 @@ std::string reasonText(const TrackError& e)
     case TrackErrorReason::DeviceName:
         return "a device name, not a file";
     case TrackErrorReason::NoPermission:
-        return e.kind() == TrackErrorKind::Create ? "no permission (or the file is read-only)" : "no permission";
+        return e.kind() == TrackErrorKind::Create ? "no permission (or the file is read-only)"
+                                                  : "no permission";
     case TrackErrorReason::InUse:
         return "the file is in use by another program";
     case TrackErrorReason::EndsInside:
         return std::string("the file ends inside ") + wordsFor(e.part()).inside;
     case TrackErrorReason::CountBeyondFile:
-        return std::string("the header declares more ") + wordsFor(e.part()).entries + " than the file holds";
+        return std::string("the header declares more ") + wordsFor(e.part()).entries +
+               " than the file holds";
     case TrackErrorReason::NegativeCount:
         return "the header declares a negative number of cell map items";
     case TrackErrorReason::TooManyCellMapItems:
@@ -95,10 +94,10 @@ std::string reasonText(const TrackError& e)
 
 } // namespace
 
-std::string failureText(const TrackError& error, bool dryRun)
-{
+std::string failureText(const TrackError& error, bool dryRun) {
     const bool wouldFail = dryRun && error.kind() == TrackErrorKind::Create;
-    std::string text = displayName(error.file()) + ": " + (wouldFail ? "would fail" : action(error.kind()));
+    std::string text =
+        displayName(error.file()) + ": " + (wouldFail ? "would fail" : action(error.kind()));
     const std::string reason = reasonText(error);
     if (!reason.empty())
         text += ": " + reason;

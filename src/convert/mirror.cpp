@@ -12,11 +12,12 @@ using layout::kFullTurn;
 using layout::kHalfTurn;
 using layout::kMapExtent;
 
-std::uint16_t mirrored(std::uint16_t v) { return static_cast<std::uint16_t>(kMapExtent - v); }
+std::uint16_t mirrored(std::uint16_t v) {
+    return static_cast<std::uint16_t>(kMapExtent - v);
+}
 
 // Largest n with n * n <= size.
-std::size_t integerSquareRoot(std::size_t size)
-{
+std::size_t integerSquareRoot(std::size_t size) {
     std::size_t n = 0;
     while ((n + 1) * (n + 1) <= size)
         ++n;
@@ -24,15 +25,13 @@ std::size_t integerSquareRoot(std::size_t size)
 }
 
 // The cell map flipped in x, worked on its runs; the result is canonically coded.
-void mirrorCellMap(TGRTrack& track)
-{
+void mirrorCellMap(TGRTrack& track) {
     TRLELMap items = mirrorLMap(track.LMap, track.LMapCount);
     track.LMapCount = static_cast<std::int32_t>(items.size());
     track.LMap = std::move(items);
 }
 
-void mirrorHeightMap(TGRTrack& track)
-{
+void mirrorHeightMap(TGRTrack& track) {
     const std::size_t n = integerSquareRoot(track.HMapSize);
     for (std::size_t r = 0; r < n; ++r) {
         const auto row = track.HMap.begin() + static_cast<std::ptrdiff_t>(r * n);
@@ -42,14 +41,13 @@ void mirrorHeightMap(TGRTrack& track)
 
 } // namespace
 
-std::uint16_t reflectAngle(std::uint16_t a)
-{
+std::uint16_t reflectAngle(std::uint16_t a) {
     return static_cast<std::uint16_t>(a < kHalfTurn ? kHalfTurn - a : kFullTurn - (a - kHalfTurn));
 }
 
-void MirrorTrack(TGRTrack& track)
-{
-    track.Attr4 = static_cast<std::int16_t>(-static_cast<std::uint16_t>(track.Attr4)); // -32768 stays
+void MirrorTrack(TGRTrack& track) {
+    track.Attr4 =
+        static_cast<std::int16_t>(-static_cast<std::uint16_t>(track.Attr4)); // -32768 stays
     mirrorCellMap(track);
     mirrorHeightMap(track);
     for (std::size_t i = 0; i < track.PlacementCount; ++i) {

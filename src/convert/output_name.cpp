@@ -4,8 +4,8 @@ namespace mc {
 
 namespace fs = std::filesystem;
 
-std::filesystem::path outputFileName(const fs::path& source, bool mirror, bool reverse, bool upgrade)
-{
+std::filesystem::path outputFileName(const fs::path& source, bool mirror, bool reverse,
+                                     bool upgrade) {
     fs::path::string_type name = source.filename().native();
     name.resize(name.size() > 4 ? name.size() - 4 : 0);
     const auto append = [&name](const char* text) {

@@ -8,22 +8,18 @@ namespace {
 
 constexpr std::size_t kStartPlacements = 6; // the group of placements that reversing turns
 
-template <typename T>
-void reverseFirst(std::vector<T>& list, std::size_t n)
-{
+template <typename T> void reverseFirst(std::vector<T>& list, std::size_t n) {
     n = std::min(n, list.size());
     std::reverse(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 } // namespace
 
-std::uint16_t turnAngle(std::uint16_t a)
-{
+std::uint16_t turnAngle(std::uint16_t a) {
     return static_cast<std::uint16_t>((std::uint32_t{a} + layout::kHalfTurn) % layout::kFullTurn);
 }
 
-void ReverseTrack(TGRTrack& track)
-{
+void ReverseTrack(TGRTrack& track) {
     reverseFirst(track.PathA, track.PathACount);
     reverseFirst(track.PathB, track.PathBCount);
     for (std::size_t i = 0; i < track.MarkerCount; ++i)

@@ -38,8 +38,9 @@ int labelTextAdvance(std::string_view text, double em) {
         stbtt_GetCodepointHMetrics(&font, codepoint, &advance, &bearing);
         pen += static_cast<double>(advance) * scale;
         if (i + 1 < text.size())
-            pen += static_cast<double>(stbtt_GetCodepointKernAdvance(&font, codepoint, text[i + 1])) *
-                   scale;
+            pen +=
+                static_cast<double>(stbtt_GetCodepointKernAdvance(&font, codepoint, text[i + 1])) *
+                scale;
     }
     return static_cast<int>(std::lround(pen));
 }
@@ -80,8 +81,9 @@ LabelText makeLabelText(std::string_view text, double em, double outline) {
         }
         pen += static_cast<double>(advance) * scale;
         if (i + 1 < text.size())
-            pen += static_cast<double>(stbtt_GetCodepointKernAdvance(&font, codepoint, text[i + 1])) *
-                   scale;
+            pen +=
+                static_cast<double>(stbtt_GetCodepointKernAdvance(&font, codepoint, text[i + 1])) *
+                scale;
     }
 
     LabelText label;
@@ -97,8 +99,8 @@ LabelText makeLabelText(std::string_view text, double em, double outline) {
     for (const Letter& l : letters) {
         const int gw = l.x1 - l.x0, gh = l.y1 - l.y0;
         glyph.assign(static_cast<std::size_t>(gw * gh), 0);
-        stbtt_MakeCodepointBitmapSubpixel(&font, glyph.data(), gw, gh, gw, scale, scale, l.shift,
-                                          0, l.codepoint);
+        stbtt_MakeCodepointBitmapSubpixel(&font, glyph.data(), gw, gh, gw, scale, scale, l.shift, 0,
+                                          l.codepoint);
         const int left = l.x + l.x0 - minX + margin, top = l.y0 - minY + margin;
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x) {
@@ -132,8 +134,8 @@ LabelText makeLabelText(std::string_view text, double em, double outline) {
         if (here == 0)
             continue;
         for (const Neighbour& n : neighbours) {
-            auto& to = label.outline[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) +
-                                                              n.offset)];
+            auto& to =
+                label.outline[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + n.offset)];
             to = std::max(to, static_cast<std::uint8_t>((here * n.weight + 128) >> 8));
         }
     }
@@ -149,14 +151,13 @@ void paintLabelText(Image& image, const LabelText& label, int x, int y, Rgba let
     };
     for (int row = std::max(0, -y); row < label.height && y + row < image.height; ++row)
         for (int col = std::max(0, -x); col < label.width && x + col < image.width; ++col) {
-            const std::size_t i = static_cast<std::size_t>(row) *
-                                      static_cast<std::size_t>(label.width) +
-                                  static_cast<std::size_t>(col);
-            std::uint8_t* p =
-                &image.pixels[(static_cast<std::size_t>(y + row) *
-                                   static_cast<std::size_t>(image.width) +
-                               static_cast<std::size_t>(x + col)) *
-                              4];
+            const std::size_t i =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(label.width) +
+                static_cast<std::size_t>(col);
+            std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y + row) *
+                                                 static_cast<std::size_t>(image.width) +
+                                             static_cast<std::size_t>(x + col)) *
+                                            4];
             for (const auto& [cover, c] :
                  {std::pair{label.outline[i], outline}, std::pair{label.letters[i], letters}}) {
                 const unsigned alpha = unsigned{cover} * c.a;

@@ -31,7 +31,6 @@ LabelText makeLabelText(std::string_view text, double em, double outline);
 int labelTextAdvance(std::string_view text, double em);
 
 // Lays `label` onto the picture with its top left corner at (x, y), clipped to the picture.
-void paintLabelText(Image& image, const LabelText& label, int x, int y, Rgba letters,
-                    Rgba outline);
+void paintLabelText(Image& image, const LabelText& label, int x, int y, Rgba letters, Rgba outline);
 
 } // namespace mc

@@ -26,7 +26,8 @@ StrokeLayer::StrokeLayer(int pictureWidth, int pictureHeight, double width, doub
       m_outer(std::max(width, outlineWidth) / 2),
       m_stroke(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)),
       m_outline(m_stroke.size()), m_tilesAcross((m_width + 7) / 8),
-      m_full(static_cast<std::size_t>(m_tilesAcross) * static_cast<std::size_t>((m_height + 7) / 8)),
+      m_full(static_cast<std::size_t>(m_tilesAcross) *
+             static_cast<std::size_t>((m_height + 7) / 8)),
       m_blocksAcross((m_width + 63) / 64),
       m_blockFull(static_cast<std::size_t>(m_blocksAcross) *
                   static_cast<std::size_t>((m_height + 63) / 64)),
@@ -113,10 +114,9 @@ void StrokeLayer::line(Point a, Point b) {
             static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(m_tilesAcross);
         for (int tile = colFirst / 8; tile <= colLast / 8; ++tile) {
             // The tile's pixels of this row that are not full and lie in the span.
-            unsigned open =
-                ~static_cast<unsigned>(m_full[tileRow + static_cast<std::size_t>(tile)] >>
-                                       (8 * (y % 8))) &
-                0xFFu;
+            unsigned open = ~static_cast<unsigned>(
+                                m_full[tileRow + static_cast<std::size_t>(tile)] >> (8 * (y % 8))) &
+                            0xFFu;
             const int first = std::max(colFirst - 8 * tile, 0),
                       last = std::min(colLast - 8 * tile, 7);
             open &= (0xFFu << first) & (0xFFu >> (7 - last));
@@ -159,8 +159,8 @@ void StrokeLayer::line(Point a, Point b) {
                     continue;
                 bandFirst = std::max(bandFirst, left);
                 bandLast = std::min(bandLast, right);
-                const std::size_t tileRow = static_cast<std::size_t>(band / 8) *
-                                            static_cast<std::size_t>(m_tilesAcross);
+                const std::size_t tileRow =
+                    static_cast<std::size_t>(band / 8) * static_cast<std::size_t>(m_tilesAcross);
                 bool open = false;
                 for (int tile = bandFirst / 8; tile <= bandLast / 8 && !open; ++tile)
                     open = m_full[tileRow + static_cast<std::size_t>(tile)] != ~std::uint64_t{0};

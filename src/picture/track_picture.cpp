@@ -225,16 +225,14 @@ class SegmentSet {
 };
 
 // Sizes of label and legend text, in 96-dpi pixels.
-constexpr double kLabelEm = 14;     // digits about 10 pixels high
+constexpr double kLabelEm = 14;       // digits about 10 pixels high
 constexpr double kLabelOutline = 1.6; // how far the dark edge reaches beyond the letters
-constexpr double kLabelGap = 2;     // between a label and what it names
+constexpr double kLabelGap = 2;       // between a label and what it names
 constexpr double kLegendEm = 12;
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool overlaps(const Box& o) const {
-        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
-    }
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 class OverlayPainter {
@@ -335,9 +333,7 @@ class OverlayPainter {
     static constexpr const char* kLegendTexts[kLegendEntries] = {
         "Racing line", "Pit lane", "Checkpoint", "Start/finish", "Grid", "Pit crew", "Object"};
 
-    static double sampleWidth(double s) {
-        return 18 * s;
-    }
+    static double sampleWidth(double s) { return 18 * s; }
 
     Point at(std::uint16_t x, std::uint16_t y) const {
         return {x * m_size / 1024.0, y * m_size / 1024.0};
@@ -467,8 +463,8 @@ class OverlayPainter {
     }
 
     std::size_t gridCount() const {
-        return std::min({std::size_t{m_track.PlacementCount}, m_track.Placements.size(),
-                         kGridPlaces});
+        return std::min(
+            {std::size_t{m_track.PlacementCount}, m_track.Placements.size(), kGridPlaces});
     }
 
     void grid() {
@@ -660,8 +656,8 @@ Image renderTrack(const TGRTrack& track, int size) {
 
 Image renderLegend(int width, double labelScale) {
     if (width < 1 || width > kMaxPictureSize)
-        throw std::invalid_argument("legend width " + std::to_string(width) +
-                                    " is not within 1.." + std::to_string(kMaxPictureSize));
+        throw std::invalid_argument("legend width " + std::to_string(width) + " is not within 1.." +
+                                    std::to_string(kMaxPictureSize));
     if (!(labelScale > 0 && labelScale <= 16))
         throw std::invalid_argument("label scale " + std::to_string(labelScale) +
                                     " is not within 0..16");

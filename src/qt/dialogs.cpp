@@ -82,7 +82,8 @@ std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
         box.move(screen->availableGeometry().center() - box.rect().center());
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
-    return clicked ? clicked->property("answerCode").toInt() : static_cast<std::int32_t>(Answer::Cancel);
+    return clicked ? clicked->property("answerCode").toInt()
+                   : static_cast<std::int32_t>(Answer::Cancel);
 }
 
 void error(const QString& text) {
@@ -157,7 +158,8 @@ bool systemOpens(const QString& file) {
 #else
     const QString type = QMimeDatabase().mimeTypeForFile(file).name();
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), type});
     if (!query.waitForFinished(3000)) {
         query.kill();
         query.waitForFinished();

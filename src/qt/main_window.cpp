@@ -203,13 +203,10 @@ void MainWindow::placePreview() {
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const double scale = std::max(1.0, logicalDpiY() / 96.0);
     const QRect execute(BtExecute->mapToGlobal(QPoint(0, 0)), BtExecute->size());
-    const PreviewPlacement placed =
-        mc::placePreview(screenRect(outer), screenRect(execute),
-                         m_preview->frameNeeds(frame, scale),
-                         screenRect(screen()->availableGeometry()));
-    {
-        const PreviewFrameNeeds n = m_preview->frameNeeds(frame, scale);
-        }
+    const PreviewPlacement placed = mc::placePreview(screenRect(outer), screenRect(execute),
+                                                     m_preview->frameNeeds(frame, scale),
+                                                     screenRect(screen()->availableGeometry()));
+    { const PreviewFrameNeeds n = m_preview->frameNeeds(frame, scale); }
     m_preview->resize(placed.frame.width - frame.left() - frame.right(),
                       placed.frame.height - frame.top() - frame.bottom());
     m_preview->move(placed.frame.left, placed.frame.top); // the frame's top left

@@ -98,8 +98,8 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     const double ratio = devicePixelRatioF();
     const double labelScale = ratio * std::max(1.0, logicalDpiY() / 96.0);
     const Image legend = renderLegend(
-        std::min(kMaxPictureSize, static_cast<int>(std::lround(2 * kSmallestPreviewPicture *
-                                                               labelScale))),
+        std::min(kMaxPictureSize,
+                 static_cast<int>(std::lround(2 * kSmallestPreviewPicture * labelScale))),
         labelScale);
     Legend->setMinimumSize(64, static_cast<int>(std::ceil(legend.height / ratio)));
     Legend->setFixedHeight(static_cast<int>(std::ceil(legend.height / ratio)));

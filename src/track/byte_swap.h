@@ -9,8 +9,7 @@
 
 namespace mc {
 
-inline std::uint64_t byteSwap64(std::uint64_t v)
-{
+inline std::uint64_t byteSwap64(std::uint64_t v) {
 #ifdef _MSC_VER
     return _byteswap_uint64(v);
 #else

@@ -30,8 +30,7 @@ namespace mc {
 
 namespace fs = std::filesystem;
 
-bool fileExists(const fs::path& path)
-{
+bool fileExists(const fs::path& path) {
     return probeFile(path).isRegularFile();
 }
 
@@ -41,16 +40,14 @@ constexpr std::string_view kTempPrefix = ".circuiteer-";
 constexpr std::string_view kTempSuffix = ".tmp";
 
 #ifdef _WIN32
-unsigned long processId()
-{
+unsigned long processId() {
     return GetCurrentProcessId();
 }
 #else
 // Asked of the system once, and again in a forked child, not for every file.
 std::atomic<unsigned long> g_processId{0};
 
-unsigned long processId()
-{
+unsigned long processId() {
     static std::once_flag once;
     std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { g_processId = 0; }); });
     unsigned long id = g_processId;
@@ -62,13 +59,12 @@ unsigned long processId()
 
 // A name for the temporary file; random so that two runs never pick the same one, and with
 // the process's number, which tells a forked child's names from its parent's.
-fs::path temporaryName(const fs::path& target, unsigned attempt)
-{
+fs::path temporaryName(const fs::path& target, unsigned attempt) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     const auto dir = target.parent_path();
     const std::string name = std::string(kTempPrefix) + std::to_string(processId()) + "-" +
-                             std::to_string(rng() % 1'000'000'000ULL) + "-" + std::to_string(attempt) +
-                             std::string(kTempSuffix);
+                             std::to_string(rng() % 1'000'000'000ULL) + "-" +
+                             std::to_string(attempt) + std::string(kTempSuffix);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 
@@ -76,15 +72,13 @@ constexpr unsigned kTempAttempts = 100;
 
 std::atomic<bool> g_namedTemporaries{false};
 
-fs::path folderOf(const fs::path& target)
-{
+fs::path folderOf(const fs::path& target) {
     const fs::path dir = target.parent_path();
     return dir.empty() ? fs::path(".") : dir;
 }
 
 // Removes the stale temporaries of a folder the first time this process writes into it.
-void sweepFolderOnce(const fs::path& target)
-{
+void sweepFolderOnce(const fs::path& target) {
     static std::mutex mutex;
     static std::set<fs::path> swept;
     const fs::path folder = folderOf(target);
@@ -100,8 +94,7 @@ void sweepFolderOnce(const fs::path& target)
 #ifdef _WIN32
 using SystemCode = DWORD;
 
-TrackErrorReason reasonOf(SystemCode error, const fs::path& file)
-{
+TrackErrorReason reasonOf(SystemCode error, const fs::path& file) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -110,7 +103,8 @@ TrackErrorReason reasonOf(SystemCode error, const fs::path& file)
     case ERROR_ACCESS_DENIED: {
         // Opening a folder as a file is refused as access denied.
         std::error_code ec;
-        return fs::is_directory(file, ec) ? TrackErrorReason::NotARegularFile : TrackErrorReason::NoPermission;
+        return fs::is_directory(file, ec) ? TrackErrorReason::NotARegularFile
+                                          : TrackErrorReason::NoPermission;
     }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -128,8 +122,7 @@ TrackErrorReason reasonOf(SystemCode error, const fs::path& file)
 #else
 using SystemCode = int;
 
-TrackErrorReason reasonOf(SystemCode error, const fs::path&)
-{
+TrackErrorReason reasonOf(SystemCode error, const fs::path&) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -157,8 +150,7 @@ TrackErrorReason reasonOf(SystemCode error, const fs::path&)
 }
 #endif
 
-TrackError systemFailure(TrackErrorKind kind, const fs::path& file, SystemCode error)
-{
+TrackError systemFailure(TrackErrorKind kind, const fs::path& file, SystemCode error) {
     const TrackErrorReason reason = reasonOf(error, file);
     return TrackError(kind, file, reason, TrackPart::None,
                       reason == TrackErrorReason::SystemError ? static_cast<int>(error) : 0);
@@ -170,8 +162,7 @@ TrackError systemFailure(TrackErrorKind kind, const fs::path& file, SystemCode e
 char g_pendingTemp[4096];
 volatile std::sig_atomic_t g_pendingTempSet = 0;
 
-void notePendingTemp(const fs::path& temp) noexcept
-{
+void notePendingTemp(const fs::path& temp) noexcept {
     const std::string& name = temp.native();
     if (name.size() >= sizeof g_pendingTemp)
         return;
@@ -182,24 +173,23 @@ void notePendingTemp(const fs::path& temp) noexcept
     g_pendingTempSet = 1;
 }
 
-void clearPendingTemp() noexcept { g_pendingTempSet = 0; }
+void clearPendingTemp() noexcept {
+    g_pendingTempSet = 0;
+}
 #endif
 
 } // namespace
 
-bool isTemporaryName(std::string_view name)
-{
+bool isTemporaryName(std::string_view name) {
     return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
            name.ends_with(kTempSuffix);
 }
 
-void useNamedTemporaryFiles(bool named) noexcept
-{
+void useNamedTemporaryFiles(bool named) noexcept {
     g_namedTemporaries = named;
 }
 
-void discardPendingTemporaryFile() noexcept
-{
+void discardPendingTemporaryFile() noexcept {
 #ifndef _WIN32
     if (g_pendingTempSet) {
         ::unlink(g_pendingTemp);
@@ -214,8 +204,7 @@ namespace {
 
 // The path as the file functions take it: an absolute path past MAX_PATH in its
 // extended-length form; a relative one that would be that long made absolute first.
-std::wstring systemPath(const fs::path& path)
-{
+std::wstring systemPath(const fs::path& path) {
     const std::wstring& text = path.native();
     if (text.size() < kWindowsMaxPath && path.is_absolute())
         return text;
@@ -230,14 +219,12 @@ std::wstring systemPath(const fs::path& path)
 }
 
 // "CON.trk" opens the console, not a file: refused with its own reason.
-void refuseDeviceName(TrackErrorKind kind, const fs::path& path)
-{
+void refuseDeviceName(TrackErrorKind kind, const fs::path& path) {
     if (isReservedDeviceName(path.filename().native()))
         throw TrackError(kind, path, TrackErrorReason::DeviceName);
 }
 
-void refuseTarget(const fs::path& target, const FileProbe& probe)
-{
+void refuseTarget(const fs::path& target, const FileProbe& probe) {
     refuseDeviceName(TrackErrorKind::Create, target);
     if (probe.kind == FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
@@ -247,8 +234,7 @@ void refuseTarget(const fs::path& target, const FileProbe& probe)
 
 } // namespace
 
-FileProbe probeFile(const fs::path& path)
-{
+FileProbe probeFile(const fs::path& path) {
     FileProbe probe;
     if (isReservedDeviceName(path.filename().native())) {
         probe.kind = FileProbe::Kind::Other;
@@ -257,14 +243,16 @@ FileProbe probeFile(const fs::path& path)
     const std::wstring name = systemPath(path);
     // No access asked for but the attributes, and every sharing allowed: a file another
     // program holds can still be looked at.
-    HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         // Held with sharing denied (our own writes do that): the attributes still tell what it is.
         const DWORD attrs = GetFileAttributesW(name.c_str());
         if (attrs == INVALID_FILE_ATTRIBUTES)
             return probe;
-        probe.kind = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileProbe::Kind::Other : FileProbe::Kind::RegularFile;
+        probe.kind = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileProbe::Kind::Other
+                                                             : FileProbe::Kind::RegularFile;
         probe.readOnlyAttribute = (attrs & FILE_ATTRIBUTE_READONLY) != 0;
         return probe;
     }
@@ -276,16 +264,16 @@ FileProbe probeFile(const fs::path& path)
         probe.kind = FileProbe::Kind::Other;
         return probe;
     }
-    probe.kind = disk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? FileProbe::Kind::RegularFile
-                                                                                 : FileProbe::Kind::Other;
+    probe.kind = disk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0
+                     ? FileProbe::Kind::RegularFile
+                     : FileProbe::Kind::Other;
     probe.readOnlyAttribute = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     probe.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     return probe;
 }
 
-InputFile::InputFile(const fs::path& path) : m_path(path)
-{
+InputFile::InputFile(const fs::path& path) : m_path(path) {
     refuseDeviceName(TrackErrorKind::Open, path);
     // Sharing denied: no other program can open the file while we read it.
     HANDLE h = CreateFileW(systemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
@@ -302,14 +290,12 @@ InputFile::InputFile(const fs::path& path) : m_path(path)
     m_size = static_cast<std::uint64_t>(size.QuadPart);
 }
 
-InputFile::~InputFile()
-{
+InputFile::~InputFile() {
     if (m_handle)
         CloseHandle(static_cast<HANDLE>(m_handle));
 }
 
-std::size_t InputFile::readSome(std::span<std::uint8_t> out)
-{
+std::size_t InputFile::readSome(std::span<std::uint8_t> out) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.size(), 1u << 30));
     DWORD got = 0;
     if (!ReadFile(static_cast<HANDLE>(m_handle), out.data(), chunk, &got, nullptr))
@@ -317,15 +303,14 @@ std::size_t InputFile::readSome(std::span<std::uint8_t> out)
     return got;
 }
 
-void SafeFileWriter::open(const FileProbe& probe)
-{
+void SafeFileWriter::open(const FileProbe& probe) {
     refuseTarget(m_target, probe);
     sweepFolderOnce(m_target);
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
         // Sharing denied, and CREATE_NEW never opens a file that is already there.
-        HANDLE h = CreateFileW(systemPath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileW(systemPath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             m_handle = h;
             m_temp = std::move(temp);
@@ -339,16 +324,14 @@ void SafeFileWriter::open(const FileProbe& probe)
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe)
-{
+void checkWritable(const fs::path& target, const FileProbe& probe) {
     refuseTarget(target, probe);
     const FileProbe folder = probeFile(folderOf(target));
     if (folder.kind != FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotFound);
 }
 
-void removeStaleTemporaries(const fs::path& folder) noexcept
-{
+void removeStaleTemporaries(const fs::path& folder) noexcept {
     try {
         WIN32_FIND_DATAW found{};
         HANDLE find = FindFirstFileW(systemPath(folder / L".circuiteer-*.tmp").c_str(), &found);
@@ -356,18 +339,22 @@ void removeStaleTemporaries(const fs::path& folder) noexcept
             return;
         FILETIME now{};
         GetSystemTimeAsFileTime(&now);
-        const auto ticks = [](const FILETIME& t) { return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+        const auto ticks = [](const FILETIME& t) {
+            return (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
+        };
         do {
             const fs::path name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !isTemporaryName(displayName(name)))
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+                !isTemporaryName(displayName(name)))
                 continue;
             // A live writer holds its file with sharing denied, so it cannot be opened here;
             // it closes the file just before renaming it, so a file written to in the last
             // minute is left too.
             if (ticks(now) - ticks(found.ftLastWriteTime) < 60ULL * 10'000'000ULL)
                 continue;
-            HANDLE h = CreateFileW(systemPath(folder / name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            HANDLE h =
+                CreateFileW(systemPath(folder / name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             if (h != INVALID_HANDLE_VALUE)
                 CloseHandle(h);
         } while (FindNextFileW(find, &found));
@@ -377,8 +364,7 @@ void removeStaleTemporaries(const fs::path& folder) noexcept
     }
 }
 
-void SafeFileWriter::write(std::span<const std::uint8_t> data)
-{
+void SafeFileWriter::write(std::span<const std::uint8_t> data) {
     HANDLE h = static_cast<HANDLE>(m_handle);
     std::size_t done = 0;
     while (done < data.size()) {
@@ -395,8 +381,7 @@ void SafeFileWriter::write(std::span<const std::uint8_t> data)
     }
 }
 
-void SafeFileWriter::commit()
-{
+void SafeFileWriter::commit() {
     const BOOL closed = CloseHandle(static_cast<HANDLE>(m_handle));
     m_handle = nullptr;
     if (!closed) {
@@ -404,7 +389,8 @@ void SafeFileWriter::commit()
         discard();
         throw systemFailure(TrackErrorKind::Write, m_target, error);
     }
-    if (!MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = GetLastError();
         discard();
         throw systemFailure(TrackErrorKind::Create, m_target, error);
@@ -412,8 +398,7 @@ void SafeFileWriter::commit()
     m_open = false;
 }
 
-void SafeFileWriter::discard() noexcept
-{
+void SafeFileWriter::discard() noexcept {
     if (m_handle) {
         CloseHandle(static_cast<HANDLE>(m_handle));
         m_handle = nullptr;
@@ -426,8 +411,7 @@ void SafeFileWriter::discard() noexcept
 
 #else
 
-InputFile::InputFile(const fs::path& path) : m_path(path)
-{
+InputFile::InputFile(const fs::path& path) : m_path(path) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, possibly for ever. It
     // changes nothing for a regular file, the only kind we read.
     m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -442,14 +426,12 @@ InputFile::InputFile(const fs::path& path) : m_path(path)
     m_size = static_cast<std::uint64_t>(st.st_size);
 }
 
-InputFile::~InputFile()
-{
+InputFile::~InputFile() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-std::size_t InputFile::readSome(std::span<std::uint8_t> out)
-{
+std::size_t InputFile::readSome(std::span<std::uint8_t> out) {
     for (;;) {
         const ssize_t got = ::read(m_fd, out.data(), out.size());
         if (got >= 0)
@@ -465,8 +447,7 @@ namespace {
 // leaving a half-written file and the rest of a batch undone. Ignored, the write fails with
 // EFBIG instead and is reported like a full disk. Only a default disposition is changed: a
 // program that set its own keeps it.
-void failWritesBeyondTheSizeLimit() noexcept
-{
+void failWritesBeyondTheSizeLimit() noexcept {
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction current {};
@@ -483,9 +464,8 @@ void failWritesBeyondTheSizeLimit() noexcept
 // Signals wait while a file name comes into being and is noted, so an interruption never
 // finds a temporary file it does not know of.
 class SignalsHeld {
-public:
-    SignalsHeld() noexcept
-    {
+  public:
+    SignalsHeld() noexcept {
         sigset_t all;
         sigfillset(&all);
         pthread_sigmask(SIG_BLOCK, &all, &m_previous);
@@ -494,14 +474,13 @@ public:
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
-private:
+  private:
     sigset_t m_previous{};
 };
 
 // A read-only output is not replaced, though rename() would allow it: the user (or another
 // program) protected it. Nor is anything but a regular file (a FIFO, a device).
-void refuseTarget(const fs::path& target, const FileProbe& probe)
-{
+void refuseTarget(const fs::path& target, const FileProbe& probe) {
     if (probe.kind == FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
     if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
@@ -509,28 +488,26 @@ void refuseTarget(const fs::path& target, const FileProbe& probe)
 }
 
 // Locks a writer's file (never waiting), so that a sweep of stale temporaries leaves it alone.
-bool lockAsLive(int fd) noexcept
-{
+bool lockAsLive(int fd) noexcept {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
 
-FileProbe probeFile(const fs::path& path)
-{
+FileProbe probeFile(const fs::path& path) {
     FileProbe probe;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return probe;
     probe.kind = S_ISREG(st.st_mode) ? FileProbe::Kind::RegularFile : FileProbe::Kind::Other;
-    probe.identity = FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    probe.identity =
+        FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (probe.isRegularFile())
         probe.mode = static_cast<int>(st.st_mode & 07777);
     return probe;
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe)
-{
+void checkWritable(const fs::path& target, const FileProbe& probe) {
     refuseTarget(target, probe);
     // The new file is made, and named, in the target's folder. "/." fails for a folder that
     // is a file as creating in it would (ENOTDIR). AT_EACCESS: with the rights the write
@@ -540,8 +517,7 @@ void checkWritable(const fs::path& target, const FileProbe& probe)
         throw systemFailure(TrackErrorKind::Create, target, errno);
 }
 
-void removeStaleTemporaries(const fs::path& folder) noexcept
-{
+void removeStaleTemporaries(const fs::path& folder) noexcept {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
@@ -559,18 +535,18 @@ void removeStaleTemporaries(const fs::path& folder) noexcept
             continue;
         // A live writer holds the lock from before its file had this name until it has
         // another; a killed one holds nothing. The name must still lead to the file locked.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (lockAsLive(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
+            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(dirFd, name, 0);
         ::close(fd);
     }
     ::closedir(dir);
 }
 
-void SafeFileWriter::open(const FileProbe& probe)
-{
+void SafeFileWriter::open(const FileProbe& probe) {
     failWritesBeyondTheSizeLimit();
     refuseTarget(m_target, probe);
     if (probe.isRegularFile())
@@ -628,8 +604,7 @@ void SafeFileWriter::open(const FileProbe& probe)
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
-void SafeFileWriter::write(std::span<const std::uint8_t> data)
-{
+void SafeFileWriter::write(std::span<const std::uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t put = ::write(m_fd, data.data() + done, data.size() - done);
@@ -644,8 +619,7 @@ void SafeFileWriter::write(std::span<const std::uint8_t> data)
     }
 }
 
-void SafeFileWriter::commit()
-{
+void SafeFileWriter::commit() {
     // The replaced file's permission bits, set before the new file has a name, so it never
     // shows with others.
     if (m_keepMode >= 0 && ::fchmod(m_fd, static_cast<mode_t>(m_keepMode)) != 0) {
@@ -685,8 +659,7 @@ void SafeFileWriter::commit()
 namespace {
 
 // Gives the open unnamed file `fd` the name `name`; fails with EEXIST when the name is taken.
-int linkUnnamed(int fd, const fs::path& name) noexcept
-{
+int linkUnnamed(int fd, const fs::path& name) noexcept {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -699,8 +672,7 @@ int linkUnnamed(int fd, const fs::path& name) noexcept
 
 } // namespace
 
-void SafeFileWriter::commitUnnamed()
-{
+void SafeFileWriter::commitUnnamed() {
     // A new output gets its name in one step. An existing one, or one that appeared since
     // the writer was made (the caller has already decided to write), is replaced through a
     // temporary name that lives only between two system calls, with signals held.
@@ -736,8 +708,7 @@ void SafeFileWriter::commitUnnamed()
 }
 #endif
 
-void SafeFileWriter::discard() noexcept
-{
+void SafeFileWriter::discard() noexcept {
     // The name goes before the descriptor, which holds the lock that keeps sweeps away.
     if (m_open) {
         if (!m_unnamed) {
@@ -753,23 +724,20 @@ void SafeFileWriter::discard() noexcept
 }
 #endif
 
-SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target))
-{
+SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target)) {
     open(probeFile(m_target));
 }
 
-SafeFileWriter::SafeFileWriter(fs::path target, const FileProbe& probe) : m_target(std::move(target))
-{
+SafeFileWriter::SafeFileWriter(fs::path target, const FileProbe& probe)
+    : m_target(std::move(target)) {
     open(probe);
 }
 
-SafeFileWriter::~SafeFileWriter()
-{
+SafeFileWriter::~SafeFileWriter() {
     discard();
 }
 
-void writeFileSafely(const fs::path& target, std::span<const std::uint8_t> data)
-{
+void writeFileSafely(const fs::path& target, std::span<const std::uint8_t> data) {
     SafeFileWriter writer(target);
     writer.write(data);
     writer.commit();

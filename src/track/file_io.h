@@ -50,7 +50,7 @@ FileProbe probeFile(const std::filesystem::path& path);
 
 // An open source file, read only, held exclusively where the system allows it.
 class InputFile {
-public:
+  public:
     // Throws TrackError(Open) when the file is missing, is not a regular file (a folder, a
     // FIFO, a device: refused at once, without waiting for a writer), or cannot be opened.
     explicit InputFile(const std::filesystem::path& path);
@@ -64,7 +64,7 @@ public:
     // TrackError(Read) when the read fails.
     std::size_t readSome(std::span<std::uint8_t> out);
 
-private:
+  private:
     std::filesystem::path m_path;
     std::uint64_t m_size = 0;
 #ifdef _WIN32
@@ -78,7 +78,7 @@ private:
 // is written. Until commit() succeeds the target stays as it was; a writer destroyed
 // without commit leaves nothing behind. A replaced target's permission bits carry over.
 class SafeFileWriter {
-public:
+  public:
     // Throws TrackError(Create) when the target is a folder (or anything but a regular
     // file) or read-only, or the new file cannot be created.
     explicit SafeFileWriter(std::filesystem::path target);
@@ -98,7 +98,7 @@ public:
     // The name of the file being written, or an empty path while it has none (Linux).
     const std::filesystem::path& tempPath() const noexcept { return m_temp; }
 
-private:
+  private:
     void open(const FileProbe& probe);
     void discard() noexcept;
 #ifdef __linux__
@@ -112,8 +112,8 @@ private:
     void* m_handle = nullptr;
 #else
     int m_fd = -1;
-    bool m_unnamed = false;   // O_TMPFILE: no name until commit
-    int m_keepMode = -1;      // permission bits of the file being replaced
+    bool m_unnamed = false; // O_TMPFILE: no name until commit
+    int m_keepMode = -1;    // permission bits of the file being replaced
 #endif
 };
 

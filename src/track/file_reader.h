@@ -13,12 +13,14 @@
 namespace mc {
 
 class FileReader {
-public:
+  public:
     explicit FileReader(InputFile& file, std::size_t bufferSize = 64 * 1024);
 
     // Bytes between the current position and the end the file had when it was opened; 0 once
     // a file that grew meanwhile has been read past that end.
-    std::uint64_t remaining() const noexcept { return position() < m_size ? m_size - position() : 0; }
+    std::uint64_t remaining() const noexcept {
+        return position() < m_size ? m_size - position() : 0;
+    }
     // Fails unless `count` elements of `size` bytes each are still there; checked before
     // anything is allocated for them.
     void require(std::uint64_t count, std::size_t size) const;
@@ -33,7 +35,7 @@ public:
     void bytes(std::span<std::uint8_t> out);
     void skip(std::size_t n);
 
-private:
+  private:
     std::uint64_t position() const noexcept { return m_bufferStart + m_pos; }
     // Makes at least `n` (at most the buffer's size) unread bytes available.
     void need(std::size_t n);

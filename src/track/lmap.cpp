@@ -16,20 +16,21 @@ using layout::kGridCells;
 using layout::kGridSide;
 using layout::kMaxRunLength;
 
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
 
-std::uint64_t load64(const std::uint8_t* p)
-{
+std::uint64_t load64(const std::uint8_t* p) {
     std::uint64_t v;
     std::memcpy(&v, p, 8);
     return v;
 }
 
-void store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+void store64(std::uint8_t* p, std::uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
 
 // Byte k of a word is the byte at address p + k, whatever the host's byte order.
-std::uint64_t loadCells(const std::uint8_t* p)
-{
+std::uint64_t loadCells(const std::uint8_t* p) {
     const std::uint64_t v = load64(p);
     if constexpr (std::endian::native == std::endian::big)
         return byteSwap64(v);
@@ -37,8 +38,7 @@ std::uint64_t loadCells(const std::uint8_t* p)
         return v;
 }
 
-void storeCells(std::uint8_t* p, std::uint64_t v)
-{
+void storeCells(std::uint8_t* p, std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::big)
         v = byteSwap64(v);
     store64(p, v);
@@ -46,8 +46,7 @@ void storeCells(std::uint8_t* p, std::uint64_t v)
 
 // Transposes an 8 x 8 block of bytes held as eight words (byte k of word j is cell k of row
 // j): afterwards byte k of word j is cell j of row k.
-void transpose8x8(std::uint64_t (&r)[8])
-{
+void transpose8x8(std::uint64_t (&r)[8]) {
     const auto exchange = [&r](int a, int b, unsigned bytes, std::uint64_t mask) {
         const std::uint64_t t = ((r[a] >> (8 * bytes)) ^ r[b]) & mask;
         r[b] ^= t;
@@ -66,9 +65,7 @@ void transpose8x8(std::uint64_t (&r)[8])
 
 // Calls visit(x0, y0) for every block of 8 x 8 cells, tile by tile (64 x 64 cells), so both
 // sides of a transpose stay in the cache.
-template <typename Visit>
-void forEachBlock(Visit visit)
-{
+template <typename Visit> void forEachBlock(Visit visit) {
     constexpr std::size_t kTile = 64;
     for (std::size_t ty = 0; ty < kGridSide; ty += kTile)
         for (std::size_t tx = 0; tx < kGridSide; tx += kTile)
@@ -78,10 +75,11 @@ void forEachBlock(Visit visit)
 }
 
 // Where the grid keeps cells (x, y0 .. y0 + 7): eight bytes, y descending.
-std::size_t gridPiece(std::size_t x, std::size_t y0) { return kGridSide * x + (kGridSide - 8 - y0); }
+std::size_t gridPiece(std::size_t x, std::size_t y0) {
+    return kGridSide * x + (kGridSide - 8 - y0);
+}
 
-void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
-{
+void streamToGrid(ConstCellStream cells, TLMapGrid& grid) {
     forEachBlock([&](std::size_t x0, std::size_t y0) {
         std::uint64_t r[8];
         for (std::size_t k = 0; k < 8; ++k)
@@ -93,8 +91,7 @@ void streamToGrid(ConstCellStream cells, TLMapGrid& grid)
     });
 }
 
-void gridToStream(const TLMapGrid& grid, CellStream cells)
-{
+void gridToStream(const TLMapGrid& grid, CellStream cells) {
     forEachBlock([&](std::size_t x0, std::size_t y0) {
         std::uint64_t r[8];
         for (std::size_t j = 0; j < 8; ++j)
@@ -109,24 +106,20 @@ void gridToStream(const TLMapGrid& grid, CellStream cells)
 // up to 512 KiB of items) for every track.
 constexpr std::size_t kSlack = 16; // short runs are stored as one 16-byte write
 
-std::uint8_t* scratchCells()
-{
+std::uint8_t* scratchCells() {
     thread_local std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kGridCells + kSlack]);
     return buffer.get();
 }
 
-
 // High bit of each byte of the result set where the byte of `x` is not zero.
-std::uint64_t nonZeroBytes(std::uint64_t x)
-{
+std::uint64_t nonZeroBytes(std::uint64_t x) {
     constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
     return (((x & low7) + low7) | x) & ~low7;
 }
 
 // Writes the items of a run of `length` cells: pieces of 4095, the remainder last. Returns
 // the position after them.
-std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t length)
-{
+std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t length) {
     while (length > kMaxRunLength) {
         *out++ = static_cast<std::uint16_t>(value + 16 * kMaxRunLength);
         length -= kMaxRunLength;
@@ -136,20 +129,20 @@ std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t len
 }
 
 // Room for the most items a map can need: every item covers at least one cell.
-std::uint16_t* scratchItems()
-{
+std::uint16_t* scratchItems() {
     thread_local std::unique_ptr<std::uint16_t[]> buffer(new std::uint16_t[kGridCells]);
     return buffer.get();
 }
 
-CellStream workingCells() { return CellStream(scratchCells(), kGridCells); }
+CellStream workingCells() {
+    return CellStream(scratchCells(), kGridCells);
+}
 
 // Joins runs handed over in stream order into maximal runs and writes their items.
 class RunJoiner {
-public:
+  public:
     explicit RunJoiner(std::uint16_t* out) : m_out(out) {}
-    void add(std::uint8_t value, std::size_t length)
-    {
+    void add(std::uint8_t value, std::size_t length) {
         if (length == 0)
             return;
         if (m_length != 0 && value == m_value) {
@@ -162,8 +155,7 @@ public:
     }
     void addItem(std::uint16_t item) { add(static_cast<std::uint8_t>(item & 15u), item >> 4); }
     // Writes the run in progress; returns the end of the items.
-    std::uint16_t* close()
-    {
+    std::uint16_t* close() {
         if (m_length != 0)
             m_out = appendRun(m_out, m_value, m_length);
         m_length = 0;
@@ -172,21 +164,19 @@ public:
     // Goes on after items written past close() by the caller, up to `out`.
     void continueAt(std::uint16_t* out) { m_out = out; }
 
-private:
+  private:
     std::uint16_t* m_out;
     std::uint8_t m_value = 0;
     std::size_t m_length = 0;
 };
 
 // The run lengths of four items, one in each 16-bit lane.
-std::uint64_t lengthsOfFour(const std::uint16_t* items)
-{
+std::uint64_t lengthsOfFour(const std::uint16_t* items) {
     return (load64(reinterpret_cast<const std::uint8_t*>(items)) >> 4) & 0x0FFF0FFF0FFF0FFFULL;
 }
 
 // The sum of the four lanes; it must stay below 65536, which the lengths of 16 items do.
-std::size_t sumOfLanes(std::uint64_t lanes)
-{
+std::size_t sumOfLanes(std::uint64_t lanes) {
     // Each partial sum stays below 65536, so no lane carries into the next.
     return static_cast<std::size_t>((lanes * 0x0001000100010001ULL) >> 48);
 }
@@ -194,21 +184,20 @@ std::size_t sumOfLanes(std::uint64_t lanes)
 // True when the items, taken as they stand, are already the canonical coding of their
 // cells inside one row: none of length 0 and no two neighbours of the same value (a row is
 // shorter than the longest item, so none is cut).
-bool canonicalInsideRow(const std::uint16_t* items, std::size_t n)
-{
+bool canonicalInsideRow(const std::uint16_t* items, std::size_t n) {
     if (n == 0)
         return true;
     // 16-bit flags, so the loop runs on eight items at a time where the compiler can.
     std::uint16_t bad = items[n - 1] < 16;
     for (std::size_t i = 0; i + 1 < n; ++i)
-        bad |= static_cast<std::uint16_t>((items[i] < 16) | (((items[i] ^ items[i + 1]) & 15u) == 0));
+        bad |=
+            static_cast<std::uint16_t>((items[i] < 16) | (((items[i] ^ items[i + 1]) & 15u) == 0));
     return bad == 0;
 }
 
 } // namespace
 
-void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells)
-{
+void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells) {
     // Decoded into our own padded buffer, so that a short run can be stored with one write
     // that may run past its end; then copied out.
     std::uint8_t* const out = scratchCells();
@@ -232,8 +221,7 @@ void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells)
         std::memcpy(cells.data(), out, kGridCells);
 }
 
-TRLELMap encodeCells(ConstCellStream cells)
-{
+TRLELMap encodeCells(ConstCellStream cells) {
     std::uint16_t* const first = scratchItems();
     std::uint16_t* out = first;
     const std::uint8_t* p = cells.data();
@@ -260,8 +248,7 @@ TRLELMap encodeCells(ConstCellStream cells)
     return TRLELMap(first, out);
 }
 
-TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
-{
+TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
     // Row by row (512 cells of one y). A row holds the rest of an item begun in the rows
     // before (the head), the items wholly inside it, and the start of an item that goes on
     // into the next row (the tail). Mirrored, the row is these pieces in reverse order,
@@ -287,8 +274,9 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
         // by one.
         const std::size_t inner = k;
         while (k + 16 <= n) {
-            const std::size_t sixteen = sumOfLanes(lengthsOfFour(in + k) + lengthsOfFour(in + k + 4) +
-                                                   lengthsOfFour(in + k + 8) + lengthsOfFour(in + k + 12));
+            const std::size_t sixteen =
+                sumOfLanes(lengthsOfFour(in + k) + lengthsOfFour(in + k + 4) +
+                           lengthsOfFour(in + k + 8) + lengthsOfFour(in + k + 12));
             if (filled + sixteen > kGridSide)
                 break;
             filled += sixteen;
@@ -336,15 +324,13 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count)
     return TRLELMap(first, joined.close());
 }
 
-void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid)
-{
+void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid) {
     const CellStream cells = workingCells();
     decodeCells(items, count, cells);
     streamToGrid(cells, grid);
 }
 
-void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count)
-{
+void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count) {
     const CellStream cells = workingCells();
     gridToStream(grid, cells);
     TRLELMap encoded = encodeCells(cells);

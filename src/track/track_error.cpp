@@ -2,16 +2,15 @@
 
 namespace mc {
 
-std::string displayName(const std::filesystem::path& path)
-{
+std::string displayName(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
 }
 
 namespace {
 
-std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file, TrackErrorReason reason)
-{
+std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file,
+                       TrackErrorReason reason) {
     // The texts of the German platform the program was first written for.
     if (reason == TrackErrorReason::NotEnoughMemory)
         return "Zu wenig Arbeitsspeicher";
@@ -33,8 +32,6 @@ std::string messageFor(TrackErrorKind kind, const std::filesystem::path& file, T
 TrackError::TrackError(TrackErrorKind kind, std::filesystem::path file, TrackErrorReason reason,
                        TrackPart part, int systemError)
     : std::runtime_error(messageFor(kind, file, reason)), m_kind(kind), m_file(std::move(file)),
-      m_reason(reason), m_part(part), m_systemError(systemError)
-{
-}
+      m_reason(reason), m_part(part), m_systemError(systemError) {}
 
 } // namespace mc

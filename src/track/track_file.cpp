@@ -25,8 +25,7 @@ struct CountBeyondFile {};
 
 // Checks that `count` elements of `size` bytes each are still in the file.
 template <typename Reader>
-void requireCount(const Reader& in, std::uint64_t count, std::size_t size)
-{
+void requireCount(const Reader& in, std::uint64_t count, std::size_t size) {
     try {
         in.require(count, size);
     } catch (const EndOfData&) {
@@ -36,8 +35,7 @@ void requireCount(const Reader& in, std::uint64_t count, std::size_t size)
 
 // Reads `count` fixed-size elements after checking that the file holds them all.
 template <typename T, typename Reader, typename ReadOne>
-std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, ReadOne readOne)
-{
+std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, ReadOne readOne) {
     requireCount(in, count, size);
     std::vector<T> list(count);
     for (T& item : list)
@@ -45,50 +43,38 @@ std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, ReadOne
     return list;
 }
 
-template <typename Reader>
-void readPlacement(Reader& in, TPlacement& p)
-{
+template <typename Reader> void readPlacement(Reader& in, TPlacement& p) {
     p.Tag = in.u16();
     p.X = in.u16();
     p.Y = in.u16();
     p.Angle = in.u16();
 }
 
-template <typename Reader>
-void readMarker(Reader& in, TMarker& m)
-{
+template <typename Reader> void readMarker(Reader& in, TMarker& m) {
     m.X = in.u16();
     m.Y = in.u16();
     m.Angle = in.u16();
 }
 
-template <typename Reader>
-void readGate(Reader& in, TGate& g)
-{
+template <typename Reader> void readGate(Reader& in, TGate& g) {
     g.X1 = in.u16();
     g.Y1 = in.u16();
     g.X2 = in.u16();
     g.Y2 = in.u16();
 }
 
-template <typename Reader>
-void readPathPoint(Reader& in, TPathPoint& p)
-{
+template <typename Reader> void readPathPoint(Reader& in, TPathPoint& p) {
     p.X = in.u16();
     p.Y = in.u16();
 }
 
 // The counts of fields 14 and 20: one byte below 0x102, two from 0x102.
-template <typename Reader>
-std::uint16_t readSmallCount(Reader& in, std::uint16_t version)
-{
+template <typename Reader> std::uint16_t readSmallCount(Reader& in, std::uint16_t version) {
     return version >= kVersionTexts ? in.u16() : in.u8();
 }
 
 // The cell map's items in one block: they are most of a track's bytes.
-template <typename Reader>
-void readItems(Reader& in, TRLELMap& items)
-{
+template <typename Reader> void readItems(Reader& in, TRLELMap& items) {
     in.bytes(std::span(reinterpret_cast<std::uint8_t*>(items.data()), 2 * items.size()));
     if constexpr (std::endian::native == std::endian::big)
         for (auto& item : items)
@@ -96,9 +82,7 @@ void readItems(Reader& in, TRLELMap& items)
 }
 
 // Reads the fields in file order; `part` follows along, so a failure can say where it was.
-template <typename Reader>
-TGRTrack parseBody(Reader& in, TrackPart& part)
-{
+template <typename Reader> TGRTrack parseBody(Reader& in, TrackPart& part) {
     TGRTrack t;
     part = TrackPart::Header;
     const std::uint32_t head = in.u32();
@@ -141,7 +125,8 @@ TGRTrack parseBody(Reader& in, TrackPart& part)
 
     part = TrackPart::Placements;
     t.PlacementCount = readSmallCount(in, t.Version);
-    t.Placements = readList<TPlacement>(in, t.PlacementCount, kPlacementSize, readPlacement<Reader>);
+    t.Placements =
+        readList<TPlacement>(in, t.PlacementCount, kPlacementSize, readPlacement<Reader>);
     part = TrackPart::Markers;
     t.MarkerCount = in.u8();
     t.Markers = readList<TMarker>(in, t.MarkerCount, kMarkerSize, readMarker<Reader>);
@@ -172,9 +157,7 @@ TGRTrack parseBody(Reader& in, TrackPart& part)
 }
 
 // Runs the parse and turns what ended it into the read error naming the file and the part.
-template <typename Reader>
-TGRTrack parseNamed(Reader& in, const std::filesystem::path& fileName)
-{
+template <typename Reader> TGRTrack parseNamed(Reader& in, const std::filesystem::path& fileName) {
     TrackPart part = TrackPart::None;
     try {
         return parseBody(in, part);
@@ -192,17 +175,16 @@ TGRTrack parseNamed(Reader& in, const std::filesystem::path& fileName)
 }
 
 // Number of bytes before the trailer in the written file; also the file's TrailerOffset.
-std::uint64_t writtenBodySize(const TGRTrack& t)
-{
+std::uint64_t writtenBodySize(const TGRTrack& t) {
     const std::uint64_t lmapCount = t.LMapCount > 0 ? static_cast<std::uint64_t>(t.LMapCount) : 0;
-    return kWrittenFixedBytes + 2 * lmapCount + t.HMapSize + std::uint64_t{kPlacementSize} * t.PlacementCount +
-           kMarkerSize * t.MarkerCount + kGateSize * t.GateCount + std::uint64_t{kPathPointSize} * t.PathACount +
+    return kWrittenFixedBytes + 2 * lmapCount + t.HMapSize +
+           std::uint64_t{kPlacementSize} * t.PlacementCount + kMarkerSize * t.MarkerCount +
+           kGateSize * t.GateCount + std::uint64_t{kPathPointSize} * t.PathACount +
            kPathPointSize * static_cast<std::uint8_t>(t.PathBCount);
 }
 
 template <typename T, typename WriteOne>
-void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, WriteOne writeOne)
-{
+void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, WriteOne writeOne) {
     // Every count equals the length of its list; a record that breaks this is a bug of
     // ours, and writing past the list would read foreign memory.
     if (count > list.size())
@@ -213,8 +195,7 @@ void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, W
 
 // Writes the whole file. `trailerOffset` is writtenBodySize(t), checked by the caller to fit
 // in 32 bits.
-void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffset)
-{
+void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffset) {
     out.u16(kVersionWritten);
     out.u16(kMagic);
     out.u32(trailerOffset);
@@ -275,8 +256,7 @@ void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffse
 
 // The trailer offset of the written file; a file whose offset would not fit in its 32-bit
 // field cannot be written.
-std::uint32_t checkedTrailerOffset(const TGRTrack& t, const std::filesystem::path& fileName)
-{
+std::uint32_t checkedTrailerOffset(const TGRTrack& t, const std::filesystem::path& fileName) {
     const std::uint64_t offset = writtenBodySize(t);
     if (offset > UINT32_MAX)
         throw TrackError(TrackErrorKind::Write, fileName, TrackErrorReason::TooLargeToWrite);
@@ -284,42 +264,39 @@ std::uint32_t checkedTrailerOffset(const TGRTrack& t, const std::filesystem::pat
 }
 
 class WriterSink : public ByteSink {
-public:
+  public:
     explicit WriterSink(SafeFileWriter& writer) : m_writer(writer) {}
     void put(std::span<const std::uint8_t> data) override { m_writer.write(data); }
 
-private:
+  private:
     SafeFileWriter& m_writer;
 };
 
 } // namespace
 
-std::span<const std::uint8_t> textOf(std::span<const std::uint8_t> field)
-{
+std::span<const std::uint8_t> textOf(std::span<const std::uint8_t> field) {
     const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
     return field.first(static_cast<std::size_t>(end - field.begin()));
 }
 
-void signComment(TComment& comment)
-{
+void signComment(TComment& comment) {
     const auto text = textOf(comment);
     const std::string_view textView(reinterpret_cast<const char*>(text.data()), text.size());
     if (textView.find(std::string_view(kSignature, kSignatureSize)) != std::string_view::npos)
         return;
     if (text.size() >= kSignableTextLimit)
         return;
-    std::copy_n(kSignature, kSignatureSize, comment.begin() + static_cast<std::ptrdiff_t>(text.size()));
+    std::copy_n(kSignature, kSignatureSize,
+                comment.begin() + static_cast<std::ptrdiff_t>(text.size()));
     comment[text.size() + kSignatureSize] = 0;
 }
 
-TGRTrack parseTrack(std::span<const std::uint8_t> data, const std::filesystem::path& fileName)
-{
+TGRTrack parseTrack(std::span<const std::uint8_t> data, const std::filesystem::path& fileName) {
     ByteReader in(data);
     return parseNamed(in, fileName);
 }
 
-std::vector<std::uint8_t> serializeTrack(const TGRTrack& track)
-{
+std::vector<std::uint8_t> serializeTrack(const TGRTrack& track) {
     const std::uint32_t trailerOffset = checkedTrailerOffset(track, {});
     std::vector<std::uint8_t> bytes;
     bytes.reserve(std::size_t{trailerOffset} + kTrailerSize);
@@ -328,20 +305,18 @@ std::vector<std::uint8_t> serializeTrack(const TGRTrack& track)
     return bytes;
 }
 
-void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName)
-{
+void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName) {
     InputFile file(fileName);
     FileReader in(file);
     track = parseNamed(in, fileName);
 }
 
-void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName)
-{
+void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName) {
     WriteTrack(track, outputFileName, probeFile(outputFileName));
 }
 
-void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName, const FileProbe& probe)
-{
+void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
+                const FileProbe& probe) {
     signComment(track.Comment);
     const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
     SafeFileWriter writer(outputFileName, probe);

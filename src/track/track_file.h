@@ -24,7 +24,8 @@ void LoadTrack(TGRTrack& track, const std::filesystem::path& fileName);
 // trailer offset); an existing file then stays as it was.
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName);
 // The same, for a caller that has just looked at the output: `probe` is what stands there.
-void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName, const FileProbe& probe);
+void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
+                const FileProbe& probe);
 
 // The same two steps on bytes in memory. `fileName` only names the file in errors.
 // serializeTrack writes the record as it stands: it does not sign the comment.

@@ -6,25 +6,21 @@ namespace mc {
 
 namespace {
 
-bool isSeparator(wchar_t c)
-{
+bool isSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
-bool isLetter(wchar_t c)
-{
+bool isLetter(wchar_t c) {
     return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
 }
 
-wchar_t upper(wchar_t c)
-{
+wchar_t upper(wchar_t c) {
     return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
 }
 
 // The parts after the root, with "." and empty parts dropped and ".." taking back the part
 // before it (never the root).
-std::wstring normalisedParts(std::wstring_view rest)
-{
+std::wstring normalisedParts(std::wstring_view rest) {
     std::vector<std::wstring_view> parts;
     std::size_t start = 0;
     while (start <= rest.size()) {
@@ -51,17 +47,17 @@ std::wstring normalisedParts(std::wstring_view rest)
 
 } // namespace
 
-std::wstring extendedLengthPath(std::wstring_view path)
-{
+std::wstring extendedLengthPath(std::wstring_view path) {
     if (path.size() < kWindowsMaxPath)
         return std::wstring(path);
     // Already in the extended-length or the device form.
-    if (path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.') &&
-        isSeparator(path[3]))
+    if (path.size() >= 4 && isSeparator(path[0]) && isSeparator(path[1]) &&
+        (path[2] == L'?' || path[2] == L'.') && isSeparator(path[3]))
         return std::wstring(path);
     // A drive: "C:\...".
     if (path.size() >= 3 && isLetter(path[0]) && path[1] == L':' && isSeparator(path[2]))
-        return L"\\\\?\\" + std::wstring(1, upper(path[0])) + L":\\" + normalisedParts(path.substr(3));
+        return L"\\\\?\\" + std::wstring(1, upper(path[0])) + L":\\" +
+               normalisedParts(path.substr(3));
     // A share: "\\server\share\...".
     if (path.size() >= 3 && isSeparator(path[0]) && isSeparator(path[1]) && !isSeparator(path[2])) {
         const std::wstring parts = normalisedParts(path.substr(2));
@@ -70,8 +66,7 @@ std::wstring extendedLengthPath(std::wstring_view path)
     return std::wstring(path); // relative, or relative to the current drive
 }
 
-bool isReservedDeviceName(std::wstring_view fileName)
-{
+bool isReservedDeviceName(std::wstring_view fileName) {
     // The name before its first dot, less trailing blanks, is what the system compares.
     std::wstring_view stem = fileName.substr(0, fileName.find(L'.'));
     while (!stem.empty() && (stem.back() == L' ' || stem.back() == L'.'))
@@ -81,8 +76,8 @@ bool isReservedDeviceName(std::wstring_view fileName)
         name += upper(c);
     if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL")
         return true;
-    return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) && name[3] >= L'1' &&
-           name[3] <= L'9';
+    return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
+           name[3] >= L'1' && name[3] <= L'9';
 }
 
 } // namespace mc

@@ -8,7 +8,6 @@
 
 #include "window/form_layout.h"
 
-
 namespace mc::win32 {
 
 namespace {
@@ -27,7 +26,8 @@ AboutBox::AboutBox(const FormStyle& style, HWND owner, WindowView& view)
                                       IMAGE_ICON, kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
     // Where designed, fixed in size; a dialog frame with a close box only.
     const form::Rect& outer = form::kAboutBox.outer;
-    CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, platform::widen(form::kAboutBox.caption).c_str(),
+    CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName,
+                    platform::widen(form::kAboutBox.caption).c_str(),
                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, style.scale(outer.left),
                     style.scale(outer.top), style.scale(outer.width), style.scale(outer.height),
                     owner, nullptr, GetModuleHandleW(nullptr), this);

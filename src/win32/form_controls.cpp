@@ -66,8 +66,8 @@ SIZE textSize(HWND window, HFONT font, const std::wstring& text) {
 
 } // namespace
 
-FormControls::FormControls(const form::Form& form, HWND window, const FormStyle& style,
-                           int firstId, FormKeys& keys)
+FormControls::FormControls(const form::Form& form, HWND window, const FormStyle& style, int firstId,
+                           FormKeys& keys)
     : m_form(form) {
     const auto s = [&](int pixels) { return style.scale(pixels); };
     for (const form::Control& control : form.controls) {
@@ -82,12 +82,12 @@ FormControls::FormControls(const form::Form& form, HWND window, const FormStyle&
             height = size.cy;
         }
         const int id = firstId + static_cast<int>(m_windows.size());
-        HWND made = CreateWindowExW(
-            kind.exStyle, kind.className, caption.c_str(),
-            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style |
-                (control.tabStop ? DWORD{WS_TABSTOP} : DWORD{0}),
-            s(control.rect.left), s(control.rect.top), width, height, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+        HWND made = CreateWindowExW(kind.exStyle, kind.className, caption.c_str(),
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | kind.style |
+                                        (control.tabStop ? DWORD{WS_TABSTOP} : DWORD{0}),
+                                    s(control.rect.left), s(control.rect.top), width, height,
+                                    window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                    GetModuleHandleW(nullptr), nullptr);
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control.kind == form::Kind::EditBox)
             SendMessageW(made, EM_SETLIMITTEXT, 0, 0); // no length limit beyond the system's

@@ -10,7 +10,8 @@ namespace mc::win32 {
 
 void reportUncaught(const std::exception& error) noexcept {
     try {
-        showError(nullptr, platform::widen(config::kProgramName), platform::widen(errorBoxText(error.what())));
+        showError(nullptr, platform::widen(config::kProgramName),
+                  platform::widen(errorBoxText(error.what())));
     } catch (...) {
         // Not even the box could be shown (out of memory): nothing more to do.
     }

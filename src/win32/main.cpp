@@ -33,7 +33,8 @@ std::vector<std::string> commandLineArguments() {
 std::string programFolder() {
     std::wstring name(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
         if (length == 0)
             return {};
         if (length < name.size()) {
@@ -52,7 +53,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     InitCommonControlsEx(&controls);
 
     // Names on the command line are made full here, before the settings file is read.
-    const std::vector<std::string> names = mc::enterCommandLine(commandLineArguments(), mc::menuStartFolder(programFolder(), ""));
+    const std::vector<std::string> names =
+        mc::enterCommandLine(commandLineArguments(), mc::menuStartFolder(programFolder(), ""));
 
     const mc::win32::FormStyle style;
     // First the main window, whose creation reads the settings file (and on a first start

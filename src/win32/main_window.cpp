@@ -48,11 +48,11 @@ MainWindow::MainWindow(const FormStyle& style) : m_style(style) {
     // Minimise but no maximise; the frame lets the user change the height (the width is
     // held in WM_GETMINMAXINFO).
     // Accepts files dropped from the file manager (WM_DROPFILES).
-    CreateWindowExW(WS_EX_ACCEPTFILES, kClassName, platform::widen(form::kMainWindow.caption).c_str(),
-                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME |
-                        WS_CLIPCHILDREN,
-                    style.scale(kOuter.left), style.scale(kOuter.top), style.scale(kOuter.width),
-                    style.scale(kOuter.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    CreateWindowExW(
+        WS_EX_ACCEPTFILES, kClassName, platform::widen(form::kMainWindow.caption).c_str(),
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN,
+        style.scale(kOuter.left), style.scale(kOuter.top), style.scale(kOuter.width),
+        style.scale(kOuter.height), nullptr, nullptr, GetModuleHandleW(nullptr), this);
     buildControls();
     m_aboutBox = std::make_unique<AboutBox>(style, m_window, *this);
     m_form.FormCreate();
@@ -296,8 +296,7 @@ void MainWindow::runInBackground(std::function<void()> work, std::function<void(
     ++m_working;
     std::thread([this, window = m_window, work = std::move(work), finished] {
         work();
-        if (!window ||
-            !PostMessageW(window, kWorkDone, 0, reinterpret_cast<LPARAM>(finished)))
+        if (!window || !PostMessageW(window, kWorkDone, 0, reinterpret_cast<LPARAM>(finished)))
             delete finished; // the window is gone
         --m_working;
     }).detach();

@@ -14,8 +14,8 @@ namespace mc::win32 {
 namespace {
 
 struct BoxButton {
-    int id;             // the task dialog's button id
-    std::wstring text;  // caption, with its access key
+    int id;              // the task dialog's button id
+    std::wstring text;   // caption, with its access key
     std::int32_t answer; // the code the box answers with
 };
 
@@ -131,7 +131,8 @@ std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
         const int id = answer.answer == form::kOverwriteEscape
                            ? IDCANCEL
                            : kFirstAnswerId + static_cast<int>(buttons.size());
-        buttons.push_back({id, platform::widen(answer.caption), static_cast<std::int32_t>(answer.answer)});
+        buttons.push_back(
+            {id, platform::widen(answer.caption), static_cast<std::int32_t>(answer.answer)});
         if (answer.answer == form::kOverwriteDefault)
             defaultId = id;
     }

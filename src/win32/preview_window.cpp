@@ -55,9 +55,9 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
         std::min(kMaxPictureSize, style.scale(2 * kSmallestPreviewPicture)), labelScale);
     m_legend = {legend.width, legend.height, rgbaToBgra(legend.pixels)};
     // Owned, not a child: it has its own frame and stays above the main window.
-    CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame, CW_USEDEFAULT, CW_USEDEFAULT,
-                    outer.right - outer.left, outer.bottom - outer.top, owner, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame,
+                    CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+                    outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), this);
     buildControls();
     layout();
 }
@@ -79,9 +79,9 @@ HWND PreviewWindow::label(DWORD style) {
 void PreviewWindow::buildControls() {
     const auto button = [&](std::string_view caption, int id) {
         HWND created = CreateWindowExW(
-            0, L"BUTTON", platform::widen(caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
-            0, 0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-            GetModuleHandleW(nullptr), nullptr);
+            0, L"BUTTON", platform::widen(caption).c_str(),
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, 0, 0, 0, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
         return created;
     };
@@ -193,8 +193,8 @@ void PreviewWindow::placeBesideOwner(const RECT& execute) {
     const PreviewFrameNeeds needs{static_cast<int>(own.right - own.left) - 2 * side,
                                   static_cast<int>(own.bottom - own.top) - side,
                                   m_style.dpi() / 96.0};
-    const PreviewPlacement placed = placePreview(screenRect(owner), screenRect(execute), needs,
-                                                 screenRect(monitor.rcWork));
+    const PreviewPlacement placed =
+        placePreview(screenRect(owner), screenRect(execute), needs, screenRect(monitor.rcWork));
     SetWindowPos(m_window, nullptr, placed.frame.left, placed.frame.top, placed.frame.width,
                  placed.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -58,36 +58,42 @@ struct Control {
 };
 
 // The main window's controls.
-inline constexpr Control kBtExecute{"BtExecute", Kind::Button, "Execute", {87, 86, 75, 25}, 2, true};
+inline constexpr Control kBtExecute{"BtExecute", Kind::Button, "Execute", {87, 86, 75, 25},
+                                    2,           true};
 inline constexpr Control kBtAbout{"BtAbout", Kind::Button, "?", {213, 124, 21, 21}, 4, false};
-inline constexpr Control kChkBxReflect{"ChkBxReflect", Kind::CheckBox, "Mirroring", {40, 56, 73, 17}, 0, true};
-inline constexpr Control kChkBxReverse{"ChkBxReverse", Kind::CheckBox, "Reversing", {120, 56, 73, 17}, 1, true};
+inline constexpr Control kChkBxReflect{
+    "ChkBxReflect", Kind::CheckBox, "Mirroring", {40, 56, 73, 17}, 0, true};
+inline constexpr Control kChkBxReverse{
+    "ChkBxReverse", Kind::CheckBox, "Reversing", {120, 56, 73, 17}, 1, true};
 inline constexpr Control kBTRunGR{"BTRunGR", Kind::Button, "Run GR", {156, 124, 57, 21}, 5, true};
 inline constexpr Control kEdPath{"EdPath", Kind::EditBox, "", {8, 24, 193, 21}, 6, true};
 // Overlaps the edit box's last column, and lies above it.
 inline constexpr Control kBtPath{"BtPath", Kind::Button, "...", {200, 24, 21, 21}, 7, true};
 // In the form's empty bottom-left corner.
-inline constexpr Control kBtPreview{"BtPreview", Kind::Button, "Preview", {8, 124, 57, 21}, 3, true};
+inline constexpr Control kBtPreview{"BtPreview", Kind::Button, "Preview", {8, 124, 57, 21},
+                                    3,           true};
 // Below the form: a rule, as above a status bar, and the status line.
 inline constexpr Control kStatusRule{"", Kind::Rule, "", {0, 148, 234, 2}};
 inline constexpr Control kLbStatus{"LbStatus", Kind::StatusLine, "", {6, 150, 222, 16}};
 
 // The About box's controls.
 inline constexpr Control kImage1{"Image1", Kind::Image, "", {16, 56, 49, 49}};
-inline constexpr Control kLbProgramName{"LbProgramName", Kind::Label,  config::kProgramName,
-                                        {8, 8, 235, 20},  -1, false, Font::Title, true};
-inline constexpr Control kLbAuthor{"LbAuthor", Kind::Label, config::kAuthorNotice, {96, 40, 73, 13}};
+inline constexpr Control kLbProgramName{"LbProgramName", Kind::Label, config::kProgramName,
+                                        {8, 8, 235, 20}, -1,          false,
+                                        Font::Title,     true};
+inline constexpr Control kLbAuthor{
+    "LbAuthor", Kind::Label, config::kAuthorNotice, {96, 40, 73, 13}};
 inline constexpr Control kLbVersion{"LbVersion", Kind::Label, config::kVersion, {216, 40, 22, 13}};
-inline constexpr Control kLbURL{"LbURL", Kind::Label, config::kSiteHost, {96, 64, 99, 13}, -1, false,
-                                Font::Link};
+inline constexpr Control kLbURL{"LbURL", Kind::Label, config::kSiteHost, {96, 64, 99, 13},
+                                -1,      false,       Font::Link};
 inline constexpr Control kLbThanks{"LbThanks", Kind::Label, config::kThanks, {96, 88, 90, 13}};
 inline constexpr Control kBtOkay{"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true};
 
 struct Form {
     std::string_view name;
     std::string_view caption;
-    Rect outer;       // the window with its frame, where designed on the screen
-    int clientWidth;  // the client area the controls are placed in
+    Rect outer;      // the window with its frame, where designed on the screen
+    int clientWidth; // the client area the controls are placed in
     int clientHeight;
     std::span<const Control> controls; // in the order they are created
 };
@@ -99,13 +105,14 @@ inline constexpr int kStatusLineHeight = 18;
 inline constexpr std::array kMainControls{kBtExecute,  kBtAbout, kChkBxReflect, kChkBxReverse,
                                           kBTRunGR,    kEdPath,  kBtPath,       kBtPreview,
                                           kStatusRule, kLbStatus};
-inline constexpr Form kMainWindow{"MarrowgateCircuiteer", config::kProgramName,
-                                  {315, 138, 242, 179}, 234, 148, kMainControls};
+inline constexpr Form kMainWindow{
+    "MarrowgateCircuiteer", config::kProgramName, {315, 138, 242, 179}, 234, 148, kMainControls};
 
 // Fixed size; Escape does not close it.
-inline constexpr std::array kAboutControls{kImage1,  kLbProgramName, kLbAuthor, kLbVersion,
-                                           kLbURL,   kLbThanks,      kBtOkay};
-inline constexpr Form kAboutBox{"AboutBox", "About", {318, 151, 262, 192}, 254, 165, kAboutControls};
+inline constexpr std::array kAboutControls{kImage1, kLbProgramName, kLbAuthor, kLbVersion,
+                                           kLbURL,  kLbThanks,      kBtOkay};
+inline constexpr Form kAboutBox{"AboutBox", "About", {318, 151, 262, 192},
+                                254,        165,     kAboutControls};
 
 // The place of `control` in form.controls, found by its name; throws std::logic_error when
 // the form has no such control (a front end asking for another form's control).

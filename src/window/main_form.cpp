@@ -166,7 +166,8 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
     case ConversionOutcome::Kind::Written:
         report.written.push_back(displayName(outcome.output.filename()));
         break;
-    case ConversionOutcome::Kind::IsSource: // not replaced: it stays as it was, and the batch goes on
+    case ConversionOutcome::Kind::IsSource: // not replaced: it stays as it was, and the batch goes
+                                            // on
         ++report.kept;
         break;
     case ConversionOutcome::Kind::Kept:
@@ -274,7 +275,8 @@ void TMarrowgateCircuiteer::previewStep(int delta) {
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
     const std::ptrdiff_t index = at == files.end() ? 0 : at - files.begin();
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(files.size()) - 1;
-    m_previewFile = files[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + delta, 0, last))];
+    m_previewFile =
+        files[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index + delta, 0, last))];
     refreshPreview();
 }
 

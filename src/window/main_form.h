@@ -102,7 +102,7 @@ class TMarrowgateCircuiteer : private ConversionHost {
     TrackConverter m_converter{*this};
     bool m_executing = false;
     bool m_previewOpen = false;
-    std::string m_previewFile; // the track the preview shows, kept while it stays chosen
+    std::string m_previewFile;  // the track the preview shows, kept while it stays chosen
     PreviewPage m_previewShown; // the page on show
     LatestDrawing m_drawing{m_view};
     bool m_showingNames = false; // the edit box changes because the chosen files did

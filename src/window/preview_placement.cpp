@@ -93,18 +93,17 @@ PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& exe
     // Nowhere beside it: the least size (less only where the work area itself is smaller),
     // over the main window where it hides "Execute" least, then the least of the window,
     // then as far to the top left as it can.
-    const int picture =
-        std::max(1, std::min(smallest, pictureSideFor(workArea.width, workArea.height, needs,
-                                                      largest)));
+    const int picture = std::max(
+        1, std::min(smallest, pictureSideFor(workArea.width, workArea.height, needs, largest)));
     ScreenRect frame = frameOf(picture);
-    const int xs[] = {workArea.left,        mainFrame.left - frame.width,
-                      execute.left - gap - frame.width, mainFrame.left,
-                      mainFrame.right() - frame.width,  execute.right() + gap,
-                      mainFrame.right(),    workArea.right() - frame.width};
-    const int ys[] = {workArea.top,         mainFrame.top - frame.height,
-                      execute.top - gap - frame.height, mainFrame.top,
-                      mainFrame.bottom() - frame.height, execute.bottom() + gap,
-                      mainFrame.bottom(),   workArea.bottom() - frame.height};
+    const int xs[] = {
+        workArea.left,     mainFrame.left - frame.width,    execute.left - gap - frame.width,
+        mainFrame.left,    mainFrame.right() - frame.width, execute.right() + gap,
+        mainFrame.right(), workArea.right() - frame.width};
+    const int ys[] = {
+        workArea.top,       mainFrame.top - frame.height,      execute.top - gap - frame.height,
+        mainFrame.top,      mainFrame.bottom() - frame.height, execute.bottom() + gap,
+        mainFrame.bottom(), workArea.bottom() - frame.height};
     bool first = true;
     std::tuple<bool, long long, long long> best{};
     ScreenRect chosen = frame;
@@ -113,8 +112,8 @@ PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& exe
             // Inside the work area; its top left corner first where the frame is larger.
             const ScreenRect at{
                 std::max(workArea.left, std::min(x, workArea.right() - frame.width)),
-                std::max(workArea.top, std::min(y, workArea.bottom() - frame.height)),
-                frame.width, frame.height};
+                std::max(workArea.top, std::min(y, workArea.bottom() - frame.height)), frame.width,
+                frame.height};
             const std::tuple<bool, long long, long long> score{
                 at.intersects(execute), overlapArea(at, mainFrame),
                 static_cast<long long>(at.left - workArea.left) + (at.top - workArea.top)};

@@ -116,8 +116,8 @@ PreviewPage emptyPreviewPage() {
 }
 
 PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage& shown) {
-    PreviewPage page = shown.fileName == request.fileName && shown.error.empty() ? shown
-                                                                                 : PreviewPage{};
+    PreviewPage page =
+        shown.fileName == request.fileName && shown.error.empty() ? shown : PreviewPage{};
     const PreviewPage frame = pageFrame(request);
     page.fileName = frame.fileName;
     page.index = frame.index;

@@ -25,7 +25,7 @@ enum class WarningAnswer {
 
 // What the user chose in the open-file dialog, closed with OK.
 struct OpenDialogChoice {
-    std::vector<std::string> files; // full names (UTF-8), in the dialog's order
+    std::vector<std::string> files;                  // full names (UTF-8), in the dialog's order
     int filterIndex = OpenDialogState::kTrackFilter; // the entry selected at OK, from 1
 };
 

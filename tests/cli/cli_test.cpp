@@ -47,8 +47,8 @@ struct Run {
     std::string err;
 };
 
-Run run(const std::vector<std::string>& args, const std::string& input = {}, bool interactive = false)
-{
+Run run(const std::vector<std::string>& args, const std::string& input = {},
+        bool interactive = false) {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = runCli(args, {in, out, err, interactive});
@@ -62,51 +62,49 @@ struct SteppingClock {
     std::chrono::steady_clock::time_point operator()() { return time += step; }
 };
 
-std::vector<std::uint8_t> trackBytes(std::uint16_t version)
-{
+std::vector<std::uint8_t> trackBytes(std::uint16_t version) {
     test::FixtureOptions opt;
     opt.headerVersion = version;
     return test::buildTrackFile(test::sampleTrack(), opt);
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
-    std::string file(const std::string& name, std::uint16_t version = 0x105)
-    {
+    std::string file(const std::string& name, std::uint16_t version = 0x105) {
         test::writeBytes(dir / name, trackBytes(version));
         return (dir / name).string();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string path(const std::string& folder, const std::string& name) const
-    {
+    std::string path(const std::string& folder, const std::string& name) const {
         return (dir / folder / name).string();
     }
 };
 
 // Golden sources under names of their own: the outputs hold the bytes written by hand for
 // them, as the window writes them.
-TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions)
-{
+TEST_F(CliTest, ConvertsLikeTheWindowWithTheSameOptions) {
     fs::copy_file(test::goldenSourceDir() / "v105.trk", dir / "a.trk");
     fs::copy_file(test::goldenSourceDir() / "v102.trk", dir / "b.trk");
     const auto a = path("a.trk");
     const auto b = path("b.trk");
     const auto r = run({"--mirror", "--reverse", a, b});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, a + ": written " + path("a MR.trk") + "\n" + b + ": written " + path("b MRU.trk") + "\n");
+    EXPECT_EQ(r.out, a + ": written " + path("a MR.trk") + "\n" + b + ": written " +
+                         path("b MRU.trk") + "\n");
 
     EXPECT_TRUE(test::sameBytes(test::readBytes(path("a MR.trk")),
                                 test::readBytes(test::goldenExpectedDir() / "v105 MR.trk")));
     EXPECT_TRUE(test::sameBytes(test::readBytes(path("b MRU.trk")),
                                 test::readBytes(test::goldenExpectedDir() / "v102 MRU.trk")));
     // The sources are only read.
-    EXPECT_TRUE(test::sameBytes(test::readBytes(a), test::readBytes(test::goldenSourceDir() / "v105.trk")));
-    EXPECT_TRUE(test::sameBytes(test::readBytes(b), test::readBytes(test::goldenSourceDir() / "v102.trk")));
+    EXPECT_TRUE(
+        test::sameBytes(test::readBytes(a), test::readBytes(test::goldenSourceDir() / "v105.trk")));
+    EXPECT_TRUE(
+        test::sameBytes(test::readBytes(b), test::readBytes(test::goldenSourceDir() / "v102.trk")));
 }
 
-TEST_F(CliTest, CurrentTrackWithoutOptionsIsNothingToDo)
-{
+TEST_F(CliTest, CurrentTrackWithoutOptionsIsNothingToDo) {
     const auto a = file("a.trk");
     const auto r = run({a});
     EXPECT_EQ(r.status, 0);
@@ -114,8 +112,7 @@ TEST_F(CliTest, CurrentTrackWithoutOptionsIsNothingToDo)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
-TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted)
-{
+TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted) {
     const auto a = file("a.trk");
     const auto c = file("c.trk");
     const auto missing = path("b.trk");
@@ -125,29 +122,30 @@ TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "c M.trk", "c.trk"}));
 }
 
-TEST_F(CliTest, DamagedFileLeavesNothingBehind)
-{
+TEST_F(CliTest, DamagedFileLeavesNothingBehind) {
     auto bytes = trackBytes(0x105);
     bytes.resize(100);
     test::writeBytes(dir / "bad.trk", bytes);
     const auto r = run({"-r", path("bad.trk")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") + ": cannot read: the header declares more placements than the file holds\n");
+    EXPECT_EQ(r.err,
+              "circuiteer: " + path("bad.trk") +
+                  ": cannot read: the header declares more placements than the file holds\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"bad.trk"});
 }
 
-TEST_F(CliTest, ExistingOutputKeptWhenNobodyCanBeAsked)
-{
+TEST_F(CliTest, ExistingOutputKeptWhenNobodyCanBeAsked) {
     const auto a = file("a.trk");
     test::writeBytes(dir / "a M.trk", {1, 2, 3});
     const auto r = run({"-m", a});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("kept existing " + path("a M.trk") + " (not a terminal"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("kept existing " + path("a M.trk") + " (not a terminal"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(test::readBytes(dir / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(CliTest, YesAndNoToAll)
-{
+TEST_F(CliTest, YesAndNoToAll) {
     const auto a = file("a.trk");
     test::writeBytes(dir / "a M.trk", {1, 2, 3});
     EXPECT_EQ(run({"-m", "--no-to-all", a}).status, 0);
@@ -156,8 +154,7 @@ TEST_F(CliTest, YesAndNoToAll)
     EXPECT_GT(test::readBytes(dir / "a M.trk").size(), 10000u);
 }
 
-TEST_F(CliTest, TerminalQuestionAnswersGovernTheRun)
-{
+TEST_F(CliTest, TerminalQuestionAnswersGovernTheRun) {
     const std::vector<std::string> names = {"a", "b", "c", "d"};
     std::vector<std::string> args = {"-m"};
     for (const auto& n : names) {
@@ -168,15 +165,15 @@ TEST_F(CliTest, TerminalQuestionAnswersGovernTheRun)
     const auto r = run(args, "maybe\nn\nnone\n", true);
     EXPECT_EQ(r.status, 0);
     std::size_t questions = 0;
-    for (std::size_t at = 0; (at = r.out.find("already exists. Replace?", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = r.out.find("already exists. Replace?", at)) != std::string::npos;
+         ++at)
         ++questions;
     EXPECT_EQ(questions, 3u);
     for (const auto& n : names)
         EXPECT_EQ(test::readBytes(dir / (n + " M.trk")).size(), 1u) << n;
 }
 
-TEST_F(CliTest, EndOfInputAtTheQuestionKeepsExistingOutputsAndConvertsTheRest)
-{
+TEST_F(CliTest, EndOfInputAtTheQuestionKeepsExistingOutputsAndConvertsTheRest) {
     const auto a = file("a.trk");
     const auto b = file("b.trk");
     const auto c = file("c.trk");
@@ -198,8 +195,7 @@ TEST_F(CliTest, EndOfInputAtTheQuestionKeepsExistingOutputsAndConvertsTheRest)
 }
 
 // Redirected input is no terminal, also the null device, which is a character device.
-TEST_F(CliTest, NullDeviceAndFilesAreNoTerminal)
-{
+TEST_F(CliTest, NullDeviceAndFilesAreNoTerminal) {
     const auto a = file("a.trk");
 #ifdef _WIN32
     for (const std::wstring& name : {std::wstring(L"NUL"), platform::pathFromUtf8(a).wstring()}) {
@@ -219,8 +215,7 @@ TEST_F(CliTest, NullDeviceAndFilesAreNoTerminal)
 #endif
 }
 
-TEST_F(CliTest, CancelStopsTheRun)
-{
+TEST_F(CliTest, CancelStopsTheRun) {
     const auto a = file("a.trk");
     const auto b = file("b.trk");
     const auto c = file("c.trk");
@@ -231,33 +226,35 @@ TEST_F(CliTest, CancelStopsTheRun)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a M.trk", "a.trk", "b.trk", "c.trk"}));
 }
 
-TEST_F(CliTest, UsageErrors)
-{
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"--bogus", "a.trk"}, {"--yes-to-all", "--no-to-all", "a.trk"}, {"--info", "-m", "a.trk"},
-             {"--info", "--picture", "a.trk"}}) {
+TEST_F(CliTest, UsageErrors) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"--bogus", "a.trk"},
+                                               {"--yes-to-all", "--no-to-all", "a.trk"},
+                                               {"--info", "-m", "a.trk"},
+                                               {"--info", "--picture", "a.trk"}}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_NE(r.err.find("circuiteer: "), std::string::npos);
     }
 }
 
-TEST_F(CliTest, HelpExplainsTheOptions)
-{
+TEST_F(CliTest, HelpExplainsTheOptions) {
     const auto r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info", "--picture", "Exit status"})
+    for (const char* word : {"--mirror", "--reverse", "--yes-to-all", "--no-to-all", "--info",
+                             "--picture", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
-TEST_F(CliTest, InfoSummarisesEveryVersion)
-{
+TEST_F(CliTest, InfoSummarisesEveryVersion) {
     for (const int version : {0x0000, 0x0101, 0x0102, 0x0103, 0x0105}) {
         const auto a = file("a.trk", static_cast<std::uint16_t>(version));
         const auto r = run({"--info", a});
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("LMap cell map 4 items"), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Placements objects 8 (the first six: starting grid)"), std::string::npos);
+        EXPECT_NE(r.out.find("Placements objects 8 (the first six: starting grid)"),
+                  std::string::npos);
     }
     const auto r = run({"--info", file("a.trk"), path("missing.trk")});
     EXPECT_EQ(r.status, 1);
@@ -268,41 +265,46 @@ TEST_F(CliTest, InfoSummarisesEveryVersion)
 }
 
 // Every field named by its record name and its use, with the sample track's values.
-TEST_F(CliTest, InfoNamesEachFieldByItsUse)
-{
+TEST_F(CliTest, InfoNamesEachFieldByItsUse) {
     const auto r = run({"--info", file("a.trk")});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* line : {"  Attr1 world size 17\n", "  Attr2 water level 34\n", "  Attr3 view angle 13124\n",
-                             "  Attr4 rotation -1234\n", "  Attr5 zoom 85\n", "  Attr6 start/finish line setting 102\n",
-                             "  HMap height map 10 bytes\n", "  Markers pit crews 3\n",
-                             "  Gates checkpoints 4 (the last: start/finish line)\n", "  PathA racing line 5 points\n",
-                             "  PathB pit lane line 2 points\n", "  ShortText author \"Oval\"\n"})
+    for (const char* line :
+         {"  Attr1 world size 17\n", "  Attr2 water level 34\n", "  Attr3 view angle 13124\n",
+          "  Attr4 rotation -1234\n", "  Attr5 zoom 85\n",
+          "  Attr6 start/finish line setting 102\n", "  HMap height map 10 bytes\n",
+          "  Markers pit crews 3\n", "  Gates checkpoints 4 (the last: start/finish line)\n",
+          "  PathA racing line 5 points\n", "  PathB pit lane line 2 points\n",
+          "  ShortText author \"Oval\"\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
 }
 
-TEST(PictureFileNameTest, NamedLikeTheOutputEndingInPng)
-{
+TEST(PictureFileNameTest, NamedLikeTheOutputEndingInPng) {
     struct Case {
         const char* source;
         bool mirror, reverse, upgrade;
         const char* picture;
     };
-    for (const Case& c : {Case{"Oval.trk", false, false, false, "Oval.png"}, Case{"Oval.trk", true, true, false, "Oval MR.png"},
-                          Case{"Oval.trk", false, true, true, "Oval RU.png"}, Case{"Oval.trk", false, false, true, "Oval U.png"},
-                          Case{"dir/Hill Top.TRK", true, false, false, "dir/Hill Top M.png"}, Case{"abc", false, false, false, ".png"}})
-        EXPECT_EQ(pictureFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.picture)) << c.source;
+    for (const Case& c : {Case{"Oval.trk", false, false, false, "Oval.png"},
+                          Case{"Oval.trk", true, true, false, "Oval MR.png"},
+                          Case{"Oval.trk", false, true, true, "Oval RU.png"},
+                          Case{"Oval.trk", false, false, true, "Oval U.png"},
+                          Case{"dir/Hill Top.TRK", true, false, false, "dir/Hill Top M.png"},
+                          Case{"abc", false, false, false, ".png"}})
+        EXPECT_EQ(pictureFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.picture))
+            << c.source;
 }
 
-TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize)
-{
+TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize) {
     const auto a = file("a.trk");
     const auto b = file("b.trk", 0x102);
     auto r = run({"--picture", a, b});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, a + ": written " + path("a.png") + "\n" + b + ": written " + path("b U.png") + "\n");
+    EXPECT_EQ(r.out,
+              a + ": written " + path("a.png") + "\n" + b + ": written " + path("b U.png") + "\n");
     r = run({"--picture", "--mirror", "--reverse", a});
     EXPECT_EQ(r.out, a + ": written " + path("a MR.png") + "\n");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a MR.png", "a.png", "a.trk", "b U.png", "b.trk"}));
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"a MR.png", "a.png", "a.trk", "b U.png", "b.trk"}));
     for (const char* name : {"a.png", "b U.png", "a MR.png"}) {
         const Image picture = test::decodePng(test::readBytes(dir / name));
         EXPECT_EQ(picture.width, 512) << name;
@@ -312,11 +314,11 @@ TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize)
     EXPECT_EQ(test::readBytes(a), trackBytes(0x105));
 }
 
-TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes)
-{
+TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes) {
     const auto a = file("a.trk");
     test::writeBytes(dir / "a.png", {1, 2, 3});
-    EXPECT_NE(run({"--picture", a}).out.find("kept existing " + path("a.png") + " (not a terminal"), std::string::npos);
+    EXPECT_NE(run({"--picture", a}).out.find("kept existing " + path("a.png") + " (not a terminal"),
+              std::string::npos);
     EXPECT_EQ(run({"--picture", "--no-to-all", a}).status, 0);
     const auto asked = run({"--picture", a}, "n\n", true);
     EXPECT_NE(asked.out.find("a.png already exists. Replace?"), std::string::npos) << asked.out;
@@ -325,15 +327,13 @@ TEST_F(CliTest, PictureAsksBeforeReplacingAsTheConversionDoes)
     EXPECT_EQ(test::decodePng(test::readBytes(dir / "a.png")).width, 512);
 }
 
-TEST_F(CliTest, VersionNamesTheProgramAndItsNumber)
-{
+TEST_F(CliTest, VersionNamesTheProgramAndItsNumber) {
     const auto r = run({"--version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "circuiteer 1.0.0\n");
 }
 
-TEST_F(CliTest, OutputDirTakesTheOutputsUnderTheirUsualNames)
-{
+TEST_F(CliTest, OutputDirTakesTheOutputsUnderTheirUsualNames) {
     const auto a = file("a.trk");
     const auto b = file("b.trk", 0x102);
     fs::create_directory(dir / "Tracks");
@@ -350,12 +350,12 @@ TEST_F(CliTest, OutputDirTakesTheOutputsUnderTheirUsualNames)
     // The overwrite rules hold there as well: kept when nobody can be asked.
     test::writeBytes(dir / "Tracks" / "a M.trk", {1, 2, 3});
     const auto again = run({"-m", "-o", path("Tracks"), a});
-    EXPECT_NE(again.out.find("kept existing " + path("Tracks", "a M.trk")), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("kept existing " + path("Tracks", "a M.trk")), std::string::npos)
+        << again.out;
     EXPECT_EQ(test::readBytes(dir / "Tracks" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(CliTest, OutputDirMustBeAnExistingFolder)
-{
+TEST_F(CliTest, OutputDirMustBeAnExistingFolder) {
     const auto a = file("a.trk");
     for (const auto& target : {path("nowhere"), a, std::string()}) {
         const auto r = run({"-m", "-o", target, a});
@@ -375,14 +375,17 @@ struct DryRunCase {
     std::string expected; // the line after "SOURCE: ", with OUT for the output's path
 };
 
-TEST_F(CliTest, DryRunSaysWhatWouldHappenAndWritesNothing)
-{
+TEST_F(CliTest, DryRunSaysWhatWouldHappenAndWritesNothing) {
     const std::vector<DryRunCase> cases = {
         {"new output", {}, false, false, "would write OUT"},
         {"replaced", {"--yes-to-all"}, true, false, "would replace OUT"},
         {"kept", {"--no-to-all"}, true, false, "would keep existing OUT"},
         {"asked", {}, true, true, "would ask before replacing OUT"},
-        {"kept unasked", {}, true, false, "would keep existing OUT (not a terminal; --yes-to-all replaces it)"},
+        {"kept unasked",
+         {},
+         true,
+         false,
+         "would keep existing OUT (not a terminal; --yes-to-all replaces it)"},
     };
     for (const auto& c : cases) {
         TempDir caseDir;
@@ -400,42 +403,42 @@ TEST_F(CliTest, DryRunSaysWhatWouldHappenAndWritesNothing)
         EXPECT_EQ(r.out, source.string() + ": " + expected + "\n") << c.what;
         EXPECT_EQ(caseDir.entries().size(), c.outputExists ? 2u : 1u) << c.what;
         if (c.outputExists) {
-            EXPECT_EQ(test::readBytes(caseDir / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3})) << c.what;
+            EXPECT_EQ(test::readBytes(caseDir / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}))
+                << c.what;
         }
     }
 }
 
-TEST_F(CliTest, DryRunRefusesWhatTheRealRunWouldRefuse)
-{
+TEST_F(CliTest, DryRunRefusesWhatTheRealRunWouldRefuse) {
     auto bytes = trackBytes(0x105);
     bytes.resize(100);
     test::writeBytes(dir / "bad.trk", bytes);
     const auto good = file("good.trk");
     const auto r = run({"--dry-run", "--reverse", path("bad.trk"), good});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "circuiteer: " + path("bad.trk") +
-                         ": cannot read: the header declares more placements than the file holds\n");
+    EXPECT_EQ(r.err,
+              "circuiteer: " + path("bad.trk") +
+                  ": cannot read: the header declares more placements than the file holds\n");
     EXPECT_EQ(r.out, good + ": would write " + path("good R.trk") + "\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.trk", "good.trk"}));
 }
 
 // Two sources of the same name from different folders meet in one output folder: the real
 // run would find the first one's output when it comes to the second.
-TEST_F(CliTest, DryRunCountsItsOwnOutputsAsWritten)
-{
+TEST_F(CliTest, DryRunCountsItsOwnOutputsAsWritten) {
     fs::create_directories(dir / "one");
     fs::create_directories(dir / "two");
     fs::create_directories(dir / "out");
     const auto first = file("one/Oval.trk");
     const auto second = file("two/Oval.trk");
     const auto r = run({"-n", "-m", "-o", path("out"), first, second});
-    EXPECT_EQ(r.out, first + ": would write " + path("out", "Oval M.trk") + "\n" + second + ": would keep existing " +
-                         path("out", "Oval M.trk") + " (not a terminal; --yes-to-all replaces it)\n");
+    EXPECT_EQ(r.out, first + ": would write " + path("out", "Oval M.trk") + "\n" + second +
+                         ": would keep existing " + path("out", "Oval M.trk") +
+                         " (not a terminal; --yes-to-all replaces it)\n");
     EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
-TEST_F(CliTest, QuietPrintsOnlyErrors)
-{
+TEST_F(CliTest, QuietPrintsOnlyErrors) {
     const auto a = file("a.trk");
     const auto missing = path("missing.trk");
     test::writeBytes(dir / "a M.trk", {9});
@@ -448,8 +451,7 @@ TEST_F(CliTest, QuietPrintsOnlyErrors)
     EXPECT_TRUE(fs::exists(dir / "b MR.trk"));
 }
 
-TEST_F(CliTest, NewOptionsAreUsageErrorsWithInfoAndEachOther)
-{
+TEST_F(CliTest, NewOptionsAreUsageErrorsWithInfoAndEachOther) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--info", "-n", "a.trk"},
                                                                   {"--info", "-q", "a.trk"},
                                                                   {"--info", "-o", ".", "a.trk"},
@@ -461,21 +463,21 @@ TEST_F(CliTest, NewOptionsAreUsageErrorsWithInfoAndEachOther)
     }
 }
 
-Run runOnTerminal(const std::vector<std::string>& args, std::chrono::milliseconds step, bool errIsTerminal)
-{
+Run runOnTerminal(const std::vector<std::string>& args, std::chrono::milliseconds step,
+                  bool errIsTerminal) {
     std::istringstream in;
     std::ostringstream out, err;
     const int status = runCli(args, {in, out, err, false, errIsTerminal, SteppingClock{step}});
     return {status, out.str(), err.str()};
 }
 
-TEST_F(CliTest, ProgressOnlyOnATerminalAndOnlyForALongBatch)
-{
+TEST_F(CliTest, ProgressOnlyOnATerminalAndOnlyForALongBatch) {
     std::vector<std::string> args = {"-m"};
     for (const char* name : {"a.trk", "b.trk", "c.trk"})
         args.push_back(file(name));
-    const std::string expectedOut = args[1] + ": written " + path("a M.trk") + "\n" + args[2] + ": written " +
-                                    path("b M.trk") + "\n" + args[3] + ": written " + path("c M.trk") + "\n";
+    const std::string expectedOut = args[1] + ": written " + path("a M.trk") + "\n" + args[2] +
+                                    ": written " + path("b M.trk") + "\n" + args[3] + ": written " +
+                                    path("c M.trk") + "\n";
 
     const auto slow = runOnTerminal(args, std::chrono::milliseconds(600), true);
     EXPECT_EQ(slow.status, 0);
@@ -487,21 +489,20 @@ TEST_F(CliTest, ProgressOnlyOnATerminalAndOnlyForALongBatch)
     EXPECT_NE(slow.err.find("[3/3] "), std::string::npos) << slow.err;
     EXPECT_TRUE(slow.err.ends_with(" \r")) << slow.err;
 
-    for (const auto& flags :
-         {std::pair{std::chrono::milliseconds(10), true}, std::pair{std::chrono::milliseconds(5000), false}}) {
+    for (const auto& flags : {std::pair{std::chrono::milliseconds(10), true},
+                              std::pair{std::chrono::milliseconds(5000), false}}) {
         for (const char* name : {"a M.trk", "b M.trk", "c M.trk"})
             fs::remove(dir / name);
         const auto r = runOnTerminal(args, flags.first, flags.second);
         EXPECT_EQ(r.out, expectedOut);
         EXPECT_EQ(r.err, "");
     }
-    const auto quiet =
-        runOnTerminal({"-q", "-m", "--yes-to-all", args[1], args[2], args[3]}, std::chrono::milliseconds(5000), true);
+    const auto quiet = runOnTerminal({"-q", "-m", "--yes-to-all", args[1], args[2], args[3]},
+                                     std::chrono::milliseconds(5000), true);
     EXPECT_EQ(quiet.err, "");
 }
 
-TEST(ProgressLineTest, RewritesOneLineAndWipesIt)
-{
+TEST(ProgressLineTest, RewritesOneLineAndWipesIt) {
     std::ostringstream err;
     ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 12);
     progress.show(0, "Long name.trk");
@@ -513,28 +514,29 @@ TEST(ProgressLineTest, RewritesOneLineAndWipesIt)
                          "\r                    \r");
 }
 
-TEST(ProgressLineTest, LongNamesAreCutFromTheFront)
-{
+TEST(ProgressLineTest, LongNamesAreCutFromTheFront) {
     std::ostringstream err;
     ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 1);
     // 60 characters, the last ten of them two bytes each in UTF-8.
     const std::string name =
-        std::string(50, 'x') + "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4";
+        std::string(50, 'x') +
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4";
     progress.show(0, name);
-    EXPECT_EQ(err.str(), "\r[1/1] ..." + std::string(37, 'x') +
-                             "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4");
+    EXPECT_EQ(
+        err.str(),
+        "\r[1/1] ..." + std::string(37, 'x') +
+            "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4");
 }
 
-TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero)
-{
+TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero) {
     const std::vector<std::uint8_t> field = {'a', '"', '\\', '\r', '\n', 0x01, 0xE4, 'z', 0, 'q'};
     EXPECT_EQ(escapedText(field), "a\\\"\\\\\\r\\n\\x01\\xE4z");
 }
 
 // Names outside any single-byte code page: Windows needs the wide file functions for them.
-TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert)
-{
-    const std::string name = "Strecke \xC3\x84\xC3\x96 \xE6\x97\xA5\xE6\x9C\xAC"; // "Strecke ÄÖ 日本"
+TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert) {
+    const std::string name =
+        "Strecke \xC3\x84\xC3\x96 \xE6\x97\xA5\xE6\x9C\xAC"; // "Strecke ÄÖ 日本"
     const fs::path source = dir.path() / platform::pathFromUtf8(name + ".trk");
     test::writeBytes(source, trackBytes(0x105));
     const std::string sourceText = displayName(source);
@@ -546,8 +548,7 @@ TEST_F(CliTest, NamesOutsideTheAnsiCodePageConvert)
 }
 
 // A source and the output of another source are one: it is not replaced, the others are.
-TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten)
-{
+TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten) {
     const auto a = file("A.trk");
     const auto aM = file("A M.trk", 0x103);
     const auto before = test::readBytes(aM);
@@ -557,16 +558,18 @@ TEST_F(CliTest, AnOutputThatIsASourceOfTheRunIsNotWritten)
             args.insert(args.begin(), "-n");
         const auto r = run(args);
         EXPECT_EQ(r.status, 1) << dryRun;
-        EXPECT_EQ(r.err, "circuiteer: " + aM + ": not written: it is a source of this run\n") << dryRun;
-        EXPECT_EQ(r.out, aM + (dryRun ? ": would write " : ": written ") + path("A M MU.trk") + "\n") << dryRun;
+        EXPECT_EQ(r.err, "circuiteer: " + aM + ": not written: it is a source of this run\n")
+            << dryRun;
+        EXPECT_EQ(r.out,
+                  aM + (dryRun ? ": would write " : ": written ") + path("A M MU.trk") + "\n")
+            << dryRun;
         EXPECT_EQ(test::readBytes(aM), before);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"A M MU.trk", "A M.trk", "A.trk"}));
 }
 
 // A current track named like its own picture: the picture would replace the track.
-TEST_F(CliTest, PictureThatWouldReplaceItsSourceIsNotWritten)
-{
+TEST_F(CliTest, PictureThatWouldReplaceItsSourceIsNotWritten) {
     const auto track = file("Oval.png");
     const auto r = run({"--picture", "--yes-to-all", track});
     EXPECT_EQ(r.status, 1);
@@ -574,8 +577,7 @@ TEST_F(CliTest, PictureThatWouldReplaceItsSourceIsNotWritten)
     EXPECT_EQ(test::readBytes(track), trackBytes(0x105));
 }
 
-TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
-{
+TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne) {
     fs::create_directory(dir / "out");
     const auto a = file("a.trk");
     const auto r = run({"-m", "-o", path("out") + "/", a});
@@ -584,8 +586,7 @@ TEST_F(CliTest, OutputDirWithATrailingSeparatorIsPrintedWithOne)
 
 #ifndef _WIN32 // Windows allows no control characters in names
 // Control characters in a name would act on the terminal: every line shows them escaped.
-TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
-{
+TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped) {
     const std::string name = "a\x1B]0;owned\x07\x1B[2J\tb\xC2\x9B";
     const std::string shown = "a\\x1B]0;owned\\x07\\x1B[2J\\tb\\xC2\\x9B";
     const auto source = file(name + ".trk");
@@ -603,16 +604,14 @@ TEST_F(CliTest, ControlCharactersInNamesArePrintedEscaped)
 
 #endif
 
-TEST(ProgressLineTest, ControlCharactersAreEscaped)
-{
+TEST(ProgressLineTest, ControlCharactersAreEscaped) {
     std::ostringstream err;
     ProgressLine progress(err, true, SteppingClock{std::chrono::milliseconds(1000)}, 1);
     progress.show(0, "a\x1B[2J.trk");
     EXPECT_EQ(err.str(), "\r[1/1] a\\x1B[2J.trk");
 }
 
-TEST(TerminalTextTest, EscapesControlsAndBrokenUtf8AndKeepsTheRest)
-{
+TEST(TerminalTextTest, EscapesControlsAndBrokenUtf8AndKeepsTheRest) {
     struct Case {
         std::string text;
         std::string shown;
@@ -622,7 +621,7 @@ TEST(TerminalTextTest, EscapesControlsAndBrokenUtf8AndKeepsTheRest)
         {"C:\\Tracks\\Oval.trk", "C:\\Tracks\\Oval.trk"}, // backslashes stay
         {"\t\n\r\x01\x1B\x7F", "\\t\\n\\r\\x01\\x1B\\x7F"},
         {"\xC3\xA4\xE6\x97\xA5\xF0\x9F\x8F\x81", "\xC3\xA4\xE6\x97\xA5\xF0\x9F\x8F\x81"}, // "ä日🏁"
-        {"\xC2\x85\xC2\x9B\xC2\xA0", "\\xC2\\x85\\xC2\\x9B\xC2\xA0"}, // C1 escaped, U+00A0 kept
+        {"\xC2\x85\xC2\x9B\xC2\xA0", "\\xC2\\x85\\xC2\\x9B\xC2\xA0"},     // C1 escaped, U+00A0 kept
         {"\x9B\xC3\xE4x\xED\xA0\x80", "\\x9B\\xC3\\xE4x\\xED\\xA0\\x80"}, // no UTF-8
     };
     for (const Case& c : cases)
@@ -631,12 +630,12 @@ TEST(TerminalTextTest, EscapesControlsAndBrokenUtf8AndKeepsTheRest)
 
 #ifndef _WIN32
 // The real program, as a user runs it.
-TEST_F(CliTest, ProgramExitStatus)
-{
+TEST_F(CliTest, ProgramExitStatus) {
     const auto a = file("a.trk");
     const std::string program = CIRCUITEER_PATH;
     const auto status = [&](const std::string& args) {
-        const int raw = std::system((program + " " + args + " > /dev/null 2>&1 < /dev/null").c_str());
+        const int raw =
+            std::system((program + " " + args + " > /dev/null 2>&1 < /dev/null").c_str());
         return WEXITSTATUS(raw);
     };
     EXPECT_EQ(status("-m '" + a + "'"), 0);
@@ -646,8 +645,7 @@ TEST_F(CliTest, ProgramExitStatus)
 }
 
 // Ctrl+C in the middle of a run: every output is complete or absent, no temporary file stays.
-TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
-{
+TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles) {
     std::vector<std::string> args = {CIRCUITEER_PATH, "--mirror", "--reverse"};
     for (int i = 0; i < 400; ++i)
         args.push_back(file("t" + std::to_string(i) + ".trk"));
@@ -671,35 +669,36 @@ TEST_F(CliTest, InterruptedRunLeavesOnlyCompleteFiles)
         signals.push_back(SIGKILL); // only unnamed files survive that without a trace
     }
     for (const int signal : signals)
-    for (const useconds_t delay : {6'000u, 9'000u, 12'000u, 15'000u, 18'000u, 21'000u}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::freopen("/dev/null", "w", stdout);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        usleep(delay);
-        kill(child, signal);
-        int status = 0;
-        waitpid(child, &status, 0);
+        for (const useconds_t delay : {6'000u, 9'000u, 12'000u, 15'000u, 18'000u, 21'000u}) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::freopen("/dev/null", "w", stdout);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            usleep(delay);
+            kill(child, signal);
+            int status = 0;
+            waitpid(child, &status, 0);
 
-        for (const auto& name : dir.entries()) {
-            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " after " << delay << " us, signal " << signal;
-            if (name.size() > 7 && name.compare(name.size() - 7, 7, " MR.trk") == 0) {
-                EXPECT_EQ(test::readBytes(dir / name), expectedBytes) << name;
-                fs::remove(dir / name);
+            for (const auto& name : dir.entries()) {
+                EXPECT_EQ(name.find(".tmp"), std::string::npos)
+                    << name << " after " << delay << " us, signal " << signal;
+                if (name.size() > 7 && name.compare(name.size() - 7, 7, " MR.trk") == 0) {
+                    EXPECT_EQ(test::readBytes(dir / name), expectedBytes) << name;
+                    fs::remove(dir / name);
+                }
             }
         }
-    }
 }
 
 // Not a regular file: refused at once, without waiting for a writer, and the rest goes on.
-TEST_F(CliTest, FifoIsRefusedAndTheNextFileConverted)
-{
+TEST_F(CliTest, FifoIsRefusedAndTheNextFileConverted) {
     ASSERT_EQ(::mkfifo(path("f.trk").c_str(), 0600), 0);
     const auto good = file("good.trk");
-    const std::string expectedError = "circuiteer: " + path("f.trk") + ": cannot open: not a regular file\n";
+    const std::string expectedError =
+        "circuiteer: " + path("f.trk") + ": cannot open: not a regular file\n";
     const auto converted = run({"--mirror", path("f.trk"), good});
     EXPECT_EQ(converted.status, 1);
     EXPECT_EQ(converted.err, expectedError);
@@ -712,8 +711,7 @@ TEST_F(CliTest, FifoIsRefusedAndTheNextFileConverted)
 
 // As under `ulimit -f 8`: every output is larger than the limit. Each write fails with its
 // message, nothing is left behind and the batch goes on; the process is not killed.
-TEST_F(CliTest, FileSizeLimitFailsEachWriteAndTheBatchGoesOn)
-{
+TEST_F(CliTest, FileSizeLimitFailsEachWriteAndTheBatchGoesOn) {
     const auto a = file("a.trk");
     const auto b = file("b.trk");
     const std::string errors = path("errors.txt");
@@ -727,25 +725,27 @@ TEST_F(CliTest, FileSizeLimitFailsEachWriteAndTheBatchGoesOn)
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 8 * 1024;
         setrlimit(RLIMIT_FSIZE, &limit);
-        execl(CIRCUITEER_PATH, CIRCUITEER_PATH, "--mirror", a.c_str(), b.c_str(), static_cast<char*>(nullptr));
+        execl(CIRCUITEER_PATH, CIRCUITEER_PATH, "--mirror", a.c_str(), b.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const auto text = test::readBytes(errors);
     EXPECT_EQ(std::string(text.begin(), text.end()),
-              "circuiteer: " + path("a M.trk") + ": cannot write: the file would exceed the file size limit\n" +
-                  "circuiteer: " + path("b M.trk") + ": cannot write: the file would exceed the file size limit\n");
+              "circuiteer: " + path("a M.trk") +
+                  ": cannot write: the file would exceed the file size limit\n" + "circuiteer: " +
+                  path("b M.trk") + ": cannot write: the file would exceed the file size limit\n");
     fs::remove(errors);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
 }
 
 // Each refusal of the real run, told by the dry run in the real run's words: "would fail"
 // where the run says "cannot create", the same exit status, nothing written.
-TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail)
-{
+TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail) {
     struct Case {
         const char* what;
         const char* reason;
@@ -776,8 +776,11 @@ TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail)
         const auto dry = run({"-n", "-m", "--yes-to-all", source.string()});
         const auto real = run({"-m", "--yes-to-all", source.string()});
         ::chmod(caseDir.path().c_str(), 0755);
-        EXPECT_EQ(real.err, "circuiteer: " + output.string() + ": cannot create: " + c.reason + "\n") << c.what;
-        EXPECT_EQ(dry.err, "circuiteer: " + output.string() + ": would fail: " + c.reason + "\n") << c.what;
+        EXPECT_EQ(real.err,
+                  "circuiteer: " + output.string() + ": cannot create: " + c.reason + "\n")
+            << c.what;
+        EXPECT_EQ(dry.err, "circuiteer: " + output.string() + ": would fail: " + c.reason + "\n")
+            << c.what;
         EXPECT_EQ(dry.status, 1) << c.what;
         EXPECT_EQ(real.status, 1) << c.what;
         EXPECT_EQ(dry.out, "") << c.what;
@@ -790,15 +793,15 @@ TEST_F(CliTest, DryRunFailsWhereTheRealRunWouldFail)
 // (old or new), and what a killed run may leave for a moment (the new content under a
 // temporary name, between linking and renaming it) is gone after the next run in that
 // folder.
-TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
-{
+TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen) {
     const std::vector<std::uint8_t> oldOutput = {1, 2, 3};
     std::vector<std::string> args = {CIRCUITEER_PATH, "--reverse", "--yes-to-all"};
     for (int i = 0; i < 20; ++i) {
         args.push_back(file("t" + std::to_string(i) + ".trk"));
         test::writeBytes(dir / ("t" + std::to_string(i) + " R.trk"), oldOutput);
     }
-    const auto runProgram = [](std::vector<std::string> programArgs, std::optional<int> killAfterUs) {
+    const auto runProgram = [](std::vector<std::string> programArgs,
+                               std::optional<int> killAfterUs) {
         std::vector<char*> argv;
         for (auto& a : programArgs)
             argv.push_back(a.data());
@@ -829,8 +832,9 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
     const auto timed = [&](const std::vector<std::string>& programArgs) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(runProgram(programArgs, std::nullopt), 0);
-        return static_cast<int>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+        return static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
     };
     const int runUs = timed(args);
     const int startUs = std::min(timed({CIRCUITEER_PATH, "--version"}), runUs);
@@ -854,22 +858,26 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen)
             if (isTemporaryName(name)) {
                 leftover = true;
                 ++leftovers;
-                EXPECT_EQ(test::readBytes(dir / name), reversed) << "a temporary file holds less than a whole track";
+                EXPECT_EQ(test::readBytes(dir / name), reversed)
+                    << "a temporary file holds less than a whole track";
             } else if (name.ends_with(" R.trk")) {
                 const auto bytes = test::readBytes(dir / name);
-                EXPECT_TRUE(bytes == oldOutput || bytes == reversed) << name << " is neither old nor new";
+                EXPECT_TRUE(bytes == oldOutput || bytes == reversed)
+                    << name << " is neither old nor new";
             }
         }
         if (!leftover)
             continue;
         // The next run, into the same folder.
-        ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--reverse", "--yes-to-all", args[3]}, std::nullopt), 0);
+        ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--reverse", "--yes-to-all", args[3]}, std::nullopt),
+                  0);
         for (const auto& name : dir.entries())
-            ASSERT_FALSE(isTemporaryName(name)) << name << " left after the next run (delay " << delay << " us)";
+            ASSERT_FALSE(isTemporaryName(name))
+                << name << " left after the next run (delay " << delay << " us)";
     }
-    std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs << " us, its start " << startUs
-              << " us), "
-              << leftovers << " left a temporary file that the next run removed\n";
+    std::cout << "[          ] " << killedRuns << " runs killed (a whole run: " << runUs
+              << " us, its start " << startUs << " us), " << leftovers
+              << " left a temporary file that the next run removed\n";
     EXPECT_GE(killedRuns, 10) << "too few runs were killed to tell";
 }
 #endif

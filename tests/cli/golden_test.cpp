@@ -16,8 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::GoldenCase;
 
-std::vector<std::string> optionsOf(const GoldenCase& c)
-{
+std::vector<std::string> optionsOf(const GoldenCase& c) {
     std::vector<std::string> args;
     if (c.mirror)
         args.push_back("--mirror");
@@ -26,8 +25,7 @@ std::vector<std::string> optionsOf(const GoldenCase& c)
     return args;
 }
 
-int runQuietly(const std::vector<std::string>& args, std::string& err)
-{
+int runQuietly(const std::vector<std::string>& args, std::string& err) {
     std::istringstream in;
     std::ostringstream out, errStream;
     const int status = runCli(args, {in, out, errStream, false});
@@ -35,20 +33,18 @@ int runQuietly(const std::vector<std::string>& args, std::string& err)
     return status;
 }
 
-void expectGoldenOutput(const test::TempDir& dir, const GoldenCase& c)
-{
+void expectGoldenOutput(const test::TempDir& dir, const GoldenCase& c) {
     SCOPED_TRACE(test::goldenCaseName(c));
     if (c.output.empty())
         return;
     ASSERT_TRUE(fs::is_regular_file(dir / c.output));
-    EXPECT_TRUE(
-        test::sameBytes(test::readBytes(dir / c.output), test::readBytes(test::goldenExpectedDir() / c.output)));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir / c.output),
+                                test::readBytes(test::goldenExpectedDir() / c.output)));
 }
 
 class GoldenCliTest : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenCliTest, OutputEqualsTheGoldenFile)
-{
+TEST_P(GoldenCliTest, OutputEqualsTheGoldenFile) {
     const GoldenCase& c = GetParam();
     test::TempDir dir;
     fs::copy_file(test::goldenSourceDir() / c.source, dir / c.source);
@@ -68,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenCliTest, ::testing::ValuesIn(test::golden
                          [](const auto& p) { return test::goldenCaseName(p.param); });
 
 // Every source in one run for each choice of options, as `circuiteer -m *.trk` does it.
-TEST(GoldenCliBatchTest, AllSourcesInOneRun)
-{
-    const std::pair<bool, bool> choices[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+TEST(GoldenCliBatchTest, AllSourcesInOneRun) {
+    const std::pair<bool, bool> choices[] = {
+        {true, false}, {false, true}, {true, true}, {false, false}};
     for (const auto& [mirror, reverse] : choices) {
         test::TempDir dir;
         std::vector<std::string> args = optionsOf({"", mirror, reverse, ""});

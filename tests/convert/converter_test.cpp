@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using test::TempDir;
 
 class ScriptedHost : public ConversionHost {
-public:
+  public:
     bool mirror = false;
     bool reverse = false;
     std::deque<Answer> answers;
@@ -25,8 +25,7 @@ public:
 
     bool mirroring() const override { return mirror; }
     bool reversing() const override { return reverse; }
-    Answer askOverwrite(const std::string& message) override
-    {
+    Answer askOverwrite(const std::string& message) override {
         questions.push_back(message);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << message;
@@ -38,8 +37,7 @@ public:
     }
 };
 
-std::vector<std::uint8_t> trackBytes(std::uint16_t version, bool header = true)
-{
+std::vector<std::uint8_t> trackBytes(std::uint16_t version, bool header = true) {
     test::FixtureOptions opt;
     opt.headerVersion = version;
     opt.withHeader = header;
@@ -49,13 +47,12 @@ std::vector<std::uint8_t> trackBytes(std::uint16_t version, bool header = true)
 const std::vector<std::uint8_t> kExisting(77, 0x5A);
 
 class ConverterTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     ScriptedHost host;
     TrackConverter converter{host};
 
-    fs::path source(const std::string& name, std::uint16_t version = 0x105)
-    {
+    fs::path source(const std::string& name, std::uint16_t version = 0x105) {
         test::writeBytes(dir / name, trackBytes(version));
         return dir / name;
     }
@@ -63,8 +60,7 @@ protected:
     bool untouched(const std::string& name) { return test::readBytes(dir / name) == kExisting; }
 };
 
-TEST_F(ConverterTest, CurrentTrackWithoutOptionsWritesNothing)
-{
+TEST_F(ConverterTest, CurrentTrackWithoutOptionsWritesNothing) {
     const auto src = source("Oval.trk");
     converter.setLastAnswer(Answer::No);
     const auto outcome = converter.TransformFile(src);
@@ -74,8 +70,7 @@ TEST_F(ConverterTest, CurrentTrackWithoutOptionsWritesNothing)
     EXPECT_TRUE(host.questions.empty());
 }
 
-TEST_F(ConverterTest, OldTrackWithoutOptionsIsUpgraded)
-{
+TEST_F(ConverterTest, OldTrackWithoutOptionsIsUpgraded) {
     test::writeBytes(dir / "Oval.trk", trackBytes(0, false));
     const auto outcome = converter.TransformFile(dir / "Oval.trk");
     EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Written);
@@ -85,8 +80,7 @@ TEST_F(ConverterTest, OldTrackWithoutOptionsIsUpgraded)
     EXPECT_EQ(written.Version, 0x105);
 }
 
-TEST_F(ConverterTest, NewerVersionCountsAsCurrent)
-{
+TEST_F(ConverterTest, NewerVersionCountsAsCurrent) {
     const auto src = source("Oval.trk", 0x106);
     host.mirror = true;
     const auto outcome = converter.TransformFile(src);
@@ -98,8 +92,7 @@ TEST_F(ConverterTest, NewerVersionCountsAsCurrent)
 
 // A golden source under a name of its own: the output is named after it and holds the bytes
 // written by hand for that source.
-TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack)
-{
+TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack) {
     const auto src = dir / "Oval.trk";
     fs::copy_file(test::goldenSourceDir() / "v102.trk", src);
     host.mirror = true;
@@ -109,11 +102,11 @@ TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack)
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir / "Oval MRU.trk"),
                                 test::readBytes(test::goldenExpectedDir() / "v102 MRU.trk")));
     // The source is only read.
-    EXPECT_TRUE(test::sameBytes(test::readBytes(src), test::readBytes(test::goldenSourceDir() / "v102.trk")));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(src),
+                                test::readBytes(test::goldenSourceDir() / "v102.trk")));
 }
 
-TEST_F(ConverterTest, MirroringComesFirst)
-{
+TEST_F(ConverterTest, MirroringComesFirst) {
     TGRTrack t = test::sampleTrack();
     t.Markers[0].Angle = 0;
     t.Placements[0].Angle = 0;
@@ -127,8 +120,7 @@ TEST_F(ConverterTest, MirroringComesFirst)
     EXPECT_EQ(out.Placements[5].Angle, 0); // the first placement moved to the sixth place
 }
 
-TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly)
-{
+TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     host.mirror = true;
@@ -138,8 +130,7 @@ TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly)
 }
 
 // What a stored answer does to a file whose output exists.
-TEST_F(ConverterTest, LastAnswerTable)
-{
+TEST_F(ConverterTest, LastAnswerTable) {
     struct Case {
         Answer before;
         bool asked;
@@ -168,15 +159,17 @@ TEST_F(ConverterTest, LastAnswerTable)
         if (c.asked)
             host.answers = {c.reply};
         const auto outcome = converter.TransformFile(src);
-        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u) << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
-        EXPECT_EQ(!untouched("Oval M.trk"), c.replaced) << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
-        EXPECT_EQ(outcome.kind, c.replaced ? ConversionOutcome::Kind::Written : ConversionOutcome::Kind::Kept);
+        EXPECT_EQ(host.questions.size(), c.asked ? 1u : 0u)
+            << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
+        EXPECT_EQ(!untouched("Oval M.trk"), c.replaced)
+            << static_cast<int>(c.before) << "/" << static_cast<int>(c.reply);
+        EXPECT_EQ(outcome.kind,
+                  c.replaced ? ConversionOutcome::Kind::Written : ConversionOutcome::Kind::Kept);
         EXPECT_EQ(converter.lastAnswer(), c.after);
     }
 }
 
-TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion)
-{
+TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion) {
     const auto src = source("Oval.trk");
     host.reverse = true;
     for (const Answer code : {Answer::No, Answer::NoToAll, Answer::Cancel}) {
@@ -188,8 +181,7 @@ TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion)
     EXPECT_TRUE(host.questions.empty());
 }
 
-TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel)
-{
+TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     host.mirror = true;
@@ -199,8 +191,7 @@ TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel)
     EXPECT_EQ(converter.lastAnswer(), Answer::Cancel);
 }
 
-TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer)
-{
+TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer) {
     auto bytes = trackBytes(0x105);
     bytes.resize(bytes.size() / 2);
     test::writeBytes(dir / "Cut.trk", bytes);
@@ -212,8 +203,7 @@ TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer)
     EXPECT_EQ(converter.lastAnswer(), Answer::YesToAll);
 }
 
-TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
-{
+TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     fs::permissions(dir / "Oval M.trk", fs::perms::owner_read);
@@ -232,8 +222,7 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Oval M.trk", "Oval.trk"}));
 }
 
-TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile)
-{
+TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile) {
     const auto src = source("Oval.trk");
     fs::create_directory(dir / "Oval M.trk");
     host.mirror = true;
@@ -248,8 +237,7 @@ namespace mc {
 namespace {
 
 // The track a source holds, mirrored and signed as the written output holds it.
-std::vector<std::uint8_t> mirroredBytes(const std::vector<std::uint8_t>& sourceBytes)
-{
+std::vector<std::uint8_t> mirroredBytes(const std::vector<std::uint8_t>& sourceBytes) {
     TGRTrack track = parseTrack(sourceBytes);
     MirrorTrack(track);
     signComment(track.Comment);
@@ -258,8 +246,7 @@ std::vector<std::uint8_t> mirroredBytes(const std::vector<std::uint8_t>& sourceB
 
 // "A M.trk" is both the output of A.trk and a source of the same run: it is neither asked
 // about nor replaced, and is itself converted from what the user had in it.
-TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten)
-{
+TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten) {
     host.mirror = true;
     const auto a = source("A.trk");
     const auto aM = source("A M.trk", 0x103); // a different track: an older version
@@ -280,8 +267,7 @@ TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten)
 #ifndef _WIN32
 // The same file under another name: a symbolic link to its own output, a hard link, or an
 // output folder that holds a source.
-TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten)
-{
+TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten) {
     host.mirror = true;
     fs::create_directory(dir / "out");
     source("B M.trk");
@@ -305,8 +291,7 @@ TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten)
 }
 
 // Without a run given, the file converted still counts as a source of its own.
-TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun)
-{
+TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun) {
     host.mirror = true;
     source("B M.trk");
     fs::create_symlink("B M.trk", dir / "B.trk");
@@ -318,8 +303,7 @@ TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun)
 #endif
 
 // A dry run reports what the write would refuse, and creates nothing.
-TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse)
-{
+TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse) {
     host.mirror = true;
     const auto a = source("A.trk");
     fs::create_directory(dir / "A M.trk");
@@ -335,15 +319,15 @@ TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse)
     EXPECT_TRUE(fs::is_empty(dir / "A M.trk"));
 }
 
-TEST_F(ConverterTest, OutputFolderWithATrailingSeparatorGivesOneSeparator)
-{
+TEST_F(ConverterTest, OutputFolderWithATrailingSeparatorGivesOneSeparator) {
     host.mirror = true;
     fs::create_directory(dir / "out");
     const auto a = source("A.trk");
     for (const std::string suffix : {"/", "//"}) {
         converter.setOutputFolder((dir / "out").string() + suffix);
         converter.setLastAnswer(Answer::YesToAll);
-        EXPECT_EQ(converter.TransformFile(a).output.native(), (dir / "out" / "A M.trk").native()) << suffix;
+        EXPECT_EQ(converter.TransformFile(a).output.native(), (dir / "out" / "A M.trk").native())
+            << suffix;
     }
 }
 

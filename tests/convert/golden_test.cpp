@@ -17,21 +17,20 @@ using test::GoldenCase;
 
 // The options as the check boxes give them; no output exists, so nobody is ever asked.
 class OptionsHost : public ConversionHost {
-public:
+  public:
     bool mirror = false;
     bool reverse = false;
     bool mirroring() const override { return mirror; }
     bool reversing() const override { return reverse; }
-    Answer askOverwrite(const std::string& message) override
-    {
+    Answer askOverwrite(const std::string& message) override {
         ADD_FAILURE() << "unexpected question: " << message;
         return Answer::Cancel;
     }
 };
 
 // Converts the case's source, copied into `dir`, with `converter`; checks what was written.
-void convertAndCompare(TrackConverter& converter, OptionsHost& host, const test::TempDir& dir, const GoldenCase& c)
-{
+void convertAndCompare(TrackConverter& converter, OptionsHost& host, const test::TempDir& dir,
+                       const GoldenCase& c) {
     SCOPED_TRACE(test::goldenCaseName(c));
     const fs::path source = dir / c.source;
     fs::copy_file(test::goldenSourceDir() / c.source, source, fs::copy_options::overwrite_existing);
@@ -45,16 +44,16 @@ void convertAndCompare(TrackConverter& converter, OptionsHost& host, const test:
     EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Written);
     EXPECT_EQ(outcome.output, dir / c.output);
     ASSERT_TRUE(fs::is_regular_file(dir / c.output));
-    EXPECT_TRUE(
-        test::sameBytes(test::readBytes(dir / c.output), test::readBytes(test::goldenExpectedDir() / c.output)));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(dir / c.output),
+                                test::readBytes(test::goldenExpectedDir() / c.output)));
     // The source is only read.
-    EXPECT_TRUE(test::sameBytes(test::readBytes(source), test::readBytes(test::goldenSourceDir() / c.source)));
+    EXPECT_TRUE(test::sameBytes(test::readBytes(source),
+                                test::readBytes(test::goldenSourceDir() / c.source)));
 }
 
 class GoldenConversionTest : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenConversionTest, OutputEqualsTheGoldenFile)
-{
+TEST_P(GoldenConversionTest, OutputEqualsTheGoldenFile) {
     test::TempDir dir;
     OptionsHost host;
     TrackConverter converter(host);
@@ -71,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenConversionTest, ::testing::ValuesIn(test:
 
 // One converter for every case in turn, as one window converts a batch: nothing of one
 // track may reach the next.
-TEST(GoldenBatchTest, OneConverterForEveryCase)
-{
+TEST(GoldenBatchTest, OneConverterForEveryCase) {
     test::TempDir dir;
     OptionsHost host;
     TrackConverter converter(host);

@@ -10,8 +10,7 @@
 namespace mc {
 namespace {
 
-TEST(ReflectAngleTest, Table)
-{
+TEST(ReflectAngleTest, Table) {
     const std::pair<std::uint16_t, std::uint16_t> table[] = {
         {0, 31415},     {1, 31414},     {15707, 15708}, {31414, 1},
         {31415, 62830}, {31416, 62829}, {62830, 31415}, {65535, 28710},
@@ -20,8 +19,7 @@ TEST(ReflectAngleTest, Table)
         EXPECT_EQ(reflectAngle(a), expected) << a;
 }
 
-TEST(ReflectAngleTest, EqualsHalfTurnMinusAngleModuloAFullTurnNeverZero)
-{
+TEST(ReflectAngleTest, EqualsHalfTurnMinusAngleModuloAFullTurnNeverZero) {
     for (std::uint32_t a = 0; a <= 65535; ++a) {
         const std::int64_t r = ((31415 - std::int64_t{a}) % 62830 + 62830) % 62830;
         EXPECT_EQ(reflectAngle(static_cast<std::uint16_t>(a)), r == 0 ? 62830 : r) << a;
@@ -29,8 +27,7 @@ TEST(ReflectAngleTest, EqualsHalfTurnMinusAngleModuloAFullTurnNeverZero)
 }
 
 // Mirroring through the grid, step by step: decode, exchange the x blocks, encode.
-TRLELMap mirrorThroughGrid(const TRLELMap& items, std::int32_t count)
-{
+TRLELMap mirrorThroughGrid(const TRLELMap& items, std::int32_t count) {
     auto grid = std::make_unique<TLMapGrid>();
     UnpackLMap(items, count, *grid);
     for (std::size_t x = 0; x < 256; ++x)
@@ -43,8 +40,7 @@ TRLELMap mirrorThroughGrid(const TRLELMap& items, std::int32_t count)
     return out;
 }
 
-TGRTrack trackWithRandomMap(unsigned seed, unsigned changeEvery)
-{
+TGRTrack trackWithRandomMap(unsigned seed, unsigned changeEvery) {
     TGRTrack t = test::sampleTrack();
     std::mt19937 rng(seed);
     std::vector<std::uint8_t> cells(262144);
@@ -59,8 +55,7 @@ TGRTrack trackWithRandomMap(unsigned seed, unsigned changeEvery)
     return t;
 }
 
-TEST(MirrorTrackTest, CellMapMatchesTheGridExchange)
-{
+TEST(MirrorTrackTest, CellMapMatchesTheGridExchange) {
     for (unsigned changeEvery : {1u, 7u, 300u}) {
         TGRTrack t = trackWithRandomMap(changeEvery, changeEvery);
         const TRLELMap expected = mirrorThroughGrid(t.LMap, t.LMapCount);
@@ -70,8 +65,7 @@ TEST(MirrorTrackTest, CellMapMatchesTheGridExchange)
     }
 }
 
-TEST(MirrorTrackTest, CellMovesToTheOtherSide)
-{
+TEST(MirrorTrackTest, CellMovesToTheOtherSide) {
     TGRTrack t;
     std::vector<std::uint8_t> cells(262144, 0);
     cells[512 * 7 + 3] = 9; // (3, 7)
@@ -84,8 +78,7 @@ TEST(MirrorTrackTest, CellMovesToTheOtherSide)
     EXPECT_EQ(std::count(after.begin(), after.end(), 9), 1);
 }
 
-TEST(MirrorTrackTest, SymmetricMapKeepsItsCellsButBecomesCanonical)
-{
+TEST(MirrorTrackTest, SymmetricMapKeepsItsCellsButBecomesCanonical) {
     TGRTrack t;
     t.LMap = {0x1003, 0x0000, 0x1003}; // row 0 all 3, cut in two, an empty item; the rest 0
     t.LMapCount = 3;
@@ -96,8 +89,7 @@ TEST(MirrorTrackTest, SymmetricMapKeepsItsCellsButBecomesCanonical)
     EXPECT_EQ(t.LMap.front(), 0x2003);
 }
 
-TEST(MirrorTrackTest, HeightMapRowsAreReversed)
-{
+TEST(MirrorTrackTest, HeightMapRowsAreReversed) {
     struct Case {
         THMap before;
         THMap after;
@@ -125,8 +117,7 @@ TEST(MirrorTrackTest, HeightMapRowsAreReversed)
     EXPECT_EQ(big.HMap[16384 - 128], 2);
 }
 
-TEST(MirrorTrackTest, CoordinatesAndAngles)
-{
+TEST(MirrorTrackTest, CoordinatesAndAngles) {
     TGRTrack t;
     t.Placements = {{5, 0, 7, 0}, {6, 1024, 8, 31415}, {7, 512, 9, 65535}, {8, 1025, 1, 1}};
     t.PlacementCount = 4;
@@ -150,8 +141,7 @@ TEST(MirrorTrackTest, CoordinatesAndAngles)
     EXPECT_EQ(t.PathB[0], (TPathPoint{static_cast<std::uint16_t>(1024 - 2000), 6}));
 }
 
-TEST(MirrorTrackTest, Attr4IsNegatedIn16Bits)
-{
+TEST(MirrorTrackTest, Attr4IsNegatedIn16Bits) {
     for (const auto& [before, after] : std::vector<std::pair<std::int16_t, std::int16_t>>{
              {0, 0}, {5, -5}, {-32768, -32768}, {32767, -32767}}) {
         TGRTrack t;
@@ -161,8 +151,7 @@ TEST(MirrorTrackTest, Attr4IsNegatedIn16Bits)
     }
 }
 
-TEST(MirrorTrackTest, TwiceRestoresTheTrackUpToAnglesModuloAFullTurn)
-{
+TEST(MirrorTrackTest, TwiceRestoresTheTrackUpToAnglesModuloAFullTurn) {
     TGRTrack t = trackWithRandomMap(3, 50);
     t.Markers[0].Angle = 0;
     t.Markers[2].Angle = 65535;
@@ -178,8 +167,7 @@ TEST(MirrorTrackTest, TwiceRestoresTheTrackUpToAnglesModuloAFullTurn)
     EXPECT_EQ(twice, expected);
 }
 
-TEST(MirrorTrackTest, LeavesEverythingElseAlone)
-{
+TEST(MirrorTrackTest, LeavesEverythingElseAlone) {
     TGRTrack t = test::sampleTrack();
     TGRTrack m = t;
     MirrorTrack(m);

@@ -8,8 +8,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(OutputNameTest, Table)
-{
+TEST(OutputNameTest, Table) {
     struct Case {
         const char* source;
         bool mirror, reverse, upgrade;
@@ -27,11 +26,11 @@ TEST(OutputNameTest, Table)
         {"ab", false, true, false, " R.trk"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outputFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.output)) << c.source;
+        EXPECT_EQ(outputFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.output))
+            << c.source;
 }
 
-TEST(OutputNameTest, StaysInTheSourceFolder)
-{
+TEST(OutputNameTest, StaysInTheSourceFolder) {
     const fs::path folder = fs::path("tracks") / "club";
     EXPECT_EQ(outputFileName(folder / "Oval.trk", true, false, false), folder / "Oval M.trk");
     // A short name loses its own characters only, never the folder's.
@@ -39,17 +38,19 @@ TEST(OutputNameTest, StaysInTheSourceFolder)
 }
 
 #ifdef _WIN32
-TEST(OutputNameTest, WindowsSeparatorsAndDrives)
-{
-    EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", true, false, false), fs::path(L"D:\\Tracks\\Oval M.trk"));
-    EXPECT_EQ(outputFileName(L"D:/Tracks/Oval.trk", false, true, false), fs::path(L"D:/Tracks/Oval R.trk"));
+TEST(OutputNameTest, WindowsSeparatorsAndDrives) {
+    EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", true, false, false),
+              fs::path(L"D:\\Tracks\\Oval M.trk"));
+    EXPECT_EQ(outputFileName(L"D:/Tracks/Oval.trk", false, true, false),
+              fs::path(L"D:/Tracks/Oval R.trk"));
     EXPECT_EQ(outputFileName(L"D:Oval.trk", false, false, true), fs::path(L"D:Oval U.trk"));
 }
 
-TEST(OutputNameTest, QuestionNamesTheFileAfterTheLastSeparator)
-{
-    EXPECT_EQ(TrackConverter::questionText(L"D:\\Tracks\\Oval M.trk"), "Oval M.trk already exists. Replace?");
-    EXPECT_EQ(TrackConverter::questionText(L"D:/Tracks/Oval M.trk"), "Oval M.trk already exists. Replace?");
+TEST(OutputNameTest, QuestionNamesTheFileAfterTheLastSeparator) {
+    EXPECT_EQ(TrackConverter::questionText(L"D:\\Tracks\\Oval M.trk"),
+              "Oval M.trk already exists. Replace?");
+    EXPECT_EQ(TrackConverter::questionText(L"D:/Tracks/Oval M.trk"),
+              "Oval M.trk already exists. Replace?");
     EXPECT_EQ(TrackConverter::questionText(L"D:Oval M.trk"), "Oval M.trk already exists. Replace?");
 }
 #endif

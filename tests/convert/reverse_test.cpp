@@ -8,8 +8,7 @@
 namespace mc {
 namespace {
 
-TEST(TurnAngleTest, Table)
-{
+TEST(TurnAngleTest, Table) {
     const std::pair<std::uint16_t, std::uint16_t> table[] = {
         {0, 31415}, {31414, 62829}, {31415, 0}, {62829, 31414}, {62830, 31415}, {65535, 34120},
     };
@@ -17,16 +16,14 @@ TEST(TurnAngleTest, Table)
         EXPECT_EQ(turnAngle(a), expected) << a;
 }
 
-std::vector<TGate> numberedGates(std::size_t n)
-{
+std::vector<TGate> numberedGates(std::size_t n) {
     std::vector<TGate> gates(n);
     for (std::size_t i = 0; i < n; ++i)
         gates[i] = {static_cast<std::uint16_t>(i), 1, 2, 3};
     return gates;
 }
 
-TEST(ReverseTrackTest, GateOrders)
-{
+TEST(ReverseTrackTest, GateOrders) {
     const std::vector<std::vector<std::uint16_t>> orders = {
         {}, {0}, {0, 1}, {1, 0, 2}, {2, 1, 0, 3}, {3, 2, 1, 0, 4},
     };
@@ -42,8 +39,7 @@ TEST(ReverseTrackTest, GateOrders)
     }
 }
 
-TEST(ReverseTrackTest, PathsRunBackwards)
-{
+TEST(ReverseTrackTest, PathsRunBackwards) {
     for (std::size_t n : {0u, 1u, 2u, 5u, 255u}) {
         TGRTrack t;
         for (std::size_t i = 0; i < n; ++i) {
@@ -60,8 +56,7 @@ TEST(ReverseTrackTest, PathsRunBackwards)
     }
 }
 
-TEST(ReverseTrackTest, FirstSixPlacementsTurnedAndReorderedTheRestUntouched)
-{
+TEST(ReverseTrackTest, FirstSixPlacementsTurnedAndReorderedTheRestUntouched) {
     TGRTrack t = test::sampleTrack(); // eight placements, angles 0, 1000, ..., 7000
     const auto before = t.Placements;
     ReverseTrack(t);
@@ -74,8 +69,7 @@ TEST(ReverseTrackTest, FirstSixPlacementsTurnedAndReorderedTheRestUntouched)
     EXPECT_EQ(t.Placements[7], before[7]);
 }
 
-TEST(ReverseTrackTest, FewerThanSixPlacementsTurnsAndReversesWhatExists)
-{
+TEST(ReverseTrackTest, FewerThanSixPlacementsTurnsAndReversesWhatExists) {
     TGRTrack t;
     t.Placements = {{1, 0, 0, 0}, {2, 0, 0, 31415}, {3, 0, 0, 100}};
     t.PlacementCount = 3;
@@ -86,8 +80,7 @@ TEST(ReverseTrackTest, FewerThanSixPlacementsTurnsAndReversesWhatExists)
     EXPECT_EQ(t.Placements[2], (TPlacement{1, 0, 0, 31415}));
 }
 
-TEST(ReverseTrackTest, MarkersTurnedHalfATurn)
-{
+TEST(ReverseTrackTest, MarkersTurnedHalfATurn) {
     TGRTrack t;
     t.Markers = {{1, 2, 31415}, {3, 4, 0}, {5, 6, 65535}};
     t.MarkerCount = 3;
@@ -97,8 +90,7 @@ TEST(ReverseTrackTest, MarkersTurnedHalfATurn)
     EXPECT_EQ(t.Markers[2], (TMarker{5, 6, 34120}));
 }
 
-TEST(ReverseTrackTest, TwiceRestoresListsAndAnglesBelowAFullTurn)
-{
+TEST(ReverseTrackTest, TwiceRestoresListsAndAnglesBelowAFullTurn) {
     TGRTrack t = test::sampleTrack();
     t.Markers[2].Angle = 62830;
     TGRTrack twice = t;
@@ -109,8 +101,7 @@ TEST(ReverseTrackTest, TwiceRestoresListsAndAnglesBelowAFullTurn)
     EXPECT_EQ(twice, expected);
 }
 
-TEST(ReverseTrackTest, LeavesMapsAndHeaderAlone)
-{
+TEST(ReverseTrackTest, LeavesMapsAndHeaderAlone) {
     TGRTrack t = test::sampleTrack();
     TGRTrack r = t;
     ReverseTrack(r);

@@ -11,8 +11,7 @@
 namespace mc {
 namespace {
 
-TRLELMap items(std::initializer_list<std::pair<std::uint16_t, int>> pieces)
-{
+TRLELMap items(std::initializer_list<std::pair<std::uint16_t, int>> pieces) {
     TRLELMap out;
     for (const auto& [item, times] : pieces)
         out.insert(out.end(), static_cast<std::size_t>(times), item);
@@ -20,8 +19,7 @@ TRLELMap items(std::initializer_list<std::pair<std::uint16_t, int>> pieces)
 }
 
 template <std::size_t N>
-std::array<std::uint8_t, N> textField(const char* text, std::size_t extraAt, std::uint8_t extra)
-{
+std::array<std::uint8_t, N> textField(const char* text, std::size_t extraAt, std::uint8_t extra) {
     std::array<std::uint8_t, N> field{};
     std::memcpy(field.data(), text, std::strlen(text));
     field[extraAt] = extra; // behind the first zero: kept as it is
@@ -29,8 +27,7 @@ std::array<std::uint8_t, N> textField(const char* text, std::size_t extraAt, std
 }
 
 // Every list holds a few entries, all values distinct where a mix-up could hide.
-TGRTrack input()
-{
+TGRTrack input() {
     TGRTrack t;
     t.Version = 0x103;
     t.TrailerOffset = 0x01020304;
@@ -45,8 +42,9 @@ TGRTrack input()
     t.LMapCount = 66;
     t.HMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     t.HMapSize = 10;
-    t.Placements = {{10, 0, 100, 0},   {11, 512, 101, 31415}, {12, 1024, 102, 62830}, {13, 1025, 103, 65535},
-                    {14, 100, 104, 1}, {15, 900, 105, 31414}, {16, 300, 106, 1000}};
+    t.Placements = {{10, 0, 100, 0},        {11, 512, 101, 31415}, {12, 1024, 102, 62830},
+                    {13, 1025, 103, 65535}, {14, 100, 104, 1},     {15, 900, 105, 31414},
+                    {16, 300, 106, 1000}};
     t.PlacementCount = 7;
     t.Markers = {{0, 200, 0}, {1024, 201, 31415}, {7, 202, 62829}};
     t.MarkerCount = 3;
@@ -62,16 +60,16 @@ TGRTrack input()
     return t;
 }
 
-TGRTrack mirrored()
-{
+TGRTrack mirrored() {
     TGRTrack t = input();
     t.Attr4 = 300;
     // Cells (509..511, 0) hold 4: 509 + 3 + 63 * 4095 + 3647 = 262144.
     t.LMap = items({{0x1FD0, 1}, {0x0034, 1}, {0xFFF0, 63}, {0xE3F0, 1}});
     t.LMapCount = 66;
     t.HMap = {3, 2, 1, 6, 5, 4, 9, 8, 7, 10};
-    t.Placements = {{10, 1024, 100, 31415}, {11, 512, 101, 62830}, {12, 0, 102, 31415},  {13, 0xFFFF, 103, 28710},
-                    {14, 924, 104, 31414},  {15, 124, 105, 1},     {16, 724, 106, 30415}};
+    t.Placements = {{10, 1024, 100, 31415},   {11, 512, 101, 62830}, {12, 0, 102, 31415},
+                    {13, 0xFFFF, 103, 28710}, {14, 924, 104, 31414}, {15, 124, 105, 1},
+                    {16, 724, 106, 30415}};
     t.Markers = {{1024, 200, 31415}, {0, 201, 62830}, {1017, 202, 31416}};
     t.Gates = {{1023, 2, 1021, 4}, {1019, 6, 1017, 8}, {1015, 10, 1013, 12}, {1011, 14, 1009, 16}};
     t.PathA = {{1023, 11}, {1022, 12}, {1021, 13}};
@@ -79,11 +77,11 @@ TGRTrack mirrored()
     return t;
 }
 
-TGRTrack reversed()
-{
+TGRTrack reversed() {
     TGRTrack t = input();
-    t.Placements = {{15, 900, 105, 62829}, {14, 100, 104, 31416}, {13, 1025, 103, 34120}, {12, 1024, 102, 31415},
-                    {11, 512, 101, 0},     {10, 0, 100, 31415},   {16, 300, 106, 1000}};
+    t.Placements = {{15, 900, 105, 62829},  {14, 100, 104, 31416}, {13, 1025, 103, 34120},
+                    {12, 1024, 102, 31415}, {11, 512, 101, 0},     {10, 0, 100, 31415},
+                    {16, 300, 106, 1000}};
     t.Markers = {{0, 200, 31415}, {1024, 201, 0}, {7, 202, 31414}};
     t.Gates = {{9, 10, 11, 12}, {5, 6, 7, 8}, {1, 2, 3, 4}, {13, 14, 15, 16}};
     t.PathA = {{3, 13}, {2, 12}, {1, 11}};
@@ -91,11 +89,11 @@ TGRTrack reversed()
     return t;
 }
 
-TGRTrack mirroredThenReversed()
-{
+TGRTrack mirroredThenReversed() {
     TGRTrack t = mirrored();
-    t.Placements = {{15, 124, 105, 31416}, {14, 924, 104, 62829}, {13, 0xFFFF, 103, 60125}, {12, 0, 102, 0},
-                    {11, 512, 101, 31415}, {10, 1024, 100, 0},    {16, 724, 106, 30415}};
+    t.Placements = {{15, 124, 105, 31416}, {14, 924, 104, 62829}, {13, 0xFFFF, 103, 60125},
+                    {12, 0, 102, 0},       {11, 512, 101, 31415}, {10, 1024, 100, 0},
+                    {16, 724, 106, 30415}};
     t.Markers = {{1024, 200, 0}, {0, 201, 31415}, {1017, 202, 1}};
     t.Gates = {{1015, 10, 1013, 12}, {1019, 6, 1017, 8}, {1023, 2, 1021, 4}, {1011, 14, 1009, 16}};
     t.PathA = {{1021, 13}, {1022, 12}, {1023, 11}};
@@ -120,15 +118,13 @@ const TransformCase kCases[] = {
      mirroredThenReversed},
 };
 
-void PrintTo(const TransformCase& c, std::ostream* os)
-{
+void PrintTo(const TransformCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class TransformRecordTest : public ::testing::TestWithParam<TransformCase> {};
 
-TEST_P(TransformRecordTest, GivesTheRecordWrittenByHand)
-{
+TEST_P(TransformRecordTest, GivesTheRecordWrittenByHand) {
     TGRTrack t = input();
     GetParam().apply(t);
     const TGRTrack expected = GetParam().expected();

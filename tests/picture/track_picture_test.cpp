@@ -217,7 +217,7 @@ double letterInk(Rgba c) {
 }
 
 struct Reading {
-    Window ink{0, 0, 0, 0}; // the box of the letters' pixels
+    Window ink{0, 0, 0, 0};           // the box of the letters' pixels
     std::array<std::string, 7> cells; // '#' where a cell is mostly letter
 };
 
@@ -348,9 +348,9 @@ TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
         for (int k = 0; k < 9; ++k) {
             const double x = (20 + 26 * k) * unit, top = 100 * unit;
             // Above the checkpoint's upper end, clear of it.
-            const Reading r =
-                readLabel(image, {static_cast<int>(x - 13 * c.labelScale), 0,
-                                  static_cast<int>(x + 13 * c.labelScale), static_cast<int>(top - 1)});
+            const Reading r = readLabel(image, {static_cast<int>(x - 13 * c.labelScale), 0,
+                                                static_cast<int>(x + 13 * c.labelScale),
+                                                static_cast<int>(top - 1)});
             SCOPED_TRACE(::testing::PrintToString(c.size) + " pixels, label scale " +
                          ::testing::PrintToString(c.labelScale) + ", number " +
                          std::to_string(k + 1) + ": " + ::testing::PrintToString(r));
@@ -403,7 +403,8 @@ TEST(TrackPictureTest, GridNumbersStandBesideTheCarsAndFollowTheNewOrderAfterRev
     for (int k = 0; k < 6; ++k) {
         const int x = 30 + 36 * k;
         const Reading r = readLabel(before, {x - 13, 170, x + 13, 198}); // the car is 200 +- 2
-        EXPECT_EQ(recognise(r), static_cast<char>('1' + k)) << k << ": " << ::testing::PrintToString(r);
+        EXPECT_EQ(recognise(r), static_cast<char>('1' + k))
+            << k << ": " << ::testing::PrintToString(r);
         EXPECT_GE(r.ink.y1 - r.ink.y0, 9);
     }
 
@@ -412,7 +413,8 @@ TEST(TrackPictureTest, GridNumbersStandBesideTheCarsAndFollowTheNewOrderAfterRev
     for (int k = 0; k < 6; ++k) {
         const int x = 30 + 36 * k;
         const Reading r = readLabel(after, {x - 13, 203, x + 13, 230});
-        EXPECT_EQ(recognise(r), static_cast<char>('6' - k)) << k << ": " << ::testing::PrintToString(r);
+        EXPECT_EQ(recognise(r), static_cast<char>('6' - k))
+            << k << ": " << ::testing::PrintToString(r);
     }
 }
 
@@ -529,8 +531,8 @@ TEST(TrackPictureTest, SizeOutsideTheRangeIsRefused) {
 // The legend strip for a window: the width asked for, no higher than its rows need (one row
 // when the strip is wide, seven when it is narrow), light text on dark.
 TEST(TrackPictureTest, LegendStripHasTheWidthAskedForAndGrowsWithTheLabelScale) {
-    const std::pair<int, int> widthAndMostHeight[] = {{200, 7 * 20}, {512, 2 * 20 + 12},
-                                                      {1100, 20 + 12}};
+    const std::pair<int, int> widthAndMostHeight[] = {
+        {200, 7 * 20}, {512, 2 * 20 + 12}, {1100, 20 + 12}};
     for (const auto& [width, mostHeight] : widthAndMostHeight) {
         const Image strip = renderLegend(width, 1.0);
         EXPECT_EQ(strip.width, width);

@@ -111,7 +111,8 @@ class MainWindowTest : public QObject {
                 continue;
             const QWidget* widget = w.findChild<QWidget*>(ui::text(c.name));
             QVERIFY2(widget, c.name.data());
-            QCOMPARE(widget->geometry(), QRect(c.rect.left, c.rect.top, c.rect.width, c.rect.height));
+            QCOMPARE(widget->geometry(),
+                     QRect(c.rect.left, c.rect.top, c.rect.width, c.rect.height));
         }
         // The status line one line below the form's client area.
         QCOMPARE(w.size(), QSize(form::kMainWindow.clientWidth,
@@ -314,7 +315,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(about.minimumSize(), about.maximumSize());
         // Where the table puts them: the labels that fit their text at their top left corner.
         if (about.logicalDpiY() == 96) {
-            QCOMPARE(about.size(), QSize(form::kAboutBox.clientWidth, form::kAboutBox.clientHeight));
+            QCOMPARE(about.size(),
+                     QSize(form::kAboutBox.clientWidth, form::kAboutBox.clientHeight));
             for (const form::Control& c : form::kAboutBox.controls) {
                 const QWidget* widget = about.findChild<QWidget*>(ui::text(c.name));
                 QVERIFY2(widget, c.name.data());

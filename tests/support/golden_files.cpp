@@ -6,8 +6,7 @@
 
 namespace mc::test {
 
-const std::vector<GoldenCase>& goldenCases()
-{
+const std::vector<GoldenCase>& goldenCases() {
     // The names follow the output rule: the source name less its last four characters, a
     // blank, M, R, U as they apply, ".trk". Older tracks are upgraded and get the U.
     static const std::vector<GoldenCase> cases = {
@@ -39,19 +38,18 @@ const std::vector<GoldenCase>& goldenCases()
     return cases;
 }
 
-std::filesystem::path goldenSourceDir()
-{
+std::filesystem::path goldenSourceDir() {
     return std::filesystem::path(MC_GOLDEN_DIR) / "source";
 }
 
-std::filesystem::path goldenExpectedDir()
-{
+std::filesystem::path goldenExpectedDir() {
     return std::filesystem::path(MC_GOLDEN_DIR) / "expected";
 }
 
-::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& actual, const std::vector<std::uint8_t>& expected)
-{
-    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+::testing::AssertionResult sameBytes(const std::vector<std::uint8_t>& actual,
+                                     const std::vector<std::uint8_t>& expected) {
+    const auto [a, e] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     if (a == actual.end() && e == expected.end())
         return ::testing::AssertionSuccess();
     const auto offset = static_cast<std::size_t>(a - actual.begin());
@@ -69,8 +67,7 @@ std::filesystem::path goldenExpectedDir()
     return ::testing::AssertionFailure() << detail.str();
 }
 
-std::string goldenCaseName(const GoldenCase& c)
-{
+std::string goldenCaseName(const GoldenCase& c) {
     std::string name = c.source;
     for (auto& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
@@ -83,8 +80,7 @@ std::string goldenCaseName(const GoldenCase& c)
     return name;
 }
 
-void PrintTo(const GoldenCase& c, std::ostream* os)
-{
+void PrintTo(const GoldenCase& c, std::ostream* os) {
     *os << goldenCaseName(c);
 }
 

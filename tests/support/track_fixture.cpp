@@ -14,13 +14,11 @@ namespace {
 struct Out {
     std::vector<std::uint8_t> bytes;
     void u8(unsigned v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
-    void u16(unsigned v)
-    {
+    void u16(unsigned v) {
         u8(v & 0xFF);
         u8((v >> 8) & 0xFF);
     }
-    void u32(std::uint32_t v)
-    {
+    void u32(std::uint32_t v) {
         u16(v & 0xFFFF);
         u16(v >> 16);
     }
@@ -28,8 +26,7 @@ struct Out {
 
 } // namespace
 
-TGRTrack sampleTrack()
-{
+TGRTrack sampleTrack() {
     TGRTrack t;
     t.Version = 0x105;
     t.TrailerOffset = 0xDEADBEEF;
@@ -45,8 +42,9 @@ TGRTrack sampleTrack()
     t.HMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     t.HMapSize = 10;
     for (std::uint16_t i = 0; i < 8; ++i)
-        t.Placements.push_back({static_cast<std::uint16_t>(100 + i), static_cast<std::uint16_t>(10 * i),
-                                static_cast<std::uint16_t>(20 * i), static_cast<std::uint16_t>(1000 * i)});
+        t.Placements.push_back(
+            {static_cast<std::uint16_t>(100 + i), static_cast<std::uint16_t>(10 * i),
+             static_cast<std::uint16_t>(20 * i), static_cast<std::uint16_t>(1000 * i)});
     t.PlacementCount = 8;
     t.Markers = {{1, 2, 0}, {1024, 5, 31415}, {512, 9, 65535}};
     t.MarkerCount = 3;
@@ -65,8 +63,7 @@ TGRTrack sampleTrack()
     return t;
 }
 
-std::vector<std::uint8_t> buildTrackFile(const TGRTrack& t, const FixtureOptions& opt)
-{
+std::vector<std::uint8_t> buildTrackFile(const TGRTrack& t, const FixtureOptions& opt) {
     const unsigned v = opt.withHeader ? (opt.headerVersion >= 0x105   ? 0x105
                                          : opt.headerVersion >= 0x103 ? 0x103
                                          : opt.headerVersion >= 0x102 ? 0x102
@@ -139,8 +136,7 @@ std::vector<std::uint8_t> buildTrackFile(const TGRTrack& t, const FixtureOptions
     return o.bytes;
 }
 
-TempDir::TempDir()
-{
+TempDir::TempDir() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         auto candidate = fs::temp_directory_path() / ("mc-test-" + std::to_string(rd()));
@@ -152,15 +148,13 @@ TempDir::TempDir()
     throw std::runtime_error("cannot create a temporary folder");
 }
 
-TempDir::~TempDir()
-{
+TempDir::~TempDir() {
     std::error_code ec;
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(m_path, ec);
 }
 
-std::vector<std::string> TempDir::entries() const
-{
+std::vector<std::string> TempDir::entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(m_path))
         names.push_back(e.path().filename().string());
@@ -168,16 +162,15 @@ std::vector<std::string> TempDir::entries() const
     return names;
 }
 
-void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write fixture " + path.string());
 }
 
-std::vector<std::uint8_t> readBytes(const fs::path& path)
-{
+std::vector<std::uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path.string());

@@ -16,7 +16,7 @@ struct FixtureOptions {
     bool withHeader = true;
     std::uint16_t reserved1 = 0x1234; // the two reserved words of files from 0x102
     std::uint16_t reserved2 = 0x5678;
-    std::vector<std::uint8_t> tail;   // bytes behind FinalValue
+    std::vector<std::uint8_t> tail; // bytes behind FinalValue
 };
 
 // A small track with a few entries in every list, counts consistent.
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> buildTrackFile(const TGRTrack& track, const FixtureOpt
 
 // A fresh empty folder for one test, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -37,7 +37,7 @@ public:
     // Names of the files in the folder, sorted.
     std::vector<std::string> entries() const;
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

@@ -19,8 +19,7 @@ std::atomic<long long> g_inUse{0};
 std::atomic<long long> g_peak{0};
 std::atomic<std::size_t> g_failAbove{0}; // 0: no limit
 
-void raiseTo(std::atomic<long long>& value, long long candidate)
-{
+void raiseTo(std::atomic<long long>& value, long long candidate) {
     long long seen = value.load();
     while (candidate > seen && !value.compare_exchange_weak(seen, candidate)) {
     }
@@ -28,8 +27,7 @@ void raiseTo(std::atomic<long long>& value, long long candidate)
 } // namespace
 
 // The test program's allocation functions: plain malloc, with sizes counted.
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     const std::size_t limit = g_failAbove.load(std::memory_order_relaxed);
     if (limit != 0 && size > limit)
         throw std::bad_alloc();
@@ -45,35 +43,43 @@ void* operator new(std::size_t size)
     }
     return p;
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept
-{
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
     if (p) {
         g_inUse -= static_cast<long long>(MC_BLOCK_SIZE(p));
         std::free(p);
     }
 }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace mc::test {
 
-AllocationProbe::AllocationProbe() : m_start(g_inUse.load())
-{
+AllocationProbe::AllocationProbe() : m_start(g_inUse.load()) {
     g_largest = 0;
     g_peak = m_start;
     g_armed = true;
 }
-AllocationProbe::~AllocationProbe()
-{
+AllocationProbe::~AllocationProbe() {
     g_armed = false;
     g_failAbove = 0;
 }
-void AllocationProbe::failAbove(std::size_t bytes) { g_failAbove = bytes; }
-std::size_t AllocationProbe::largest() const { return g_largest.load(); }
-std::size_t AllocationProbe::peakAboveStart() const
-{
+void AllocationProbe::failAbove(std::size_t bytes) {
+    g_failAbove = bytes;
+}
+std::size_t AllocationProbe::largest() const {
+    return g_largest.load();
+}
+std::size_t AllocationProbe::peakAboveStart() const {
     return static_cast<std::size_t>(std::max(0LL, g_peak.load() - m_start));
 }
 

@@ -7,7 +7,7 @@
 namespace mc::test {
 
 class AllocationProbe {
-public:
+  public:
     AllocationProbe();
     ~AllocationProbe();
     AllocationProbe(const AllocationProbe&) = delete;
@@ -18,7 +18,7 @@ public:
     // with std::bad_alloc, as on a machine without that much memory.
     void failAbove(std::size_t bytes);
 
-private:
+  private:
     long long m_start;
 };
 

@@ -7,9 +7,9 @@
 namespace mc {
 namespace {
 
-TEST(ByteReaderTest, ReadsLittleEndian)
-{
-    const std::vector<std::uint8_t> bytes = {0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF};
+TEST(ByteReaderTest, ReadsLittleEndian) {
+    const std::vector<std::uint8_t> bytes = {0x34, 0x12, 0x78, 0x56, 0x34,
+                                             0x12, 0xFF, 0xFF, 0xFF, 0xFF};
     ByteReader in(bytes);
     EXPECT_EQ(in.u16(), 0x1234);
     EXPECT_EQ(in.u32(), 0x12345678u);
@@ -18,8 +18,7 @@ TEST(ByteReaderTest, ReadsLittleEndian)
     EXPECT_THROW(in.u8(), EndOfData);
 }
 
-TEST(ByteReaderTest, RequireNeverOverflows)
-{
+TEST(ByteReaderTest, RequireNeverOverflows) {
     const std::vector<std::uint8_t> bytes(16);
     ByteReader in(bytes);
     EXPECT_NO_THROW(in.require(8, 2));
@@ -27,8 +26,7 @@ TEST(ByteReaderTest, RequireNeverOverflows)
     EXPECT_THROW(in.require(std::numeric_limits<std::size_t>::max() / 2 + 1, 2), EndOfData);
 }
 
-TEST(ByteWriterTest, WritesLittleEndian)
-{
+TEST(ByteWriterTest, WritesLittleEndian) {
     std::vector<std::uint8_t> bytes;
     ByteWriter out(bytes);
     out.u16(0x0105);
@@ -39,11 +37,12 @@ TEST(ByteWriterTest, WritesLittleEndian)
 
 struct RecordingSink : ByteSink {
     std::vector<std::vector<std::uint8_t>> chunks;
-    void put(std::span<const std::uint8_t> data) override { chunks.emplace_back(data.begin(), data.end()); }
+    void put(std::span<const std::uint8_t> data) override {
+        chunks.emplace_back(data.begin(), data.end());
+    }
 };
 
-TEST(ByteWriterTest, HandsChunksToTheSinkAndTheRestAtFinish)
-{
+TEST(ByteWriterTest, HandsChunksToTheSinkAndTheRestAtFinish) {
     std::vector<std::uint8_t> buffer;
     RecordingSink sink;
     ByteWriter out(buffer, &sink, 4);
@@ -57,8 +56,7 @@ TEST(ByteWriterTest, HandsChunksToTheSinkAndTheRestAtFinish)
     EXPECT_TRUE(buffer.empty());
 }
 
-TEST(ByteWriterTest, WritesListsOfWordsLittleEndian)
-{
+TEST(ByteWriterTest, WritesListsOfWordsLittleEndian) {
     const std::vector<std::uint16_t> words = {0x0105, 0xFFF3, 0x0010};
     {
         std::vector<std::uint8_t> bytes = {0xAA};

@@ -33,16 +33,14 @@ using test::TempDir;
 const std::vector<std::uint8_t> kOld(3000, 0x11);
 const std::vector<std::uint8_t> kNew(5000, 0x22);
 
-TEST(SafeFileWriterTest, WritesANewFileAndLeavesNothingElse)
-{
+TEST(SafeFileWriterTest, WritesANewFileAndLeavesNothingElse) {
     TempDir dir;
     writeFileSafely(dir / "a.trk", kNew);
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
-TEST(SafeFileWriterTest, UncommittedWriterKeepsTheOldFileAndRemovesItsTemporary)
-{
+TEST(SafeFileWriterTest, UncommittedWriterKeepsTheOldFileAndRemovesItsTemporary) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     {
@@ -53,15 +51,15 @@ TEST(SafeFileWriterTest, UncommittedWriterKeepsTheOldFileAndRemovesItsTemporary)
             EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
         } else {
             EXPECT_TRUE(fs::exists(writer.tempPath()));
-            EXPECT_EQ(writer.tempPath().parent_path(), dir.path()); // same folder: rename stays on one volume
+            EXPECT_EQ(writer.tempPath().parent_path(),
+                      dir.path()); // same folder: rename stays on one volume
         }
     }
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
-TEST(SafeFileWriterTest, FolderInTheWayIsACreateError)
-{
+TEST(SafeFileWriterTest, FolderInTheWayIsACreateError) {
     TempDir dir;
     fs::create_directory(dir / "a.trk");
     try {
@@ -74,8 +72,7 @@ TEST(SafeFileWriterTest, FolderInTheWayIsACreateError)
 }
 
 // A folder on the way that is a regular file: no one, root included, can create the output.
-TEST(SafeFileWriterTest, ParentThatIsAFileIsACreateError)
-{
+TEST(SafeFileWriterTest, ParentThatIsAFileIsACreateError) {
     TempDir dir;
     test::writeBytes(dir / "dir", kOld);
     try {
@@ -89,11 +86,11 @@ TEST(SafeFileWriterTest, ParentThatIsAFileIsACreateError)
     EXPECT_EQ(test::readBytes(dir / "dir"), kOld);
 }
 
-TEST(SafeFileWriterTest, ReadOnlyTargetIsNotReplaced)
-{
+TEST(SafeFileWriterTest, ReadOnlyTargetIsNotReplaced) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
-    fs::permissions(dir / "a.trk", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / "a.trk",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_THROW(writeFileSafely(dir / "a.trk", kNew), TrackError);
     fs::permissions(dir / "a.trk", fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
@@ -103,28 +100,25 @@ TEST(SafeFileWriterTest, ReadOnlyTargetIsNotReplaced)
 #ifndef _WIN32
 // A file size limit makes write() fail part way, as a full disk does.
 class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &m_saved);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_oldHandler);
     }
 
-private:
+  private:
     rlimit m_saved{};
     void (*m_oldHandler)(int) = nullptr;
 };
 
-TEST(SafeFileWriterTest, ShortWriteIsAnErrorAndKeepsTheOldFile)
-{
+TEST(SafeFileWriterTest, ShortWriteIsAnErrorAndKeepsTheOldFile) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     try {
@@ -133,14 +127,14 @@ TEST(SafeFileWriterTest, ShortWriteIsAnErrorAndKeepsTheOldFile)
         FAIL() << "a short write passed as success";
     } catch (const TrackError& e) {
         EXPECT_EQ(e.kind(), TrackErrorKind::Write);
-        EXPECT_EQ(std::string(e.what()), "Datei " + (dir / "a.trk").string() + " kann nicht geschrieben werden");
+        EXPECT_EQ(std::string(e.what()),
+                  "Datei " + (dir / "a.trk").string() + " kann nicht geschrieben werden");
     }
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
-TEST(SafeFileWriterTest, ShortWriteOfANewTrackLeavesNoFile)
-{
+TEST(SafeFileWriterTest, ShortWriteOfANewTrackLeavesNoFile) {
     TempDir dir;
     TGRTrack t;
     {
@@ -150,8 +144,7 @@ TEST(SafeFileWriterTest, ShortWriteOfANewTrackLeavesNoFile)
     EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(SafeFileWriterTest, InterruptedWriteLosesOnlyItsTemporaryFile)
-{
+TEST(SafeFileWriterTest, InterruptedWriteLosesOnlyItsTemporaryFile) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     SafeFileWriter writer(dir / "a.trk");
@@ -166,9 +159,7 @@ TEST(SafeFileWriterTest, InterruptedWriteLosesOnlyItsTemporaryFile)
 }
 
 // Runs `body` in a child process and returns how the child ended (as waitpid gives it).
-template <typename Body>
-int inChild(Body body)
-{
+template <typename Body> int inChild(Body body) {
     const pid_t child = fork();
     if (child == 0) {
         body();
@@ -179,8 +170,7 @@ int inChild(Body body)
     return status;
 }
 
-TEST(SafeFileWriterTest, FileSizeLimitIsAWriteErrorNotTheEndOfTheProcess)
-{
+TEST(SafeFileWriterTest, FileSizeLimitIsAWriteErrorNotTheEndOfTheProcess) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     // The child starts with SIGXFSZ at its default, which would kill it at the first write
@@ -194,18 +184,20 @@ TEST(SafeFileWriterTest, FileSizeLimitIsAWriteErrorNotTheEndOfTheProcess)
         try {
             writeFileSafely(dir / "a.trk", kNew);
         } catch (const TrackError& e) {
-            _exit(e.kind() == TrackErrorKind::Write && e.reason() == TrackErrorReason::FileSizeLimit ? 3 : 4);
+            _exit(e.kind() == TrackErrorKind::Write && e.reason() == TrackErrorReason::FileSizeLimit
+                      ? 3
+                      : 4);
         }
         _exit(5);
     });
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
 }
 
-bool unnamedFilesWork(const fs::path& dir)
-{
+bool unnamedFilesWork(const fs::path& dir) {
 #ifdef O_TMPFILE
     const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (fd < 0)
@@ -218,11 +210,11 @@ bool unnamedFilesWork(const fs::path& dir)
 #endif
 }
 
-TEST(SafeFileWriterTest, KilledWriteLeavesNoNameBehind)
-{
+TEST(SafeFileWriterTest, KilledWriteLeavesNoNameBehind) {
     TempDir dir;
     if (!unnamedFilesWork(dir.path()))
-        GTEST_SKIP() << "no unnamed files on this file system: a killed run may leave its temporary file";
+        GTEST_SKIP()
+            << "no unnamed files on this file system: a killed run may leave its temporary file";
     test::writeBytes(dir / "a.trk", kOld);
     // Killed (SIGKILL: no handler runs) half way through a replacement and through a new file.
     const int status = inChild([&] {
@@ -237,8 +229,7 @@ TEST(SafeFileWriterTest, KilledWriteLeavesNoNameBehind)
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
 }
 
-TEST(SafeFileWriterTest, ReplacedFileKeepsItsPermissionBits)
-{
+TEST(SafeFileWriterTest, ReplacedFileKeepsItsPermissionBits) {
     TempDir dir;
     const mode_t savedMask = umask(022);
     test::writeBytes(dir / "a.trk", kOld);
@@ -246,7 +237,8 @@ TEST(SafeFileWriterTest, ReplacedFileKeepsItsPermissionBits)
     writeFileSafely(dir / "a.trk", kNew);
     writeFileSafely(dir / "new.trk", kNew);
     umask(savedMask);
-    struct stat replaced {}, created {};
+    struct stat replaced {
+    }, created{};
     ASSERT_EQ(::stat((dir / "a.trk").c_str(), &replaced), 0);
     ASSERT_EQ(::stat((dir / "new.trk").c_str(), &created), 0);
     EXPECT_EQ(replaced.st_mode & 07777, 0640u);
@@ -257,14 +249,13 @@ TEST(SafeFileWriterTest, ReplacedFileKeepsItsPermissionBits)
 // The writer as on a file system without unnamed files (a FAT stick): a named temporary
 // file from the start.
 class NamedTemporaryFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { useNamedTemporaryFiles(true); }
     void TearDown() override { useNamedTemporaryFiles(false); }
     TempDir dir;
 };
 
-TEST_F(NamedTemporaryFileTest, WritesAndReplacesThroughANamedFile)
-{
+TEST_F(NamedTemporaryFileTest, WritesAndReplacesThroughANamedFile) {
     test::writeBytes(dir / "a.trk", kOld);
     ::chmod((dir / "a.trk").c_str(), 0640);
     {
@@ -284,8 +275,7 @@ TEST_F(NamedTemporaryFileTest, WritesAndReplacesThroughANamedFile)
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.trk", "b.trk"}));
 }
 
-TEST_F(NamedTemporaryFileTest, UncommittedWriteLeavesOnlyTheOldFile)
-{
+TEST_F(NamedTemporaryFileTest, UncommittedWriteLeavesOnlyTheOldFile) {
     test::writeBytes(dir / "a.trk", kOld);
     {
         SafeFileWriter writer(dir / "a.trk");
@@ -298,8 +288,7 @@ TEST_F(NamedTemporaryFileTest, UncommittedWriteLeavesOnlyTheOldFile)
 
 // A run killed after making its temporary file leaves it; it is removed by the next
 // sweep, which leaves alone the temporary of a write in progress and every other file.
-TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne)
-{
+TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne) {
     test::writeBytes(dir / "a.trk", kOld);
     test::writeBytes(dir / ".circuiteer-notes.txt", kOld); // not of our naming
     const int status = inChild([&] {
@@ -326,8 +315,7 @@ TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne)
 }
 
 // The first write of a process into a folder sweeps it; a temporary that is held stays.
-TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt)
-{
+TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt) {
     TempDir dir;
     test::writeBytes(dir / ".circuiteer-1-0.tmp", kOld);
     test::writeBytes(dir / ".circuiteer-2-0.tmp", kOld);
@@ -341,9 +329,7 @@ TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt)
     ::close(held);
 }
 
-
-TEST(FileProbeTest, TellsWhatStandsAtAName)
-{
+TEST(FileProbeTest, TellsWhatStandsAtAName) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     ::chmod((dir / "a.trk").c_str(), 0640);
@@ -364,8 +350,7 @@ TEST(FileProbeTest, TellsWhatStandsAtAName)
 }
 
 // What a dry run checks: the write's own refusals, word for word, and nothing created.
-TEST(CheckWritableTest, RefusesWhatTheWriterRefuses)
-{
+TEST(CheckWritableTest, RefusesWhatTheWriterRefuses) {
     struct Case {
         const char* what;
         const char* target;
@@ -414,13 +399,12 @@ TEST(CheckWritableTest, RefusesWhatTheWriterRefuses)
     test::writeBytes(dir / "old.trk", kOld);
     EXPECT_NO_THROW(checkWritable(dir / "old.trk", probeFile(dir / "old.trk")));
     ::chmod((dir / "locked").c_str(), 0755);
-    EXPECT_EQ(dir.entries(),
-              (std::vector<std::string>{"fifo.trk", "folder.trk", "locked", "old.trk", "plain", "readonly.trk"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"fifo.trk", "folder.trk", "locked",
+                                                       "old.trk", "plain", "readonly.trk"}));
     EXPECT_TRUE(fs::is_empty(dir / "locked"));
 }
 
-TEST(InputFileTest, FifoIsRefusedAtOnce)
-{
+TEST(InputFileTest, FifoIsRefusedAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "f.trk").c_str(), 0600), 0);
     // Opening it for reading would wait for a writer; nobody will come.
@@ -430,12 +414,12 @@ TEST(InputFileTest, FifoIsRefusedAtOnce)
     } catch (const TrackError& e) {
         EXPECT_EQ(e.kind(), TrackErrorKind::Open);
         EXPECT_EQ(e.reason(), TrackErrorReason::NotARegularFile);
-        EXPECT_EQ(std::string(e.what()), "Datei " + (dir / "f.trk").string() + " kann nicht geöffnet werden");
+        EXPECT_EQ(std::string(e.what()),
+                  "Datei " + (dir / "f.trk").string() + " kann nicht geöffnet werden");
     }
 }
 
-TEST(SafeFileWriterTest, FifoInThePlaceOfTheOutputIsNotReplaced)
-{
+TEST(SafeFileWriterTest, FifoInThePlaceOfTheOutputIsNotReplaced) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "a.trk").c_str(), 0600), 0);
     try {
@@ -451,8 +435,7 @@ TEST(SafeFileWriterTest, FifoInThePlaceOfTheOutputIsNotReplaced)
 #endif
 
 #ifdef _WIN32
-TEST(ExclusiveAccessTest, SourceCannotBeOpenedWhileBeingRead)
-{
+TEST(ExclusiveAccessTest, SourceCannotBeOpenedWhileBeingRead) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     InputFile held(dir / "a.trk");
@@ -463,8 +446,7 @@ TEST(ExclusiveAccessTest, SourceCannotBeOpenedWhileBeingRead)
     EXPECT_EQ(held.readSome(bytes), kOld.size());
 }
 
-TEST(ExclusiveAccessTest, OutputCannotBeOpenedWhileBeingWritten)
-{
+TEST(ExclusiveAccessTest, OutputCannotBeOpenedWhileBeingWritten) {
     TempDir dir;
     SafeFileWriter writer(dir / "a.trk");
     writer.write(kNew);
@@ -474,8 +456,7 @@ TEST(ExclusiveAccessTest, OutputCannotBeOpenedWhileBeingWritten)
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
 }
 
-TEST(ExclusiveAccessTest, ReplacingAnExistingFileWorks)
-{
+TEST(ExclusiveAccessTest, ReplacingAnExistingFileWorks) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     writeFileSafely(dir / "a.trk", kNew);
@@ -483,15 +464,15 @@ TEST(ExclusiveAccessTest, ReplacingAnExistingFileWorks)
 }
 
 // A path of 300 characters, past MAX_PATH: written, replaced, read back and looked at.
-TEST(LongPathTest, FilesPastMaxPathAreWrittenAndRead)
-{
+TEST(LongPathTest, FilesPastMaxPathAreWrittenAndRead) {
     TempDir dir;
     fs::path folder = dir.path();
     while (folder.native().size() < 250) {
         folder /= L"folder-of-a-long-path";
         ASSERT_TRUE(CreateDirectoryW(extendedLengthPath(folder.native()).c_str(), nullptr));
     }
-    const fs::path target = folder / (std::wstring(300 - folder.native().size() - 5, L'x') + L".trk");
+    const fs::path target =
+        folder / (std::wstring(300 - folder.native().size() - 5, L'x') + L".trk");
     ASSERT_EQ(target.native().size(), 300u);
     writeFileSafely(target, kOld);
     EXPECT_EQ(probeFile(target).kind, FileProbe::Kind::RegularFile);
@@ -503,8 +484,7 @@ TEST(LongPathTest, FilesPastMaxPathAreWrittenAndRead)
     EXPECT_EQ(bytes, kNew);
 }
 
-TEST(DeviceNameTest, ADeviceNameIsNoFile)
-{
+TEST(DeviceNameTest, ADeviceNameIsNoFile) {
     for (const TrackErrorKind kind : {TrackErrorKind::Open, TrackErrorKind::Create}) {
         try {
             if (kind == TrackErrorKind::Open)
@@ -519,8 +499,7 @@ TEST(DeviceNameTest, ADeviceNameIsNoFile)
     }
 }
 
-TEST(ExclusiveAccessTest, FailedReplaceKeepsTheOldFile)
-{
+TEST(ExclusiveAccessTest, FailedReplaceKeepsTheOldFile) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     {

@@ -12,8 +12,7 @@ namespace {
 
 // A source that grows after it was opened: the bytes left are counted against the size it
 // had then, so once the reads have gone past that size nothing is left, and no count passes.
-TEST(FileReaderTest, SourceThatGrowsWhileItIsReadHasNothingLeftPastItsSize)
-{
+TEST(FileReaderTest, SourceThatGrowsWhileItIsReadHasNothingLeftPastItsSize) {
 #ifdef _WIN32
     GTEST_SKIP() << "on Windows a source is opened with writing denied to others: it cannot grow";
 #endif

@@ -13,21 +13,23 @@ namespace {
 constexpr std::size_t kCells = 262144;
 
 // Cell (x, y) in the grid layout.
-std::size_t gridIndex(std::size_t x, std::size_t y) { return 512 * x + 511 - y; }
+std::size_t gridIndex(std::size_t x, std::size_t y) {
+    return 512 * x + 511 - y;
+}
 
-std::unique_ptr<TLMapGrid> newGrid(std::uint8_t fill = 0)
-{
+std::unique_ptr<TLMapGrid> newGrid(std::uint8_t fill = 0) {
     auto grid = std::make_unique<TLMapGrid>();
     grid->fill(fill);
     return grid;
 }
 
 // Stream position i as grid index.
-std::size_t at(std::size_t i) { return gridIndex(i % 512, i / 512); }
+std::size_t at(std::size_t i) {
+    return gridIndex(i % 512, i / 512);
+}
 
 // The encoder written out cell by cell, as plainly as possible, to check the fast one.
-TRLELMap referencePack(const TLMapGrid& g)
-{
+TRLELMap referencePack(const TLMapGrid& g) {
     TRLELMap items;
     unsigned k = 1;
     for (std::size_t i = 1; i < kCells; ++i) {
@@ -42,8 +44,7 @@ TRLELMap referencePack(const TLMapGrid& g)
     return items;
 }
 
-TRLELMap pack(const TLMapGrid& g)
-{
+TRLELMap pack(const TLMapGrid& g) {
     TRLELMap items;
     std::int32_t count = -1;
     PackLMap(g, items, count);
@@ -52,8 +53,7 @@ TRLELMap pack(const TLMapGrid& g)
     return items;
 }
 
-TEST(PackLMapTest, UniformMapGives65Items)
-{
+TEST(PackLMapTest, UniformMapGives65Items) {
     for (const std::uint8_t v : {std::uint8_t{0}, std::uint8_t{9}, std::uint8_t{15}}) {
         const auto items = pack(*newGrid(v));
         ASSERT_EQ(items.size(), 65u);
@@ -63,8 +63,7 @@ TEST(PackLMapTest, UniformMapGives65Items)
     }
 }
 
-TEST(PackLMapTest, WorkedExampleWith68Items)
-{
+TEST(PackLMapTest, WorkedExampleWith68Items) {
     auto g = newGrid();
     (*g)[at(5)] = 3;
     (*g)[at(kCells - 2)] = 2;
@@ -76,8 +75,7 @@ TEST(PackLMapTest, WorkedExampleWith68Items)
     EXPECT_EQ(pack(*g), expected);
 }
 
-TEST(PackLMapTest, RunAcrossTheEndOfARowIsOneItem)
-{
+TEST(PackLMapTest, RunAcrossTheEndOfARowIsOneItem) {
     auto g = newGrid();
     for (std::size_t x = 500; x < 512; ++x)
         (*g)[gridIndex(x, 3)] = 4;
@@ -87,8 +85,7 @@ TEST(PackLMapTest, RunAcrossTheEndOfARowIsOneItem)
     EXPECT_NE(std::find(items.begin(), items.end(), 0x0144), items.end()); // 20 cells of 4
 }
 
-TEST(PackLMapTest, LongRunsAreCutAt4095)
-{
+TEST(PackLMapTest, LongRunsAreCutAt4095) {
     struct Case {
         std::size_t run;
         TRLELMap head;
@@ -103,14 +100,15 @@ TEST(PackLMapTest, LongRunsAreCutAt4095)
         for (std::size_t i = 0; i < c.run; ++i)
             (*g)[at(i)] = 5;
         const auto items = pack(*g);
-        EXPECT_EQ(TRLELMap(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(c.head.size())), c.head)
+        EXPECT_EQ(
+            TRLELMap(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(c.head.size())),
+            c.head)
             << c.run;
         EXPECT_EQ(items[c.head.size()] & 15, 0);
     }
 }
 
-TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem)
-{
+TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem) {
     auto g = newGrid(7);
     for (std::size_t i = 0; i < kCells - 4096; ++i)
         (*g)[at(i)] = 1;
@@ -121,8 +119,7 @@ TEST(PackLMapTest, RunOf4095AtTheNextToLastPositionClosesWithALengthOneItem)
 }
 
 // A map whose value changes at random, on average every `changeEvery` cells.
-std::unique_ptr<TLMapGrid> randomGrid(std::mt19937& rng, unsigned changeEvery)
-{
+std::unique_ptr<TLMapGrid> randomGrid(std::mt19937& rng, unsigned changeEvery) {
     auto g = newGrid();
     std::uint8_t v = 0;
     for (std::size_t i = 0; i < kCells; ++i) {
@@ -133,8 +130,7 @@ std::unique_ptr<TLMapGrid> randomGrid(std::mt19937& rng, unsigned changeEvery)
     return g;
 }
 
-TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps)
-{
+TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps) {
     std::mt19937 rng(42);
     for (int round = 0; round < 6; ++round) {
         // Rounds differ in how often the value changes: from every cell to rarely.
@@ -143,8 +139,7 @@ TEST(PackLMapTest, MatchesThePlainEncoderOnRandomMaps)
     }
 }
 
-TEST(UnpackLMapTest, WorkedExample)
-{
+TEST(UnpackLMapTest, WorkedExample) {
     auto g = newGrid(0xEE);
     UnpackLMap({0x2007, 0x0019}, 2, *g);
     for (std::size_t x = 0; x < 512; ++x)
@@ -153,8 +148,7 @@ TEST(UnpackLMapTest, WorkedExample)
     EXPECT_EQ((*g)[gridIndex(1, 1)], 0); // the grid is cleared before decoding
 }
 
-TEST(UnpackLMapTest, CountZeroOrNegativeWritesNoCell)
-{
+TEST(UnpackLMapTest, CountZeroOrNegativeWritesNoCell) {
     for (std::int32_t count : {0, -5}) {
         auto g = newGrid(0xEE);
         UnpackLMap({0x2007}, count, *g);
@@ -162,16 +156,14 @@ TEST(UnpackLMapTest, CountZeroOrNegativeWritesNoCell)
     }
 }
 
-TEST(UnpackLMapTest, UsesOnlyTheFirstCountItems)
-{
+TEST(UnpackLMapTest, UsesOnlyTheFirstCountItems) {
     auto g = newGrid();
     UnpackLMap({0x0013, 0x0014}, 1, *g);
     EXPECT_EQ((*g)[at(0)], 3);
     EXPECT_EQ((*g)[at(1)], 0);
 }
 
-TEST(UnpackLMapTest, CellsBeyondTheMapAreDropped)
-{
+TEST(UnpackLMapTest, CellsBeyondTheMapAreDropped) {
     TRLELMap items(100, 0xFFF3); // 409500 cells, far more than the map holds
     items.push_back(0x0015);
     auto g = newGrid();
@@ -179,8 +171,7 @@ TEST(UnpackLMapTest, CellsBeyondTheMapAreDropped)
     EXPECT_TRUE(std::all_of(g->begin(), g->end(), [](auto b) { return b == 3; }));
 }
 
-TEST(RoundTripTest, CanonicalListComesBackUnchanged)
-{
+TEST(RoundTripTest, CanonicalListComesBackUnchanged) {
     TRLELMap items = {0x0050, 0x0013};
     items.insert(items.end(), 64, 0xFFF0);
     items.push_back(0x0380);
@@ -190,8 +181,7 @@ TEST(RoundTripTest, CanonicalListComesBackUnchanged)
     EXPECT_EQ(pack(*g), items);
 }
 
-TEST(RoundTripTest, OddlyCutListComesBackCanonical)
-{
+TEST(RoundTripTest, OddlyCutListComesBackCanonical) {
     // Runs split in two, items of length 0: the same cells as a uniform map of 6.
     TRLELMap items = {0x0006, 0x0106, 0x0206, 0x0000};
     std::size_t covered = 0x10 + 0x20;
@@ -205,8 +195,7 @@ TEST(RoundTripTest, OddlyCutListComesBackCanonical)
     EXPECT_EQ(pack(*g), pack(*newGrid(6)));
 }
 
-TEST(CellStreamTest, DecodeAndEncodeAgreeWithTheGridForms)
-{
+TEST(CellStreamTest, DecodeAndEncodeAgreeWithTheGridForms) {
     std::mt19937 rng(7);
     auto g = newGrid();
     for (auto& cell : *g)
@@ -221,8 +210,7 @@ TEST(CellStreamTest, DecodeAndEncodeAgreeWithTheGridForms)
 
 // Mirroring through the grid, as the cell map's two operations define it: decode, exchange
 // the x blocks, encode.
-TRLELMap mirrorThroughTheGrid(const TRLELMap& items, std::int32_t count)
-{
+TRLELMap mirrorThroughTheGrid(const TRLELMap& items, std::int32_t count) {
     auto g = newGrid(0xEE);
     UnpackLMap(items, count, *g);
     for (std::size_t x = 0; x < 256; ++x)
@@ -232,8 +220,7 @@ TRLELMap mirrorThroughTheGrid(const TRLELMap& items, std::int32_t count)
     return pack(*g);
 }
 
-TEST(MirrorLMapTest, HandWorkedRow)
-{
+TEST(MirrorLMapTest, HandWorkedRow) {
     // Row 0: 500 cells of 1, 12 of 2; then all 0. Mirrored, row 0 starts with the 12 cells
     // of 2, and its 500 cells of 1 run on into nothing else: the rest is 0.
     const TRLELMap items = {0x1F41, 0x00C2, 0xFFF0};
@@ -249,8 +236,7 @@ TEST(MirrorLMapTest, HandWorkedRow)
 
 // The rest of a map after its first row, all 0: 261632 cells, 63 items of 4095 and one of
 // 3647 (0xE3F).
-TRLELMap zerosAfterTheFirstRow()
-{
+TRLELMap zerosAfterTheFirstRow() {
     TRLELMap items(63, 0xFFF0);
     items.push_back(0xE3F0);
     return items;
@@ -258,8 +244,7 @@ TRLELMap zerosAfterTheFirstRow()
 
 // Only the first LMapCount items are the map, however many the list holds; the items
 // behind them would fill the rows below with 3s.
-TEST(MirrorLMapTest, UsesOnlyTheFirstCountItems)
-{
+TEST(MirrorLMapTest, UsesOnlyTheFirstCountItems) {
     struct Case {
         const char* what;
         TRLELMap items;
@@ -294,8 +279,7 @@ TEST(MirrorLMapTest, UsesOnlyTheFirstCountItems)
         EXPECT_EQ(mirrorLMap(c.items, c.count), c.expected) << c.what;
 }
 
-TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
-{
+TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList) {
     std::mt19937 rng(11);
     struct Case {
         std::string what;
@@ -309,7 +293,8 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
     };
     for (int round = 0; round < 6; ++round) {
         const unsigned changeEvery = 1u << (2 * round);
-        add("random, change every " + std::to_string(changeEvery), pack(*randomGrid(rng, changeEvery)));
+        add("random, change every " + std::to_string(changeEvery),
+            pack(*randomGrid(rng, changeEvery)));
     }
     {
         auto g = newGrid();
@@ -368,7 +353,8 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
     add("more cells than the map", TRLELMap(100, 0xFFF3));
     add("no items", {});
     TRLELMap partly = cases.front().items;
-    cases.push_back({"count below the list's length", partly, static_cast<std::int32_t>(partly.size() / 2)});
+    cases.push_back(
+        {"count below the list's length", partly, static_cast<std::int32_t>(partly.size() / 2)});
     cases.push_back({"count below the list's length, inside a row", partly, 1001});
     cases.push_back({"count 0", partly, 0});
     cases.push_back({"negative count", partly, -3});
@@ -378,8 +364,7 @@ TEST(MirrorLMapTest, MatchesTheGridOnEveryKindOfList)
         EXPECT_EQ(mirrorLMap(c.items, c.count), mirrorThroughTheGrid(c.items, c.count)) << c.what;
 }
 
-TEST(MirrorLMapTest, HandsBackExactlyTheItems)
-{
+TEST(MirrorLMapTest, HandsBackExactlyTheItems) {
     const TRLELMap items = {0x1F41, 0x00C2};
     const TRLELMap mirrored = mirrorLMap(items, 2);
     EXPECT_EQ(mirrored.capacity(), mirrored.size());

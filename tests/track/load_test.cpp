@@ -23,8 +23,7 @@ struct LayoutCase {
 };
 
 // What a load of the sample written in that layout must give.
-TGRTrack expectedAfterLoad(const LayoutCase& c)
-{
+TGRTrack expectedAfterLoad(const LayoutCase& c) {
     TGRTrack t = sampleTrack();
     t.Version = c.expectedVersion;
     const unsigned layoutVersion = c.withHeader ? c.headerVersion : 0x100;
@@ -41,9 +40,8 @@ TGRTrack expectedAfterLoad(const LayoutCase& c)
 }
 
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
-protected:
-    std::vector<std::uint8_t> file() const
-    {
+  protected:
+    std::vector<std::uint8_t> file() const {
         FixtureOptions opt;
         opt.withHeader = GetParam().withHeader;
         opt.headerVersion = GetParam().headerVersion;
@@ -52,14 +50,12 @@ protected:
     }
 };
 
-TEST_P(LayoutTest, LoadsEveryField)
-{
+TEST_P(LayoutTest, LoadsEveryField) {
     const auto bytes = file();
     EXPECT_EQ(parseTrack(bytes), expectedAfterLoad(GetParam()));
 }
 
-TEST_P(LayoutTest, EveryTruncationIsAReadError)
-{
+TEST_P(LayoutTest, EveryTruncationIsAReadError) {
     auto bytes = file();
     bytes.resize(bytes.size() - 3); // drop the tail: the file now ends with FinalValue
     for (std::size_t length = 0; length < bytes.size(); ++length) {
@@ -76,8 +72,7 @@ TEST_P(LayoutTest, EveryTruncationIsAReadError)
     EXPECT_NO_THROW(parseTrack(bytes));
 }
 
-TEST_P(LayoutTest, RoundTripsThroughTheWriter)
-{
+TEST_P(LayoutTest, RoundTripsThroughTheWriter) {
     const auto bytes = file();
     TGRTrack loaded = parseTrack(bytes);
     signComment(loaded.Comment);
@@ -93,23 +88,25 @@ TEST_P(LayoutTest, RoundTripsThroughTheWriter)
     EXPECT_EQ(serializeTrack(again), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, LayoutTest,
-    ::testing::Values(LayoutCase{"NoHeader", false, 0, 0x100}, LayoutCase{"V0000", true, 0x0000, 0x0000},
-                      LayoutCase{"V0101", true, 0x0101, 0x0101}, LayoutCase{"V0102", true, 0x0102, 0x0102},
-                      LayoutCase{"V0103", true, 0x0103, 0x0103}, LayoutCase{"V0104", true, 0x0104, 0x0104},
-                      LayoutCase{"V0105", true, 0x0105, 0x0105}, LayoutCase{"V0106", true, 0x0106, 0x0106}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest,
+                         ::testing::Values(LayoutCase{"NoHeader", false, 0, 0x100},
+                                           LayoutCase{"V0000", true, 0x0000, 0x0000},
+                                           LayoutCase{"V0101", true, 0x0101, 0x0101},
+                                           LayoutCase{"V0102", true, 0x0102, 0x0102},
+                                           LayoutCase{"V0103", true, 0x0103, 0x0103},
+                                           LayoutCase{"V0104", true, 0x0104, 0x0104},
+                                           LayoutCase{"V0105", true, 0x0105, 0x0105},
+                                           LayoutCase{"V0106", true, 0x0106, 0x0106}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The fixed offsets, checked on hand-made bytes rather than the fixture builder.
-TEST(LoadTrackTest, FileWithoutHeaderTakesFieldsFromOffsetZero)
-{
+TEST(LoadTrackTest, FileWithoutHeaderTakesFieldsFromOffsetZero) {
     const std::vector<std::uint8_t> bytes = {
         0x78, 0x56, 0x34, 0x12,             // TrailerOffset
         0xA1, 0xA2, 0x33, 0x03, 0xFE, 0xFF, // Attr1..Attr4
         0x01, 0x00, 0x57, 0x00,             // LMapCount 1, item at offset 12
         0x00, 0x00,                         // HMapSize
-        0, 0, 0, 0, 0,                      // Placement, Marker, Gate, PathA, PathB counts
+        0,    0,    0,    0,    0,          // Placement, Marker, Gate, PathA, PathB counts
         0x34, 0x92,                         // FinalValue, two bytes
     };
     const TGRTrack t = parseTrack(bytes);
@@ -123,8 +120,7 @@ TEST(LoadTrackTest, FileWithoutHeaderTakesFieldsFromOffsetZero)
     EXPECT_EQ(t.FinalValue, 0x9234u); // widened without sign
 }
 
-TEST(LoadTrackTest, OldHeaderReadsLikeNoHeaderButForTheVersion)
-{
+TEST(LoadTrackTest, OldHeaderReadsLikeNoHeaderButForTheVersion) {
     const TGRTrack track = sampleTrack();
     FixtureOptions none;
     none.withHeader = false;
@@ -137,8 +133,7 @@ TEST(LoadTrackTest, OldHeaderReadsLikeNoHeaderButForTheVersion)
     EXPECT_EQ(withHeader, withoutHeader);
 }
 
-TEST(LoadTrackTest, Version105TakesFieldsFromTheirOffsets)
-{
+TEST(LoadTrackTest, Version105TakesFieldsFromTheirOffsets) {
     std::vector<std::uint8_t> bytes = {
         0x05, 0x01, 0x47, 0x52,             // version 0x105, "GR"
         0x78, 0x56, 0x34, 0x12,             // TrailerOffset
@@ -171,8 +166,7 @@ TEST(LoadTrackTest, Version105TakesFieldsFromTheirOffsets)
     EXPECT_EQ(t.FinalValue, 0x56789234u);
 }
 
-std::vector<std::uint8_t> headerWithCount(std::uint32_t count, std::size_t fileSize)
-{
+std::vector<std::uint8_t> headerWithCount(std::uint32_t count, std::size_t fileSize) {
     std::vector<std::uint8_t> bytes(fileSize, 0);
     bytes[0] = 0x05;
     bytes[1] = 0x01;
@@ -183,8 +177,7 @@ std::vector<std::uint8_t> headerWithCount(std::uint32_t count, std::size_t fileS
     return bytes;
 }
 
-TEST(LoadTrackTest, ImpossibleCountsFailWithoutLargeAllocation)
-{
+TEST(LoadTrackTest, ImpossibleCountsFailWithoutLargeAllocation) {
     for (const std::uint32_t count : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 41u}) {
         const auto bytes = headerWithCount(count, 100);
         test::AllocationProbe probe;
@@ -199,8 +192,7 @@ TEST(LoadTrackTest, ImpossibleCountsFailWithoutLargeAllocation)
     }
 }
 
-TEST(LoadTrackTest, PeakAllocationStaysNearTheFileSize)
-{
+TEST(LoadTrackTest, PeakAllocationStaysNearTheFileSize) {
     TGRTrack track = sampleTrack();
     track.LMap.assign(200'000, 0x0011);
     track.LMapCount = 200'000;
@@ -216,8 +208,7 @@ TEST(LoadTrackTest, PeakAllocationStaysNearTheFileSize)
     EXPECT_EQ(loaded.LMapCount, 200'000);
 }
 
-TEST(LoadTrackTest, OldFileAfterAWideCountGetsItsOwnCount)
-{
+TEST(LoadTrackTest, OldFileAfterAWideCountGetsItsOwnCount) {
     TGRTrack wide = sampleTrack();
     wide.LMap.assign(70'000, 0x0010);
     wide.LMapCount = 70'000;
@@ -231,8 +222,7 @@ TEST(LoadTrackTest, OldFileAfterAWideCountGetsItsOwnCount)
     EXPECT_EQ(record.LMap.size(), 4u);
 }
 
-TEST(LoadTrackTest, ZeroCountsGiveEmptyLists)
-{
+TEST(LoadTrackTest, ZeroCountsGiveEmptyLists) {
     TGRTrack empty;
     const TGRTrack t = parseTrack(buildTrackFile(empty, {}));
     EXPECT_TRUE(t.LMap.empty());
@@ -241,14 +231,12 @@ TEST(LoadTrackTest, ZeroCountsGiveEmptyLists)
     EXPECT_TRUE(t.PathB.empty());
 }
 
-TEST(LoadTrackTest, ShorterThanFourBytesFailsAtOnce)
-{
+TEST(LoadTrackTest, ShorterThanFourBytesFailsAtOnce) {
     const std::vector<std::uint8_t> bytes = {0x05, 0x01, 0x47};
     EXPECT_THROW(parseTrack(bytes), TrackError);
 }
 
-TEST(LoadTrackTest, MissingFileIsAnOpenErrorNamingTheFile)
-{
+TEST(LoadTrackTest, MissingFileIsAnOpenErrorNamingTheFile) {
     test::TempDir dir;
     TGRTrack t = sampleTrack();
     const TGRTrack before = t;
@@ -257,13 +245,13 @@ TEST(LoadTrackTest, MissingFileIsAnOpenErrorNamingTheFile)
         FAIL();
     } catch (const TrackError& e) {
         EXPECT_EQ(e.kind(), TrackErrorKind::Open);
-        EXPECT_EQ(std::string(e.what()), "Datei " + (dir / "missing.trk").string() + " kann nicht geöffnet werden");
+        EXPECT_EQ(std::string(e.what()),
+                  "Datei " + (dir / "missing.trk").string() + " kann nicht geöffnet werden");
     }
     EXPECT_EQ(t, before);
 }
 
-TEST(LoadTrackTest, FolderIsAnOpenError)
-{
+TEST(LoadTrackTest, FolderIsAnOpenError) {
     test::TempDir dir;
     TGRTrack t;
     try {
@@ -274,8 +262,7 @@ TEST(LoadTrackTest, FolderIsAnOpenError)
     }
 }
 
-TEST(LoadTrackTest, FailedLoadLeavesTheRecordAsItWas)
-{
+TEST(LoadTrackTest, FailedLoadLeavesTheRecordAsItWas) {
     test::TempDir dir;
     auto bytes = buildTrackFile(sampleTrack(), {});
     bytes.resize(bytes.size() - 1);
@@ -290,8 +277,7 @@ TEST(LoadTrackTest, FailedLoadLeavesTheRecordAsItWas)
 // track as version 0x105: header 0..15, cell map count 16 and items 20..27, height map 28..39,
 // placements 40..105, markers 106..124, gates 125..157, path A 158..179, path B 180..188,
 // texts 189..722, FinalValue 723..726.
-TEST(LoadTrackTest, FailureNamesWhereTheFileEnds)
-{
+TEST(LoadTrackTest, FailureNamesWhereTheFileEnds) {
     struct Case {
         std::size_t length;
         TrackErrorReason reason;
@@ -316,7 +302,9 @@ TEST(LoadTrackTest, FailureNamesWhereTheFileEnds)
     ASSERT_EQ(bytes.size(), 727u);
     test::TempDir dir;
     for (const auto& c : cases) {
-        test::writeBytes(dir / "cut.trk", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.length)));
+        test::writeBytes(dir / "cut.trk",
+                         std::vector<std::uint8_t>(
+                             bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(c.length)));
         TGRTrack t;
         try {
             LoadTrack(t, dir / "cut.trk");
@@ -331,8 +319,7 @@ TEST(LoadTrackTest, FailureNamesWhereTheFileEnds)
     }
 }
 
-TEST(LoadTrackTest, NegativeCellMapCountIsNamed)
-{
+TEST(LoadTrackTest, NegativeCellMapCountIsNamed) {
     try {
         parseTrack(headerWithCount(0x80000000u, 100), "neg.trk");
         FAIL();
@@ -345,14 +332,13 @@ TEST(LoadTrackTest, NegativeCellMapCountIsNamed)
 
 #ifndef _WIN32
 // Sparse files: large on paper, no room on disk.
-void makeSparse(const std::filesystem::path& path, const std::vector<std::uint8_t>& head, std::uintmax_t size)
-{
+void makeSparse(const std::filesystem::path& path, const std::vector<std::uint8_t>& head,
+                std::uintmax_t size) {
     test::writeBytes(path, head);
     std::filesystem::resize_file(path, size);
 }
 
-TEST(LoadTrackTest, HugeFileIsReadFieldByFieldWithLittleMemory)
-{
+TEST(LoadTrackTest, HugeFileIsReadFieldByFieldWithLittleMemory) {
     // 64 GiB of zeros: a file without header whose counts are all 0, so only its first
     // bytes are read.
     test::TempDir dir;
@@ -365,8 +351,7 @@ TEST(LoadTrackTest, HugeFileIsReadFieldByFieldWithLittleMemory)
     EXPECT_EQ(t.LMapCount, 0);
 }
 
-TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile)
-{
+TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile) {
     // The longest cell map a file may hold, 262144 items (512 KiB), in a sparse file large
     // enough to hold them, on a machine that cannot give 256 KiB at once.
     test::TempDir dir;
@@ -388,8 +373,7 @@ TEST(LoadTrackTest, TrackThatDoesNotFitInMemoryIsRefusedNamingTheFile)
 }
 // A count no encoder writes is refused at once, whatever the file behind it holds: nothing
 // is allocated for it and nothing of the rest is read.
-TEST(LoadTrackTest, MoreCellMapItemsThanCellsAreRefusedAtOnce)
-{
+TEST(LoadTrackTest, MoreCellMapItemsThanCellsAreRefusedAtOnce) {
     struct Case {
         std::uint32_t count;
         std::uintmax_t fileSize;
@@ -421,8 +405,7 @@ TEST(LoadTrackTest, MoreCellMapItemsThanCellsAreRefusedAtOnce)
 #endif
 
 // The longest list an encoder writes, one item for every cell, still loads.
-TEST(LoadTrackTest, OneItemForEveryCellLoads)
-{
+TEST(LoadTrackTest, OneItemForEveryCellLoads) {
     // Header 20 bytes, the items, then every other count 0: height map 2, placements 2,
     // markers 1, gates 1, paths 2 + 1, reserved 2, texts 530, reserved 2, FinalValue 4.
     auto bytes = headerWithCount(262144, 20 + 2 * 262144 + 547);

@@ -8,8 +8,7 @@ namespace mc {
 namespace {
 
 // A path of exactly `length` characters: `head`, then parts of 9 letters, then a last part.
-std::wstring longPath(const std::wstring& head, std::size_t length)
-{
+std::wstring longPath(const std::wstring& head, std::size_t length) {
     std::wstring path = head;
     while (path.size() + 11 <= length)
         path += L"xxxxxxxxx\\";
@@ -17,8 +16,7 @@ std::wstring longPath(const std::wstring& head, std::size_t length)
     return path;
 }
 
-TEST(ExtendedLengthPathTest, LongAbsolutePathsTakeTheExtendedForm)
-{
+TEST(ExtendedLengthPathTest, LongAbsolutePathsTakeTheExtendedForm) {
     const std::wstring drive = longPath(L"C:\\Tracks\\", 300);
     EXPECT_EQ(extendedLengthPath(drive), L"\\\\?\\" + drive);
 
@@ -31,29 +29,27 @@ TEST(ExtendedLengthPathTest, LongAbsolutePathsTakeTheExtendedForm)
     EXPECT_EQ(extendedLengthPath(L"C:\\\\Tracks\\\\" + tail), L"\\\\?\\C:\\Tracks\\" + tail);
 }
 
-TEST(ExtendedLengthPathTest, OtherPathsStayAsTheyAre)
-{
+TEST(ExtendedLengthPathTest, OtherPathsStayAsTheyAre) {
     const std::wstring cases[] = {
-        L"C:\\Tracks\\Oval.trk",                    // short
-        longPath(L"C:\\", 259),                     // one short of MAX_PATH
-        longPath(L"\\\\?\\C:\\", 300),              // already extended
-        longPath(L"\\\\.\\C:\\", 300),              // the device form
-        longPath(L"Tracks\\", 300),                 // relative
-        longPath(L"\\Tracks\\", 300),               // relative to the current drive
-        longPath(L"C:Tracks\\", 300),               // relative to a drive's current folder
+        L"C:\\Tracks\\Oval.trk",       // short
+        longPath(L"C:\\", 259),        // one short of MAX_PATH
+        longPath(L"\\\\?\\C:\\", 300), // already extended
+        longPath(L"\\\\.\\C:\\", 300), // the device form
+        longPath(L"Tracks\\", 300),    // relative
+        longPath(L"\\Tracks\\", 300),  // relative to the current drive
+        longPath(L"C:Tracks\\", 300),  // relative to a drive's current folder
     };
     for (const std::wstring& path : cases)
         EXPECT_EQ(extendedLengthPath(path), path) << path.size();
     EXPECT_EQ(extendedLengthPath(longPath(L"C:\\", 260)).substr(0, 4), L"\\\\?\\");
 }
 
-TEST(ReservedDeviceNameTest, DeviceNamesInAnyCaseAndWithAnyExtension)
-{
-    for (const wchar_t* name : {L"CON", L"CON.trk", L"con.trk", L"Nul.txt", L"PRN", L"aux.trk.bak", L"COM1.trk",
-                                L"lpt9", L"CON .trk", L"NUL..trk"})
+TEST(ReservedDeviceNameTest, DeviceNamesInAnyCaseAndWithAnyExtension) {
+    for (const wchar_t* name : {L"CON", L"CON.trk", L"con.trk", L"Nul.txt", L"PRN", L"aux.trk.bak",
+                                L"COM1.trk", L"lpt9", L"CON .trk", L"NUL..trk"})
         EXPECT_TRUE(isReservedDeviceName(name)) << name;
-    for (const wchar_t* name : {L"CONSOLE.trk", L"CON M.trk", L"COM0.trk", L"COM10.trk", L"LPT.trk", L"xCON.trk",
-                                L"Oval.trk", L".trk", L""})
+    for (const wchar_t* name : {L"CONSOLE.trk", L"CON M.trk", L"COM0.trk", L"COM10.trk", L"LPT.trk",
+                                L"xCON.trk", L"Oval.trk", L".trk", L""})
         EXPECT_FALSE(isReservedDeviceName(name)) << name;
 }
 

@@ -61,7 +61,8 @@ class CommandLine : public ::testing::Test {
 
     // A name below the start folder, with the system's separators.
     std::string at(const std::string& folder, const std::string& name = "") const {
-        return m_home + paths::separator() + folder + (name.empty() ? "" : paths::separator() + name);
+        return m_home + paths::separator() + folder +
+               (name.empty() ? "" : paths::separator() + name);
     }
     void writeText(const std::string& name, const std::string& text) const {
         std::ofstream(platform::pathFromUtf8(m_home + "/" + name), std::ios::binary) << text;
@@ -132,7 +133,8 @@ TEST_F(CommandLine, FirstStartWithANameStoresTheGameInTheMenusFolder) {
     // made full before, still names the track.
     auto w = start({"tracks/a.trk"});
     EXPECT_EQ(view.warnings, Names{"Please locate Generally.exe!"});
-    std::ifstream ini(platform::pathFromUtf8(at("prog", "MarrowgateCircuiteer.ini")), std::ios::binary);
+    std::ifstream ini(platform::pathFromUtf8(at("prog", "MarrowgateCircuiteer.ini")),
+                      std::ios::binary);
     const std::string stored(std::istreambuf_iterator<char>(ini), {});
     EXPECT_NE(stored.find("Path=" + at("GR") + paths::separator()), std::string::npos) << stored;
     EXPECT_EQ(w->OpenDialog1.Files, Names{at("tracks", "a.trk")});
@@ -170,11 +172,15 @@ TEST_F(CommandLine, NamesThatGiveNoTrackChooseNothingAndShowWhy) {
         "@: no track: the window takes .trk files, and folders for the .trk files in them";
     const std::string noneNamed = "Nothing taken: no .trk track among the names given";
     const UntakenCase cases[] = {
-        {{"tracks/missing.trk"}, "tracks/missing.trk",
-         "@: cannot open: no such file (Datei @ kann nicht geöffnet werden.)", noneNamed},
+        {{"tracks/missing.trk"},
+         "tracks/missing.trk",
+         "@: cannot open: no such file (Datei @ kann nicht geöffnet werden.)",
+         noneNamed},
         {{"tracks/notes.txt"}, "tracks/notes.txt", noTrack, noneNamed},
         {{"empty", "tracks/missing.trk"}, "empty", noTrack, noneNamed},
-        {{"tracks/a.trk", "other/c.trk"}, "", "",
+        {{"tracks/a.trk", "other/c.trk"},
+         "",
+         "",
          "Nothing taken: the tracks named lie in 2 folders; name tracks of one folder at a time"},
     };
     for (const UntakenCase& c : cases) {

@@ -47,8 +47,8 @@ class FakeView : public WindowView {
     std::vector<OpenDialogState> dialogRuns; // the state each run started with
     std::vector<ShellCall> shellCalls;
     int aboutShown = 0;
-    std::vector<std::string> statusTexts; // each text the status line was given
-    std::vector<PreviewPage> previews;    // each drawn page the preview window was given
+    std::vector<std::string> statusTexts;  // each text the status line was given
+    std::vector<PreviewPage> previews;     // each drawn page the preview window was given
     std::vector<PreviewPage> drawingPages; // each page shown while its pictures were drawn
     PreviewPictureSize pictureSize;        // the size the preview shows its pictures at
     // Work for another thread runs at once, or, when set, waits in `backgroundWork` until the

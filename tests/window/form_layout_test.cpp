@@ -64,16 +64,17 @@ TEST(FormLayout, TheAboutBoxAsDesigned) {
     EXPECT_EQ(kAboutBox.outer, (Rect{318, 151, 262, 192}));
     EXPECT_EQ(kAboutBox.clientWidth, 254);
     EXPECT_EQ(kAboutBox.clientHeight, 165);
-    expectControls(kAboutBox,
-                   {
-                       {"Image1", Kind::Image, "", {16, 56, 49, 49}, -1, false},
-                       {"LbProgramName", Kind::Label, "MarrowgateCircuiteer", {8, 8, 235, 20}, -1, false},
-                       {"LbAuthor", Kind::Label, "by its contributors", {96, 40, 73, 13}, -1, false},
-                       {"LbVersion", Kind::Label, "V1.0", {216, 40, 22, 13}, -1, false},
-                       {"LbURL", Kind::Label, "circuiteer.example.org", {96, 64, 99, 13}, -1, false},
-                       {"LbThanks", Kind::Label, "Thanks to all track builders", {96, 88, 90, 13}, -1, false},
-                       {"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true},
-                   });
+    expectControls(
+        kAboutBox,
+        {
+            {"Image1", Kind::Image, "", {16, 56, 49, 49}, -1, false},
+            {"LbProgramName", Kind::Label, "MarrowgateCircuiteer", {8, 8, 235, 20}, -1, false},
+            {"LbAuthor", Kind::Label, "by its contributors", {96, 40, 73, 13}, -1, false},
+            {"LbVersion", Kind::Label, "V1.0", {216, 40, 22, 13}, -1, false},
+            {"LbURL", Kind::Label, "circuiteer.example.org", {96, 64, 99, 13}, -1, false},
+            {"LbThanks", Kind::Label, "Thanks to all track builders", {96, 88, 90, 13}, -1, false},
+            {"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true},
+        });
     EXPECT_EQ(kLbProgramName.font, Font::Title);
     EXPECT_TRUE(kLbProgramName.fixedSize);
     EXPECT_EQ(kLbURL.font, Font::Link);
@@ -83,9 +84,9 @@ TEST(FormLayout, TabOrderFollowsTheTabIndexes) {
     std::vector<std::string> names;
     for (std::size_t i : tabOrder(kMainWindow))
         names.emplace_back(kMainWindow.controls[i].name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ChkBxReflect", "ChkBxReverse", "BtExecute",
-                                               "BtPreview", "BtAbout", "BTRunGR", "EdPath",
-                                               "BtPath"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ChkBxReflect", "ChkBxReverse", "BtExecute", "BtPreview",
+                                        "BtAbout", "BTRunGR", "EdPath", "BtPath"}));
     const std::vector<std::size_t> about = tabOrder(kAboutBox);
     ASSERT_EQ(about.size(), 1u);
     EXPECT_EQ(kAboutBox.controls[about[0]].name, "BtOkay");

@@ -43,7 +43,9 @@ class MainForm : public ::testing::Test {
         std::ifstream in(platform::pathFromUtf8(at(name)), std::ios::binary);
         return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<missing>";
     }
-    bool exists(const std::string& name) const { return fs::exists(platform::pathFromUtf8(at(name))); }
+    bool exists(const std::string& name) const {
+        return fs::exists(platform::pathFromUtf8(at(name)));
+    }
     // A track file in the folder; returns its full name.
     std::string track(const std::string& name, std::uint16_t version = 0x105) const {
         test::FixtureOptions options;
@@ -261,10 +263,11 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
 
     EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
     // Execute is usable again when the error box comes up, not after it is closed.
-    EXPECT_EQ(view.events, (Names{"Execute off", "status", "question", "Execute on", "status",
-                                  "error box"}));
-    EXPECT_EQ(view.statusTexts,
-              (Names{"", "1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"}));
+    EXPECT_EQ(view.events,
+              (Names{"Execute off", "status", "question", "Execute on", "status", "error box"}));
+    EXPECT_EQ(
+        view.statusTexts,
+        (Names{"", "1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"}));
     EXPECT_EQ(readText("a M.trk"), "old a");
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
@@ -462,7 +465,8 @@ TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
         int delta;
         const char* position;
         std::size_t file; // in `chosen`
-    } steps[] = {{+1, "2 / 3", 1}, {+1, "3 / 3", 2}, {+1, "3 / 3", 2}, {-5, "1 / 3", 0}, {+2, "3 / 3", 2}};
+    } steps[] = {
+        {+1, "2 / 3", 1}, {+1, "3 / 3", 2}, {+1, "3 / 3", 2}, {-5, "1 / 3", 0}, {+2, "3 / 3", 2}};
     for (const auto& step : steps) {
         w->previewStep(step.delta);
         EXPECT_EQ(view.previews.back().position, step.position) << step.delta;
@@ -539,9 +543,8 @@ TEST_F(MainForm, PreviewOfAFileThatFailsToLoadShowsItsErrorInstead) {
     w->BtPreviewClick();
     const PreviewPage& page = view.previews.back();
     EXPECT_EQ(page.fileName, at("bad.trk"));
-    EXPECT_EQ(page.error, at("bad.trk") +
-                              ": cannot read: the file ends inside the header "
-                              "(Stream-Lesefehler.)");
+    EXPECT_EQ(page.error, at("bad.trk") + ": cannot read: the file ends inside the header "
+                                          "(Stream-Lesefehler.)");
     EXPECT_EQ(page.before.width, 0);
     EXPECT_EQ(page.after.width, 0);
     EXPECT_EQ(page.version, "");
@@ -712,13 +715,15 @@ TEST_F(MainForm, SecondExecuteAfterABatchSaysWhyNothingHappens) {
     w->BtExecuteClick();
     w->BtExecuteClick();
     EXPECT_EQ(view.path, "a.trk; b.trk");
-    EXPECT_EQ(view.statusTexts.back(),
-              "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
+    EXPECT_EQ(
+        view.statusTexts.back(),
+        "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
     view.dialogChoices.push_back({});
     w->BtPathClick(); // cancelled: still nothing chosen, and never since the batch
     w->BtExecuteClick();
-    EXPECT_EQ(view.statusTexts.back(),
-              "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
+    EXPECT_EQ(
+        view.statusTexts.back(),
+        "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D");
     view.dialogChoices.push_back(tracks({"c.trk"}));
     w->BtPathClick();
     view.path = "";

@@ -51,14 +51,12 @@ const StatusCase kCases[] = {
      {.emptyList = ExecuteReport::EmptyList::Cancelled},
      "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D"},
     {"TwentyNamesAndNoMore",
-     {.chosen = 23,
-      .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
-                  "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w"}},
+     {.chosen = 23, .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",
+                                "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w"}},
      "23 written \u2014 a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t and 3 more"},
     {"TwentyNamesAllShown",
-     {.chosen = 20,
-      .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
-                  "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}},
+     {.chosen = 20, .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
+                                "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}},
      "20 written \u2014 a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t"},
 };
 
