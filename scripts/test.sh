@@ -15,6 +15,11 @@ export QT_QPA_PLATFORM=offscreen
 
 step() { echo; echo "=== $* ==="; }
 
+step "format (clang-format)"
+# Every C++ file as clang-format writes it with the project's .clang-format.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "formatted as .clang-format says"
+
 step "build and test (dev)"
 cmake --preset dev
 cmake --build --preset dev
