@@ -836,8 +836,8 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen) {
                                     std::chrono::steady_clock::now() - start)
                                     .count());
     };
-    const int runUs = timed(args);
-    const int startUs = std::min(timed({CIRCUITEER_PATH, "--version"}), runUs);
+    int runUs = timed(args);
+    int startUs = std::min(timed({CIRCUITEER_PATH, "--version"}), runUs);
     std::mt19937 random(12345);
     int killedRuns = 0;
     int leftovers = 0;
@@ -850,8 +850,13 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen) {
     };
     while (goOn()) {
         const int delay = std::uniform_int_distribution<int>(startUs, runUs)(random);
-        if (!WIFSIGNALED(runProgram(args, delay)))
+        if (!WIFSIGNALED(runProgram(args, delay))) {
+            // The run was over before the kill (the first, timed run was slower, as it often
+            // is under a sanitizer): aim within the time it took at most.
+            runUs = std::max(1, std::min(runUs, delay));
+            startUs = std::min(startUs, runUs / 2);
             continue;
+        }
         ++killedRuns;
         bool leftover = false;
         for (const auto& name : dir.entries()) {
