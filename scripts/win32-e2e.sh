@@ -298,10 +298,10 @@ dense_click() {
   type_path "$work/game/Tracks/Dense.trk"
   sleep 0.2
   mirroring_box "$main" "$work/box1.png" "$main_dx" "$main_dy" 2
-  click_main "$main" 47 64
+  click_main "$main" ChkBxReflect
   sleep 0.3
   mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 2
-  click_main "$main" 47 64
+  click_main "$main" ChkBxReflect
   ! cmp -s "$work/box1.png" "$work/box2.png"
 }
 check "a click on a check box while a dense track's preview draws changes the box" dense_click
