@@ -181,25 +181,6 @@ std::size_t sumOfLanes(std::uint64_t lanes) {
     return static_cast<std::size_t>((lanes * 0x0001000100010001ULL) >> 48);
 }
 
-// Of the sixteen items at `items`, how many fit one after another into `room` cells, and
-// the cells they cover; without a branch for each item, as a row of a typical map ends
-// somewhere inside such a group.
-struct Fitting {
-    std::size_t items;
-    std::size_t cells;
-};
-Fitting fittingOfSixteen(const std::uint16_t* items, std::size_t room) {
-    std::size_t used = 0;
-    Fitting fit{0, 0};
-    for (std::size_t i = 0; i < 16; ++i) {
-        used += items[i] >> 4;
-        const bool fits = used <= room; // the lengths are never negative: once not, never again
-        fit.items += fits;
-        fit.cells = fits ? used : fit.cells;
-    }
-    return fit;
-}
-
 // True when the items, taken as they stand, are already the canonical coding of their
 // cells inside one row: none of length 0 and no two neighbours of the same value (a row is
 // shorter than the longest item, so none is cut).
@@ -292,33 +273,25 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
         // The items wholly inside the row: sixteen, then four at a time while they fit, then one
         // by one.
         const std::size_t inner = k;
-        bool found = false; // the first item that does not fit wholly: k
         while (k + 16 <= n) {
             const std::size_t sixteen =
                 sumOfLanes(lengthsOfFour(in + k) + lengthsOfFour(in + k + 4) +
                            lengthsOfFour(in + k + 8) + lengthsOfFour(in + k + 12));
-            if (filled + sixteen > kGridSide) {
-                const Fitting fit = fittingOfSixteen(in + k, kGridSide - filled);
-                filled += fit.cells;
-                k += fit.items;
-                found = true;
+            if (filled + sixteen > kGridSide)
                 break;
-            }
             filled += sixteen;
             k += 16;
         }
-        if (!found) { // near the end of the items
-            while (k + 4 <= n) {
-                const std::size_t four = sumOfLanes(lengthsOfFour(in + k));
-                if (filled + four > kGridSide)
-                    break;
-                filled += four;
-                k += 4;
-            }
-            while (k < n && filled + (in[k] >> 4) <= kGridSide) {
-                filled += in[k] >> 4;
-                ++k;
-            }
+        while (k + 4 <= n) {
+            const std::size_t four = sumOfLanes(lengthsOfFour(in + k));
+            if (filled + four > kGridSide)
+                break;
+            filled += four;
+            k += 4;
+        }
+        while (k < n && filled + (in[k] >> 4) <= kGridSide) {
+            filled += in[k] >> 4;
+            ++k;
         }
         const std::uint16_t* const row = in + inner;
         const std::size_t m = k - inner;
