@@ -123,6 +123,40 @@ window_opens() {
 }
 check "the installed window opens (Xvfb)" window_opens
 
+check "xdg-mime names the desktop entry as the program for track files" \
+  test "$(xdg-mime query default application/x-generally-track)" = "$package.desktop"
+
+desktop_opens_track() {
+  # The desktop entry's Exec line run as a file manager runs it for a track: %F becomes the
+  # file's name. Started with a name, the program reads the settings file in the home folder,
+  # where the desktop menu starts it: with one there, it opens without the locate step.
+  local exec_line
+  exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$package.desktop")
+  [[ $exec_line == *" %F" ]] || return 1
+  mkdir -p "$work/home" "$work/file-manager"
+  cp "$track" "$work/file-manager/Oval.trk"
+  printf '[DIR]\nPath=%s/\n' "$work/home" >"$work/home/MarrowgateCircuiteer.ini"
+  for _ in 1 2 3; do
+    (cd / && HOME=$work/home QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
+      '"${exec_line% %F}"' "$1" 2>/dev/null & app=$!
+      for _ in $(seq 100); do
+        main=$(xdotool search --onlyvisible --name "^MarrowgateCircuiteer\$" 2>/dev/null | head -n 1)
+        preview=$(xdotool search --onlyvisible --name "^Preview\$" 2>/dev/null | head -n 1)
+        if [ -n "$main" ] && [ -n "$preview" ]; then
+          sleep 0.5
+          # The track drawn, not an error text: its pictures hold thousands of colours.
+          colours=$(import -window "$preview" -format %k info:- 2>/dev/null)
+          kill $app; [ "${colours:-0}" -gt 1000 ]; exit
+        fi
+        kill -0 $app 2>/dev/null || exit 1
+        sleep 0.1
+      done
+      kill $app; exit 1' _ "$work/file-manager/Oval.trk") && return 0
+  done
+  return 1
+}
+check "the desktop entry's Exec line opens a track in the window, with the preview on it" desktop_opens_track
+
 # --- removed again ---------------------------------------------------------------------
 apt_get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null
 installed_here=()
