@@ -23,7 +23,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.
 stage=$PWD/build/windows/setup-files
 rm -rf "$stage"
 cmake --install build/windows --component windows_zip --prefix "$stage" --strip >/dev/null
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DSTAGE="$stage" \
   -DOUTFILE="$PWD/build/MarrowgateCircuiteer-$version-setup.exe" packaging/windows-setup.nsi
 
 ls -l build/marrowgate-circuiteer_*.deb build/MarrowgateCircuiteer-*-win64.zip \
