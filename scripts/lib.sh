@@ -11,13 +11,13 @@ failed=0
 
 # check NAME COMMAND...: runs COMMAND as one test and counts it.
 check() {
-  local name=$1
+  local check_name=$1 # not "name": bash shares a caller's locals with COMMAND
   shift
   if "$@"; then
-    echo "PASS: $name"
+    echo "PASS: $check_name"
     passed=$((passed + 1))
   else
-    echo "FAIL: $name"
+    echo "FAIL: $check_name"
     failed=$((failed + 1))
   fi
 }

@@ -2,7 +2,9 @@
 # The packages as users get them: builds them (scripts/package.sh), checks the metadata with
 # desktop-file-validate, appstreamcli and lintian, installs the Debian package with apt-get,
 # uses what it installed, then purges it again, so the machine is left as it was (also when
-# a check fails); and runs the zip's circuiteer.exe under wine.
+# a check fails); runs the zip's circuiteer.exe under wine; and installs the Windows setup in a
+# fresh wine prefix, opens a track through the association it registered, installs it again
+# over itself and uninstalls it, all silently.
 # Ends with a line "N tests passed, M tests failed out of T", as ctest does. Run as root (or
 # with sudo at hand). With PACKAGES_BUILT=1 it tests the packages already in build/.
 set -euo pipefail
@@ -16,6 +18,8 @@ fi
 
 deb=$(ls build/marrowgate-circuiteer_*.deb)
 zip=$(ls build/MarrowgateCircuiteer-*-win64.zip)
+setup=$(ls build/MarrowgateCircuiteer-*-setup.exe)
+shots=$root/build/screenshots
 version=$(dpkg-deb -f "$deb" Version)
 version=${version%-*}
 package=marrowgate-circuiteer
@@ -29,12 +33,17 @@ cleanup() {
   fi
   stop_xvfb
   WINEPREFIX=$root/build/windows/wineprefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$work/setup-prefix wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # A seed track of the fuzz corpus, written by the test fixture (format 0x102).
 track=fuzz/corpus/load_track/v102.trk
+# A generated circuit, for the windows opened on a track: its pictures show a whole track.
+circuit=$work/Hillside.trk
+build/dev/tests/make_circuit "$circuit" >/dev/null
+mkdir -p "$shots"
 
 # --- metadata, before installing -------------------------------------------------------
 mkdir "$work/deb"
@@ -44,9 +53,12 @@ check "appstreamcli validate --no-net" \
   appstreamcli validate --no-net "$work"/deb/usr/share/metainfo/*.metainfo.xml
 lint() {
   # Warnings are listed, errors fail.
-  lintian --fail-on error "$deb"
+  lintian --fail-on error "$deb" | tee "$work/lintian.txt"
 }
 check "lintian reports no errors" lint
+# The desktop entry declares the track type and passes the files it is started with (%F).
+check "lintian: the desktop entry passes its files" \
+  bash -c '! grep -q desktop-mime-but-no-exec-code "$1"' _ "$work/lintian.txt"
 
 # --- installed -------------------------------------------------------------------------
 installed() {
@@ -123,6 +135,45 @@ window_opens() {
 }
 check "the installed window opens (Xvfb)" window_opens
 
+check "xdg-mime names the desktop entry as the program for track files" \
+  test "$(xdg-mime query default application/x-generally-track)" = "$package.desktop"
+
+# preview_drawn: the window "Preview" is open and shows a track's pictures, not an error text
+# or "Drawing…": the pictures hold thousands of colours, a text a few dozen.
+preview_drawn() {
+  local preview colours
+  preview=$(find_window Preview 300) || return 1
+  for _ in $(seq 100); do
+    colours=$(import -window "$preview" -format %k info:- 2>/dev/null || echo 0)
+    [ "${colours:-0}" -gt 1000 ] && return 0
+    sleep 0.1
+  done
+  echo "package-test: the preview shows no track ($colours colours)" >&2
+  return 1
+}
+
+desktop_opens_track() {
+  # The desktop entry's Exec line run as a file manager runs it for a track: %F becomes the
+  # file's name. Started with a name, the program reads the settings file in the home folder,
+  # where the desktop menu starts it: with one there, it opens without the locate step.
+  local exec_line opened=1
+  exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$package.desktop")
+  [ "$exec_line" = "$package %F" ] || return 1
+  mkdir -p "$work/home" "$work/file-manager"
+  cp "$circuit" "$work/file-manager/Hillside.trk"
+  printf '[DIR]\nPath=%s/\n' "$work/home" >"$work/home/MarrowgateCircuiteer.ini"
+  start_xvfb "$work" 1600x900x24 || return 1
+  (cd / && HOME=$work/home QT_QPA_PLATFORM=xcb exec "$package" "$work/file-manager/Hillside.trk" 2>/dev/null) &
+  local app=$!
+  find_window MarrowgateCircuiteer 100 >/dev/null && preview_drawn && opened=0
+  [ "$opened" = 0 ] && import -window root -trim +repage "$shots/opened-from-track.png"
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  stop_xvfb
+  return "$opened"
+}
+check "the desktop entry's Exec line opens a track in the window, with the preview on it" desktop_opens_track
+
 # --- removed again ---------------------------------------------------------------------
 apt_get purge -y -qq "${installed_here[@]}" </dev/null >/dev/null
 installed_here=()
@@ -160,6 +211,126 @@ wine_convert() {
     wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'Version format 0x0105'
 }
 check "circuiteer.exe converts a track under wine" wine_convert
+
+# --- the Windows setup under wine, in a fresh prefix ----------------------------------------
+# What the setup registers, for the current user.
+progid='MarrowgateCircuiteer.Track'
+classes='HKCU\Software\Classes'
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\MarrowgateCircuiteer'
+
+start_xvfb "$work" 1280x800x24
+wine_env "$work/setup-prefix"
+wineboot -i >/dev/null 2>&1 || true
+# No window manager: wine draws the frames itself, so the screenshot shows the title bars.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+wineserver -w
+local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+install_dir=$(winepath -u "$local_app_data\\Programs\\MarrowgateCircuiteer" 2>/dev/null)
+start_menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs" 2>/dev/null)
+settings=$install_dir/MarrowgateCircuiteer.ini
+
+# reg_value KEY [NAME]: prints the string value NAME of KEY (its default value without NAME);
+# fails when the key or value is not there.
+reg_value() {
+  local out
+  if [ $# -eq 2 ]; then
+    out=$(wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r') || return 1
+  else
+    out=$(wine reg query "$1" /ve 2>/dev/null | tr -d '\r') || return 1
+  fi
+  # "    NAME    REG_SZ    VALUE"
+  sed -n -E 's/^ +.+ +REG_[A-Z_]+ +(.*)$/\1/p' <<<"$out" | head -n 1 | grep .
+}
+key_exists() {
+  wine reg query "$1" >/dev/null 2>&1
+}
+
+# silent_install LOCALE: runs the setup with /S as a user whose system speaks LOCALE.
+silent_install() {
+  wineserver -k 2>/dev/null || true # wine takes the language as its server starts
+  LC_ALL=$1 wine "$root/$setup" /S >/dev/null 2>&1
+  wineserver -w
+}
+silent_install en_GB.UTF-8
+installed_files() {
+  local name
+  for name in marrowgate-circuiteer.exe circuiteer.exe README.txt LICENSE.txt Uninstall.exe; do
+    [ -f "$install_dir/$name" ] || { echo "package-test: $install_dir/$name is missing" >&2; return 1; }
+  done
+  [ -f "$start_menu/MarrowgateCircuiteer.lnk" ] ||
+    { echo "package-test: no shortcut in $start_menu" >&2; return 1; }
+}
+check "the setup installs silently (/S) into %LOCALAPPDATA%\\Programs, with a Start-menu shortcut" installed_files
+registered() {
+  local name program='"'"$local_app_data"'\Programs\MarrowgateCircuiteer\marrowgate-circuiteer.exe"'
+  wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 &&
+    test "$(reg_value "$classes\\$progid\shell\open\command")" = "$program \"%1\"" &&
+    test "$(reg_value "$classes\\$progid\DefaultIcon")" = "$program,0" &&
+    test "$(reg_value "$classes\.trk")" = "$progid" && # nothing else owned .trk here
+    test "$(reg_value "$classes\\$progid")" = "GeneRally track" &&
+    test "$(reg_value "$uninstall_key" DisplayName)" = MarrowgateCircuiteer &&
+    test "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" &&
+    test "$(reg_value "$uninstall_key" QuietUninstallString)" = '"'"$local_app_data"'\Programs\MarrowgateCircuiteer\Uninstall.exe" /S' &&
+    for name in Publisher DisplayIcon UninstallString EstimatedSize NoModify NoRepair; do
+      reg_value "$uninstall_key" "$name" >/dev/null || return 1
+    done
+}
+check "the setup registers \"Open with\", the program for .trk and the uninstaller" registered
+
+opens_from_track() {
+  # The open command as the registry holds it, started with a track the way the shell starts
+  # it: "%1" replaced by the track's full name, in the track's folder. Started with a name,
+  # the program reads the settings file of its own folder, which knows the game's folder.
+  local command program opened=1
+  command=$(reg_value "$classes\\$progid\shell\open\command") || return 1
+  [[ $command =~ ^\"([^\"]+)\"\ \"%1\"$ ]] || return 1
+  program=$(winepath -u "${BASH_REMATCH[1]}")
+  mkdir -p "$work/Tracks"
+  cp "$circuit" "$work/Tracks/Forest.trk"
+  printf '[DIR]\r\nPath=%s\\\r\n' "$(winepath -w "$work/Tracks")" >"$settings"
+  (cd "$work/Tracks" && exec wine "$program" "$(winepath -w "$work/Tracks/Forest.trk")" >/dev/null 2>&1) &
+  find_window MarrowgateCircuiteer 300 >/dev/null && preview_drawn && opened=0
+  [ "$opened" = 0 ] && import -window root -trim +repage "$shots/windows-opened-from-track.png"
+  wineserver -k
+  return "$opened"
+}
+check "the association's open command opens the window with the preview on the track" opens_from_track
+
+echo 'written by the user' >>"$settings"
+cp "$settings" "$work/settings-before"
+# Another program owns .trk before the second install: it keeps it.
+wine reg add "$classes\.trk" /ve /d Other.Track /f >/dev/null 2>&1
+silent_install de_DE.UTF-8
+reinstalled() {
+  installed_files && cmp -s "$settings" "$work/settings-before" &&
+    test "$(reg_value "$classes\\$progid")" = "GeneRally-Strecke" && # the setup speaks German
+    test "$(reg_value "$classes\.trk")" = Other.Track &&
+    wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1
+}
+check "installing over an install (in German) keeps the settings file and another program's .trk" reinstalled
+
+silent_uninstall() {
+  local command
+  command=$(reg_value "$uninstall_key" QuietUninstallString) || return 1
+  [[ $command =~ ^\"([^\"]+)\"\ /S$ ]] || return 1
+  wine "$(winepath -u "${BASH_REMATCH[1]}")" /S >/dev/null 2>&1
+  # The uninstaller runs on from a copy of itself; wait for it.
+  wineserver -w
+}
+silent_uninstall
+uninstalled() {
+  local left
+  left=$(cd "$install_dir" && find . -mindepth 1 | sort | tr '\n' ' ')
+  [ "$left" = "./MarrowgateCircuiteer.ini " ] || { echo "package-test: left after uninstall: $left" >&2; return 1; }
+  cmp -s "$settings" "$work/settings-before" &&
+    [ ! -e "$start_menu/MarrowgateCircuiteer.lnk" ] &&
+    ! key_exists "$classes\\$progid" && ! key_exists "$uninstall_key" &&
+    ! wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 &&
+    test "$(reg_value "$classes\.trk")" = Other.Track
+}
+check "a silent uninstall leaves no file or key of ours but the settings file" uninstalled
+wineserver -k 2>/dev/null || true
+stop_xvfb
 
 echo
 tests_summary "package tests"

@@ -12,7 +12,7 @@ build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libsimpleini-d
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool imagemagick
       g++-mingw-w64-x86-64-posix wine wine64
-      dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip)
+      dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils)
 
 case "$profile" in
   run) wanted=("${build[@]}" "${run[@]}") ;;

@@ -53,9 +53,11 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
                 s.err << "circuiteer: " << outcomeText(outcome, host, options.dryRun) << '\n';
                 status = 1;
             } else if (!options.quiet) {
+                // Not flushed here: a terminal takes each line at its end, and into a file or
+                // pipe the lines go out together (before anything on the error output, which
+                // flushes them first), not in one system call each.
                 s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun)
-                      << '\n'
-                      << std::flush;
+                      << '\n';
             }
             if (lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;

@@ -7,6 +7,8 @@
 #include "track/track_error.h"
 #include "track/track_file.h"
 
+#include <memory>
+
 namespace mc {
 
 namespace {
@@ -67,7 +69,7 @@ void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sou
     m_sources = sources;
     m_sourceNames.clear();
     for (const auto& source : sources)
-        m_sourceNames.insert(comparableName(source));
+        m_sourceNames.insert(comparableName(source).native());
     m_sourceFiles.reset();
 }
 
@@ -81,7 +83,7 @@ std::filesystem::path TrackConverter::comparableName(const std::filesystem::path
 
 bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
                                    const std::filesystem::path& source) {
-    if (m_sourceNames.contains(comparableName(output)))
+    if (m_sourceNames.contains(comparableName(output).native()))
         return true;
     if (!probe.identity)
         return false; // nothing there: no file of the run can be replaced
@@ -95,7 +97,7 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
         return true;
     // The file being converted, also outside a run given by setRunSources (a link to its
     // own output).
-    if (m_sourceNames.contains(comparableName(source)))
+    if (m_sourceNames.contains(comparableName(source).native()))
         return false;
     const auto current = probeFile(source).identity;
     return current && *current == *probe.identity;
@@ -111,9 +113,27 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
                                                   FTrack.Version < layout::kVersionWritten);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
+    // Most outputs are new: where the system names a new file in one step that fails on a
+    // taken name, the track is written first and named at once, without a look at the name
+    // before. Only a taken name is looked at, and then asked about as ever; the bytes
+    // already written serve the replacement. Once an output turns out to exist, the next
+    // one is looked at first, as a run that replaces its outputs mostly meets such.
+    std::unique_ptr<SafeFileWriter> written;
+    if (!m_dryRun && m_expectNewOutput && newFilesNamedInOneStep() &&
+        !m_sourceNames.contains(comparableName(output).native())) {
+        try {
+            written = writeTrackUnnamed(FTrack, output);
+        } catch (const TrackError&) {
+            // Written the usual way below, which meets the same failure only if it writes,
+            // after the question, and reports it as ever.
+        }
+        if (written && written->commitIfNew())
+            return {ConversionOutcome::Kind::Written, output, false};
+    }
     // One look at the output serves the question, the check of the sources and the write.
     const FileProbe probe = probeFile(output);
     const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
+    m_expectNewOutput = !existed;
     if (isSourceOfRun(output, probe, source))
         return {ConversionOutcome::Kind::IsSource, output, existed};
     if (!mayWrite(output, existed))
@@ -122,6 +142,9 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         // What the write would refuse, the dry run reports as the write would.
         checkWritable(output, probe);
         m_plannedOutputs.insert(output);
+    } else if (written) {
+        written->replacing(probe);
+        written->commit();
     } else {
         WriteTrack(FTrack, output, probe);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace mc {
@@ -103,9 +104,11 @@ class TrackConverter {
     Answer FLastAnswer = Answer::None;
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
+    bool m_expectNewOutput = true;                    // the last output looked at did not exist
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
     std::filesystem::path m_runFolder;                // the working folder as the run started
-    std::set<std::filesystem::path> m_sourceNames;    // absolute, lexically normal
+    // Absolute, lexically normal, as their native strings: compared as strings, not part by part.
+    std::unordered_set<std::filesystem::path::string_type> m_sourceNames;
     std::vector<std::filesystem::path> m_sources;
     // Which files the sources are; looked up the first time an output exists, before the run
     // has replaced anything.

@@ -1,8 +1,10 @@
 #include "mirror.h"
 
+#include "track/byte_swap.h"
 #include "track/lmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mc {
 
@@ -31,12 +33,29 @@ void mirrorCellMap(TGRTrack& track) {
     track.LMap = std::move(items);
 }
 
+// Reverses the `n` bytes at `row`: eight at a time from both ends, the middle one by one.
+void reverseBytes(std::uint8_t* row, std::size_t n) {
+    std::size_t i = 0;
+    std::size_t j = n;
+    while (j - i >= 16) {
+        std::uint64_t front;
+        std::uint64_t back;
+        std::memcpy(&front, row + i, 8);
+        std::memcpy(&back, row + j - 8, 8);
+        front = byteSwap64(front);
+        back = byteSwap64(back);
+        std::memcpy(row + i, &back, 8);
+        std::memcpy(row + j - 8, &front, 8);
+        i += 8;
+        j -= 8;
+    }
+    std::reverse(row + i, row + j);
+}
+
 void mirrorHeightMap(TGRTrack& track) {
     const std::size_t n = integerSquareRoot(track.HMapSize);
-    for (std::size_t r = 0; r < n; ++r) {
-        const auto row = track.HMap.begin() + static_cast<std::ptrdiff_t>(r * n);
-        std::reverse(row, row + static_cast<std::ptrdiff_t>(n));
-    }
+    for (std::size_t r = 0; r < n; ++r)
+        reverseBytes(track.HMap.data() + r * n, n);
 }
 
 } // namespace

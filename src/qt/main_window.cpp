@@ -206,7 +206,6 @@ void MainWindow::placePreview() {
     const PreviewPlacement placed = mc::placePreview(screenRect(outer), screenRect(execute),
                                                      m_preview->frameNeeds(frame, scale),
                                                      screenRect(screen()->availableGeometry()));
-    { const PreviewFrameNeeds n = m_preview->frameNeeds(frame, scale); }
     m_preview->resize(placed.frame.width - frame.left() - frame.right(),
                       placed.frame.height - frame.top() - frame.bottom());
     m_preview->move(placed.frame.left, placed.frame.top); // the frame's top left

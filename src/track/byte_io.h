@@ -61,6 +61,15 @@ class ByteReader {
         require(n, 1);
         m_pos += n;
     }
+    // The next `n` bytes, at most bufferSize() of them.
+    const std::uint8_t* take(std::size_t n) {
+        require(n, 1);
+        const std::uint8_t* p = m_data.data() + m_pos;
+        m_pos += n;
+        return p;
+    }
+    // How many bytes take() can hand over at once: all that are there.
+    std::size_t bufferSize() const noexcept { return m_data.size(); }
 
   private:
     std::span<const std::uint8_t> m_data;
@@ -133,6 +142,15 @@ class ByteWriter {
             spill();
         }
     }
+    // `n` bytes that `fill` writes at the pointer it is given, in one go; for lists of
+    // records. Callers keep `n` to a chunk or so.
+    template <typename Fill> void raw(std::size_t n, Fill fill) {
+        const std::size_t at = m_out.size();
+        m_out.resize(at + n);
+        fill(m_out.data() + at);
+        spill();
+    }
+    std::size_t chunk() const noexcept { return m_chunk; }
     void zeros(std::size_t n) {
         m_out.resize(m_out.size() + n, 0);
         spill();

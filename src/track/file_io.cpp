@@ -71,6 +71,8 @@ fs::path temporaryName(const fs::path& target, unsigned attempt) {
 constexpr unsigned kTempAttempts = 100;
 
 std::atomic<bool> g_namedTemporaries{false};
+// Set once a folder has refused an unnamed file: a file system without them.
+std::atomic<bool> g_unnamedUnsupported{false};
 
 fs::path folderOf(const fs::path& target) {
     const fs::path dir = target.parent_path();
@@ -187,6 +189,14 @@ bool isTemporaryName(std::string_view name) {
 
 void useNamedTemporaryFiles(bool named) noexcept {
     g_namedTemporaries = named;
+}
+
+bool newFilesNamedInOneStep() noexcept {
+#ifdef __linux__
+    return !g_namedTemporaries && !g_unnamedUnsupported;
+#else
+    return false;
+#endif
 }
 
 void discardPendingTemporaryFile() noexcept {
@@ -398,6 +408,19 @@ void SafeFileWriter::commit() {
     m_open = false;
 }
 
+bool SafeFileWriter::commitIfNew() {
+    return false; // the named file is renamed over the target once it has been looked at
+}
+
+void SafeFileWriter::replacing(const FileProbe& probe) {
+    try {
+        refuseTarget(m_target, probe);
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
 void SafeFileWriter::discard() noexcept {
     if (m_handle) {
         CloseHandle(static_cast<HANDLE>(m_handle));
@@ -570,6 +593,8 @@ void SafeFileWriter::open(const FileProbe& probe) {
     // Without support for unnamed files the system answers one of these; then as elsewhere.
     if (unnamedError != EOPNOTSUPP && unnamedError != EISDIR && unnamedError != EINVAL)
         throw systemFailure(TrackErrorKind::Create, m_target, unnamedError);
+    if (!g_namedTemporaries)
+        g_unnamedUnsupported = true;
 #endif
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
@@ -655,6 +680,22 @@ void SafeFileWriter::commit() {
     m_fd = -1;
 }
 
+void SafeFileWriter::replacing(const FileProbe& probe) {
+    try {
+        refuseTarget(m_target, probe);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_keepMode = probe.isRegularFile() ? probe.mode : -1;
+}
+
+#ifndef __linux__
+bool SafeFileWriter::commitIfNew() {
+    return false; // the named file is renamed over the target once it has been looked at
+}
+#endif
+
 #ifdef __linux__
 namespace {
 
@@ -671,6 +712,19 @@ int linkUnnamed(int fd, const fs::path& name) noexcept {
 }
 
 } // namespace
+
+bool SafeFileWriter::commitIfNew() {
+    if (!m_open || !m_unnamed || m_keepMode >= 0)
+        return false;
+    if (linkUnnamed(m_fd, m_target) != 0)
+        return false; // taken (or not to be named so): the caller looks, then commit() says why
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    m_open = false;
+    if (closed != 0)
+        throw systemFailure(TrackErrorKind::Write, m_target, errno);
+    return true;
+}
 
 void SafeFileWriter::commitUnnamed() {
     // A new output gets its name in one step. An existing one, or one that appeared since

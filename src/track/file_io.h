@@ -95,6 +95,18 @@ class SafeFileWriter {
     // TrackError(Create) when naming it fails.
     void commit();
 
+    // For a writer made before anyone looked at the target (with a FileProbe of nothing):
+    // gives the file the target's name in one step if nothing has that name, and says
+    // whether it did. Otherwise (the name is taken, or naming failed, or the file has a
+    // name already) nothing has changed and the writer is still open: the caller looks at
+    // the target, then calls replacing() and commit(), or drops the writer. Throws
+    // TrackError(Write) only when the file was named but closing it failed.
+    bool commitIfNew();
+    // Before commit() of a writer made without a look at the target: `probe` is what stands
+    // there now. Refuses what the constructor would have refused (TrackError(Create)), and
+    // a replaced file's permission bits carry over.
+    void replacing(const FileProbe& probe);
+
     // The name of the file being written, or an empty path while it has none (Linux).
     const std::filesystem::path& tempPath() const noexcept { return m_temp; }
 
@@ -131,6 +143,11 @@ void removeStaleTemporaries(const std::filesystem::path& folder) noexcept;
 
 // Whether `name` (a file name without folder) is one the writer gives its temporary files.
 bool isTemporaryName(std::string_view name);
+
+// Whether new files get their name in one step that fails when the name is taken, so that
+// a writer may be made before looking at the target (commitIfNew): on Linux with unnamed
+// files (O_TMPFILE), until a folder turned out not to have them.
+bool newFilesNamedInOneStep() noexcept;
 
 // For tests: with `named` the writer works as on a file system without unnamed files
 // (O_TMPFILE), through a named temporary file from the start.

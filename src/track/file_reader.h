@@ -7,14 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace mc {
 
 class FileReader {
   public:
     explicit FileReader(InputFile& file, std::size_t bufferSize = 64 * 1024);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
 
     // Bytes between the current position and the end the file had when it was opened; 0 once
     // a file that grew meanwhile has been read past that end.
@@ -27,13 +30,31 @@ class FileReader {
     // Back to the first byte; only while it is still in the buffer (the first field).
     void restart();
 
-    std::uint8_t u8();
-    std::uint16_t u16();
-    std::uint32_t u32();
+    std::uint8_t u8() { return *take(1); }
+    std::uint16_t u16() {
+        const std::uint8_t* p = take(2);
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t u32() {
+        const std::uint8_t* p = take(4);
+        return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+               (std::uint32_t{p[3]} << 24);
+    }
     std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     void bytes(std::span<std::uint8_t> out);
-    void skip(std::size_t n);
+    void skip(std::size_t n) { take(n); }
+
+    // The next `n` bytes (at most the buffer's size), in the buffer until the next call.
+    const std::uint8_t* take(std::size_t n) {
+        if (m_end - m_pos < n)
+            need(n);
+        const std::uint8_t* p = m_buffer.get() + m_pos;
+        m_pos += n;
+        return p;
+    }
+    // How many bytes take() can hand over at once.
+    std::size_t bufferSize() const noexcept { return m_capacity; }
 
   private:
     std::uint64_t position() const noexcept { return m_bufferStart + m_pos; }
@@ -42,7 +63,11 @@ class FileReader {
 
     InputFile& m_file;
     std::uint64_t m_size;
-    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_capacity;
+    // Not cleared: only bytes read are looked at. Taken from, and handed back to, a buffer
+    // kept for the thread's next reader, so a batch does not allocate one for every file.
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::size_t m_allocated = 0;
     std::uint64_t m_bufferStart = 0; // file offset of m_buffer[0]
     std::size_t m_pos = 0;           // next unread byte in the buffer
     std::size_t m_end = 0;           // bytes held in the buffer

@@ -33,39 +33,50 @@ void requireCount(const Reader& in, std::uint64_t count, std::size_t size) {
     }
 }
 
-// Reads `count` fixed-size elements after checking that the file holds them all.
-template <typename T, typename Reader, typename ReadOne>
-std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, ReadOne readOne) {
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// Reads `count` fixed-size elements after checking that the file holds them all, as many
+// at a time as the reader holds.
+template <typename T, typename Reader, typename Decode>
+std::vector<T> readList(Reader& in, std::size_t count, std::size_t size, Decode decode) {
     requireCount(in, count, size);
     std::vector<T> list(count);
-    for (T& item : list)
-        readOne(in, item);
+    const std::size_t perTake = std::max<std::size_t>(in.bufferSize() / size, 1);
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t n = std::min(count - i, perTake);
+        const std::uint8_t* p = in.take(n * size);
+        for (std::size_t k = 0; k < n; ++k, p += size)
+            decode(p, list[i + k]);
+        i += n;
+    }
     return list;
 }
 
-template <typename Reader> void readPlacement(Reader& in, TPlacement& p) {
-    p.Tag = in.u16();
-    p.X = in.u16();
-    p.Y = in.u16();
-    p.Angle = in.u16();
+void decodePlacement(const std::uint8_t* p, TPlacement& v) {
+    v.Tag = le16(p);
+    v.X = le16(p + 2);
+    v.Y = le16(p + 4);
+    v.Angle = le16(p + 6);
 }
 
-template <typename Reader> void readMarker(Reader& in, TMarker& m) {
-    m.X = in.u16();
-    m.Y = in.u16();
-    m.Angle = in.u16();
+void decodeMarker(const std::uint8_t* p, TMarker& m) {
+    m.X = le16(p);
+    m.Y = le16(p + 2);
+    m.Angle = le16(p + 4);
 }
 
-template <typename Reader> void readGate(Reader& in, TGate& g) {
-    g.X1 = in.u16();
-    g.Y1 = in.u16();
-    g.X2 = in.u16();
-    g.Y2 = in.u16();
+void decodeGate(const std::uint8_t* p, TGate& g) {
+    g.X1 = le16(p);
+    g.Y1 = le16(p + 2);
+    g.X2 = le16(p + 4);
+    g.Y2 = le16(p + 6);
 }
 
-template <typename Reader> void readPathPoint(Reader& in, TPathPoint& p) {
-    p.X = in.u16();
-    p.Y = in.u16();
+void decodePathPoint(const std::uint8_t* p, TPathPoint& q) {
+    q.X = le16(p);
+    q.Y = le16(p + 2);
 }
 
 // The counts of fields 14 and 20: one byte below 0x102, two from 0x102.
@@ -125,20 +136,19 @@ template <typename Reader> TGRTrack parseBody(Reader& in, TrackPart& part) {
 
     part = TrackPart::Placements;
     t.PlacementCount = readSmallCount(in, t.Version);
-    t.Placements =
-        readList<TPlacement>(in, t.PlacementCount, kPlacementSize, readPlacement<Reader>);
+    t.Placements = readList<TPlacement>(in, t.PlacementCount, kPlacementSize, decodePlacement);
     part = TrackPart::Markers;
     t.MarkerCount = in.u8();
-    t.Markers = readList<TMarker>(in, t.MarkerCount, kMarkerSize, readMarker<Reader>);
+    t.Markers = readList<TMarker>(in, t.MarkerCount, kMarkerSize, decodeMarker);
     part = TrackPart::Gates;
     t.GateCount = in.u8();
-    t.Gates = readList<TGate>(in, t.GateCount, kGateSize, readGate<Reader>);
+    t.Gates = readList<TGate>(in, t.GateCount, kGateSize, decodeGate);
     part = TrackPart::PathA;
     t.PathACount = readSmallCount(in, t.Version);
-    t.PathA = readList<TPathPoint>(in, t.PathACount, kPathPointSize, readPathPoint<Reader>);
+    t.PathA = readList<TPathPoint>(in, t.PathACount, kPathPointSize, decodePathPoint);
     part = TrackPart::PathB;
     t.PathBCount = in.u8();
-    t.PathB = readList<TPathPoint>(in, t.PathBCount, kPathPointSize, readPathPoint<Reader>);
+    t.PathB = readList<TPathPoint>(in, t.PathBCount, kPathPointSize, decodePathPoint);
 
     if (t.Version >= kVersionTexts) {
         part = TrackPart::Texts;
@@ -183,14 +193,28 @@ std::uint64_t writtenBodySize(const TGRTrack& t) {
            kPathPointSize * static_cast<std::uint8_t>(t.PathBCount);
 }
 
-template <typename T, typename WriteOne>
-void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, WriteOne writeOne) {
+void put16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// Writes the first `count` records of `list`, `size` bytes each, a chunk's worth at a time.
+template <typename T, typename Encode>
+void writeList(ByteWriter& out, const std::vector<T>& list, std::size_t count, std::size_t size,
+               Encode encode) {
     // Every count equals the length of its list; a record that breaks this is a bug of
     // ours, and writing past the list would read foreign memory.
     if (count > list.size())
         throw std::logic_error("track record: count exceeds its list");
-    for (std::size_t i = 0; i < count; ++i)
-        writeOne(out, list[i]);
+    const std::size_t perChunk = std::max<std::size_t>(out.chunk() / size, 1);
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t n = std::min(count - i, perChunk);
+        out.raw(n * size, [&](std::uint8_t* p) {
+            for (std::size_t k = 0; k < n; ++k, p += size)
+                encode(p, list[i + k]);
+        });
+        i += n;
+    }
 }
 
 // Writes the whole file. `trailerOffset` is writtenBodySize(t), checked by the caller to fit
@@ -215,33 +239,34 @@ void writeTrackTo(ByteWriter& out, const TGRTrack& t, std::uint32_t trailerOffse
         throw std::logic_error("track record: HMapSize exceeds its map");
     out.bytes(std::span<const std::uint8_t>(t.HMap.data(), t.HMapSize));
     out.u16(t.PlacementCount);
-    writeList(out, t.Placements, t.PlacementCount, [](ByteWriter& w, const TPlacement& p) {
-        w.u16(p.Tag);
-        w.u16(p.X);
-        w.u16(p.Y);
-        w.u16(p.Angle);
-    });
+    writeList(out, t.Placements, t.PlacementCount, kPlacementSize,
+              [](std::uint8_t* w, const TPlacement& p) {
+                  put16(w, p.Tag);
+                  put16(w + 2, p.X);
+                  put16(w + 4, p.Y);
+                  put16(w + 6, p.Angle);
+              });
     out.u8(t.MarkerCount);
-    writeList(out, t.Markers, t.MarkerCount, [](ByteWriter& w, const TMarker& m) {
-        w.u16(m.X);
-        w.u16(m.Y);
-        w.u16(m.Angle);
+    writeList(out, t.Markers, t.MarkerCount, kMarkerSize, [](std::uint8_t* w, const TMarker& m) {
+        put16(w, m.X);
+        put16(w + 2, m.Y);
+        put16(w + 4, m.Angle);
     });
     out.u8(t.GateCount);
-    writeList(out, t.Gates, t.GateCount, [](ByteWriter& w, const TGate& g) {
-        w.u16(g.X1);
-        w.u16(g.Y1);
-        w.u16(g.X2);
-        w.u16(g.Y2);
+    writeList(out, t.Gates, t.GateCount, kGateSize, [](std::uint8_t* w, const TGate& g) {
+        put16(w, g.X1);
+        put16(w + 2, g.Y1);
+        put16(w + 4, g.X2);
+        put16(w + 6, g.Y2);
     });
-    const auto writePoint = [](ByteWriter& w, const TPathPoint& p) {
-        w.u16(p.X);
-        w.u16(p.Y);
+    const auto writePoint = [](std::uint8_t* w, const TPathPoint& p) {
+        put16(w, p.X);
+        put16(w + 2, p.Y);
     };
     out.u16(t.PathACount);
-    writeList(out, t.PathA, t.PathACount, writePoint);
+    writeList(out, t.PathA, t.PathACount, kPathPointSize, writePoint);
     out.u8(static_cast<std::uint8_t>(t.PathBCount));
-    writeList(out, t.PathB, static_cast<std::uint8_t>(t.PathBCount), writePoint);
+    writeList(out, t.PathB, static_cast<std::uint8_t>(t.PathBCount), kPathPointSize, writePoint);
     out.u16(kReservedWord);
     out.bytes(t.ShortText);
     out.bytes(t.Comment);
@@ -315,19 +340,42 @@ void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName) {
     WriteTrack(track, outputFileName, probeFile(outputFileName));
 }
 
+namespace {
+
+// The buffer of the thread's last write, for the next one.
+thread_local std::vector<std::uint8_t> t_spareBuffer;
+
+// The file goes out in chunks: a large track is never held twice.
+void writeTrackBytes(SafeFileWriter& writer, const TGRTrack& track, std::uint32_t trailerOffset) {
+    WriterSink sink(writer);
+    std::vector<std::uint8_t> buffer = std::move(t_spareBuffer);
+    buffer.clear();
+    constexpr std::size_t kChunk = 64 * 1024;
+    buffer.reserve(std::min<std::size_t>(std::size_t{trailerOffset} + kTrailerSize, 2 * kChunk));
+    ByteWriter out(buffer, &sink, kChunk);
+    writeTrackTo(out, track, trailerOffset);
+    buffer.clear();
+    t_spareBuffer = std::move(buffer);
+}
+
+} // namespace
+
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
                 const FileProbe& probe) {
     signComment(track.Comment);
     const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
     SafeFileWriter writer(outputFileName, probe);
-    WriterSink sink(writer);
-    // The file goes out in chunks: a large track is never held twice.
-    std::vector<std::uint8_t> buffer;
-    constexpr std::size_t kChunk = 64 * 1024;
-    buffer.reserve(std::min<std::size_t>(std::size_t{trailerOffset} + kTrailerSize, 2 * kChunk));
-    ByteWriter out(buffer, &sink, kChunk);
-    writeTrackTo(out, track, trailerOffset);
+    writeTrackBytes(writer, track, trailerOffset);
     writer.commit();
+}
+
+std::unique_ptr<SafeFileWriter> writeTrackUnnamed(TGRTrack& track,
+                                                  const std::filesystem::path& outputFileName) {
+    signComment(track.Comment);
+    const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
+    auto writer = std::make_unique<SafeFileWriter>(outputFileName, FileProbe{});
+    writeTrackBytes(*writer, track, trailerOffset);
+    return writer;
 }
 
 } // namespace mc

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,13 @@ void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName);
 // The same, for a caller that has just looked at the output: `probe` is what stands there.
 void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
                 const FileProbe& probe);
+
+// Signs the comment and writes the track's bytes into a new file for `outputFileName` made
+// without a look at the name (SafeFileWriter with a FileProbe of nothing), which it
+// returns open and unnamed: for a caller that names it at once where the name is free
+// (commitIfNew) and looks at the name only when it is taken. Throws as WriteTrack does.
+std::unique_ptr<SafeFileWriter> writeTrackUnnamed(TGRTrack& track,
+                                                  const std::filesystem::path& outputFileName);
 
 // The same two steps on bytes in memory. `fileName` only names the file in errors.
 // serializeTrack writes the record as it stands: it does not sign the comment.

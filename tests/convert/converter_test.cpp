@@ -222,6 +222,78 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Oval M.trk", "Oval.trk"}));
 }
 
+// A run whose outputs are new and existing in every order: a new output is written without
+// a question, an existing one only after it (keeping its permission bits when replaced, and
+// refused when read-only), whichever came before it; nothing else is left in the folder.
+TEST_F(ConverterTest, NewAndExistingOutputsInAnyOrder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "permission bits are POSIX";
+#else
+    enum class Before { Missing, Existing, ReadOnly };
+    struct Step {
+        const char* name;
+        Before before;
+        int mode;      // of the existing output
+        Answer answer; // to its question
+        ConversionOutcome::Kind outcome;
+    };
+    using Kind = ConversionOutcome::Kind;
+    const Step steps[] = {
+        {"a", Before::Missing, 0, Answer::None, Kind::Written},
+        {"b", Before::Existing, 0640, Answer::Yes, Kind::Written},
+        {"c", Before::Existing, 0604, Answer::Yes, Kind::Written},
+        {"d", Before::Missing, 0, Answer::None, Kind::Written},
+        {"e", Before::ReadOnly, 0444, Answer::Yes, Kind::Written}, // refused: throws
+        {"f", Before::Existing, 0600, Answer::No, Kind::Kept},
+        {"g", Before::Existing, 0660, Answer::Yes, Kind::Written},
+        {"h", Before::Missing, 0, Answer::None, Kind::Written},
+    };
+    host.mirror = true;
+    std::vector<fs::path> sources;
+    for (const auto& s : steps) {
+        sources.push_back(source(std::string(s.name) + ".trk"));
+        const fs::path out = dir / (std::string(s.name) + " M.trk");
+        if (s.before != Before::Missing) {
+            existing(out.filename().string());
+            fs::permissions(out, static_cast<fs::perms>(s.mode));
+        }
+    }
+    converter.setRunSources(sources);
+    std::vector<std::uint8_t> firstWritten;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        const fs::path out = dir / (std::string(s.name) + " M.trk");
+        host.questions.clear();
+        if (s.answer != Answer::None)
+            host.answers = {s.answer};
+        if (s.before == Before::ReadOnly) {
+            EXPECT_THROW(converter.TransformFile(sources[i]), TrackError) << s.name;
+            fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+            EXPECT_TRUE(untouched(out.filename().string())) << s.name;
+            continue;
+        }
+        const auto outcome = converter.TransformFile(sources[i]);
+        EXPECT_EQ(outcome.kind, s.outcome) << s.name;
+        EXPECT_EQ(outcome.existed, s.before != Before::Missing) << s.name;
+        EXPECT_EQ(host.questions.size(), s.before == Before::Missing ? 0u : 1u) << s.name;
+        if (s.outcome == Kind::Kept) {
+            EXPECT_TRUE(untouched(out.filename().string())) << s.name;
+            continue;
+        }
+        const auto bytes = test::readBytes(out);
+        if (firstWritten.empty())
+            firstWritten = bytes;
+        EXPECT_EQ(bytes, firstWritten) << s.name; // every source holds the same track
+        EXPECT_NE(bytes, kExisting) << s.name;
+        if (s.before != Before::Missing) {
+            EXPECT_EQ(static_cast<int>(fs::status(out).permissions() & fs::perms::mask), s.mode)
+                << s.name;
+        }
+    }
+    EXPECT_EQ(dir.entries().size(), 2 * std::size(steps)) << "a temporary file was left";
+#endif
+}
+
 TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile) {
     const auto src = source("Oval.trk");
     fs::create_directory(dir / "Oval M.trk");

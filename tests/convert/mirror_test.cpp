@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -115,6 +116,37 @@ TEST(MirrorTrackTest, HeightMapRowsAreReversed) {
     MirrorTrack(big);
     EXPECT_EQ(big.HMap[127], 1); // n = 128
     EXPECT_EQ(big.HMap[16384 - 128], 2);
+
+    // Rows long enough to be turned eight bytes at a time from both ends, with a middle of
+    // 5, 0 and 7 bytes left over; the last row is filled too, so that nothing spills across.
+    struct WideRow {
+        std::size_t n;
+        THMap firstRowAfter;
+    };
+    const WideRow wide[] = {
+        {21, {21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {16, {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {23, {23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const auto& w : wide) {
+        TGRTrack t;
+        t.HMap.assign(w.n * w.n, 0);
+        for (std::size_t x = 0; x < w.n; ++x) {
+            t.HMap[x] = static_cast<std::uint8_t>(x + 1);
+            t.HMap[(w.n - 1) * w.n + x] = static_cast<std::uint8_t>(x + 1);
+        }
+        t.HMapSize = static_cast<std::uint16_t>(t.HMap.size());
+        MirrorTrack(t);
+        EXPECT_EQ(THMap(t.HMap.begin(), t.HMap.begin() + static_cast<std::ptrdiff_t>(w.n)),
+                  w.firstRowAfter)
+            << w.n;
+        EXPECT_EQ(THMap(t.HMap.end() - static_cast<std::ptrdiff_t>(w.n), t.HMap.end()),
+                  w.firstRowAfter)
+            << w.n;
+        EXPECT_EQ(std::count(t.HMap.begin(), t.HMap.end(), 0),
+                  static_cast<std::ptrdiff_t>(w.n * w.n - 2 * w.n))
+            << w.n;
+    }
 }
 
 TEST(MirrorTrackTest, CoordinatesAndAngles) {

@@ -173,10 +173,11 @@ template <typename Body> int inChild(Body body) {
 TEST(SafeFileWriterTest, FileSizeLimitIsAWriteErrorNotTheEndOfTheProcess) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
-    // The child starts with SIGXFSZ at its default, which would kill it at the first write
-    // beyond the limit.
+    // The child inherits SIGXFSZ as this process has it: at its default when this test runs
+    // alone (as ctest runs it), where the default would kill it at the first write beyond the
+    // limit; already ignored when an earlier write of this process changed it. The writer
+    // changes it once per process, so the child must not reset it.
     const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 4096;

@@ -124,8 +124,9 @@ TEST_P(PreviewPlacementTable, BesideTheMainWindowInsideTheScreen) {
         EXPECT_EQ(placed.frame.top, c.top);
     }
     EXPECT_TRUE(work.contains(placed.frame));
-    if (c.where != Where::OverMainWindow)
+    if (c.where != Where::OverMainWindow) {
         EXPECT_FALSE(placed.frame.intersects(main));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PreviewPlacementTable, ::testing::ValuesIn(kCases),
