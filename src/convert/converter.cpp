@@ -8,6 +8,7 @@
 #include "track/track_file.h"
 
 #include <memory>
+#include <string_view>
 
 namespace mc {
 
@@ -69,21 +70,56 @@ void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sou
     m_sources = sources;
     m_sourceNames.clear();
     for (const auto& source : sources)
-        m_sourceNames.insert(comparableName(source).native());
+        m_sourceNames.insert(comparableName(source));
     m_sourceFiles.reset();
 }
 
-std::filesystem::path TrackConverter::comparableName(const std::filesystem::path& path) {
+namespace {
+
+// True for a name that is its own lexically normal form at a glance: no part "." or "..",
+// no empty part (a doubled separator, or one at the end). Names are mostly such, and
+// need no normalising. Only POSIX names are judged; others are normalised as ever.
+bool plainlyNormal(const std::filesystem::path::string_type& text) {
+#ifdef _WIN32
+    (void)text;
+    return false;
+#else
+    if (text.empty())
+        return false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '/')
+            continue;
+        const std::string_view part(text.data() + start, i - start);
+        if ((part.empty() && i != 0) || part == "." || part == "..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+#endif
+}
+
+} // namespace
+
+std::filesystem::path::string_type
+TrackConverter::comparableName(const std::filesystem::path& path) {
     if (m_runFolder.empty()) {
         std::error_code ignored;
         m_runFolder = std::filesystem::current_path(ignored);
     }
-    return (path.is_absolute() ? path : m_runFolder / path).lexically_normal();
+    const auto& text = path.native();
+    if (plainlyNormal(text)) {
+        if (text.front() == '/')
+            return text;
+        if (plainlyNormal(m_runFolder.native()) && m_runFolder.native().front() == '/')
+            return m_runFolder.native() + '/' + text;
+    }
+    return (path.is_absolute() ? path : m_runFolder / path).lexically_normal().native();
 }
 
 bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
                                    const std::filesystem::path& source) {
-    if (m_sourceNames.contains(comparableName(output).native()))
+    if (m_sourceNames.contains(comparableName(output)))
         return true;
     if (!probe.identity)
         return false; // nothing there: no file of the run can be replaced
@@ -97,7 +133,7 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
         return true;
     // The file being converted, also outside a run given by setRunSources (a link to its
     // own output).
-    if (m_sourceNames.contains(comparableName(source).native()))
+    if (m_sourceNames.contains(comparableName(source)))
         return false;
     const auto current = probeFile(source).identity;
     return current && *current == *probe.identity;
@@ -120,7 +156,7 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     // one is looked at first, as a run that replaces its outputs mostly meets such.
     std::unique_ptr<SafeFileWriter> written;
     if (!m_dryRun && m_expectNewOutput && newFilesNamedInOneStep() &&
-        !m_sourceNames.contains(comparableName(output).native())) {
+        !m_sourceNames.contains(comparableName(output))) {
         try {
             written = writeTrackUnnamed(FTrack, output);
         } catch (const TrackError&) {

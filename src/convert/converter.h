@@ -97,7 +97,8 @@ class TrackConverter {
     bool mayWrite(const std::filesystem::path& output, bool exists);
     bool isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
                        const std::filesystem::path& source);
-    std::filesystem::path comparableName(const std::filesystem::path& path);
+    // The name as absolute and lexically normal, as a string.
+    std::filesystem::path::string_type comparableName(const std::filesystem::path& path);
 
     ConversionHost& m_host;
     TGRTrack FTrack;

@@ -701,8 +701,16 @@ namespace {
 
 // Gives the open unnamed file `fd` the name `name`; fails with EEXIST when the name is taken.
 int linkUnnamed(int fd, const fs::path& name) noexcept {
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    // "/proc/self/fd/N", put together by hand: this runs once for every file written.
+    char self[32] = "/proc/self/fd/";
+    char digits[12];
+    std::size_t count = 0;
+    for (unsigned n = static_cast<unsigned>(fd); count == 0 || n != 0; n /= 10)
+        digits[count++] = static_cast<char>('0' + n % 10);
+    std::size_t at = 14;
+    while (count > 0)
+        self[at++] = digits[--count];
+    self[at] = '\0';
     if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
     if (errno != ENOENT)

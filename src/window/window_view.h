@@ -95,13 +95,10 @@ class WindowView : public BackgroundWork {
     virtual void showPreview(const PreviewPage& page) = 0;
     // The size the preview window shows each picture at now; asked after showPreview has
     // opened it.
-    virtual PreviewPictureSize previewPictureSize() const { return {}; }
+    virtual PreviewPictureSize previewPictureSize() const = 0;
 
-    // BackgroundWork
-    void runInBackground(std::function<void()> work, std::function<void()> done) override {
-        work();
-        done();
-    }
+    // BackgroundWork: each front end runs the preview's drawing away from its UI thread.
+    void runInBackground(std::function<void()> work, std::function<void()> done) override = 0;
 };
 
 } // namespace mc

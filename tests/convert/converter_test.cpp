@@ -294,6 +294,34 @@ TEST_F(ConverterTest, NewAndExistingOutputsInAnyOrder) {
 #endif
 }
 
+// A source of the run is known by its name however it is spelled: relative to the working
+// folder, with "." and ".." parts, doubled separators, or absolute. The output does not
+// exist, so only the name can tell.
+TEST_F(ConverterTest, ASourceIsKnownByItsNameHoweverItIsSpelled) {
+    const fs::path saved = fs::current_path();
+    fs::create_directory(dir / "sub");
+    fs::current_path(dir.path());
+    host.mirror = true;
+    const std::string spellings[] = {
+        "A M.trk",          "./A M.trk",        "sub/../A M.trk",
+        "sub//..//A M.trk", "sub/./../A M.trk", (fs::current_path() / "A M.trk").string(),
+    };
+    source("A.trk");
+    for (const auto& converted : {std::string("A.trk"), std::string("./sub/../A.trk"),
+                                  (fs::current_path() / "A.trk").string()})
+        for (const auto& spelling : spellings) {
+            converter.setRunSources({converted, spelling});
+            const auto outcome = converter.TransformFile(converted);
+            EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::IsSource)
+                << converted << " with " << spelling;
+        }
+    // Not a spelling of it: the output is written.
+    converter.setRunSources({"A.trk", "sub/A M.trk", "A M.trk/.."});
+    EXPECT_EQ(converter.TransformFile("A.trk").kind, ConversionOutcome::Kind::Written);
+    fs::current_path(saved);
+    EXPECT_TRUE(fs::exists(dir / "A M.trk"));
+}
+
 TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile) {
     const auto src = source("Oval.trk");
     fs::create_directory(dir / "Oval M.trk");
