@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace mc {
 
@@ -25,35 +26,37 @@ StrokeLayer::StrokeLayer(int pictureWidth, int pictureHeight, double width, doub
     : m_width(std::max(pictureWidth, 0)), m_height(std::max(pictureHeight, 0)), m_inner(width / 2),
       m_outer(std::max(width, outlineWidth) / 2),
       m_stroke(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height)),
-      m_outline(m_stroke.size()), m_tilesAcross((m_width + 7) / 8),
-      m_full(static_cast<std::size_t>(m_tilesAcross) *
-             static_cast<std::size_t>((m_height + 7) / 8)),
-      m_blocksAcross((m_width + 63) / 64),
-      m_blockFull(static_cast<std::size_t>(m_blocksAcross) *
+      m_outline(m_stroke.size()), m_wordsAcross((m_width + 63) / 64),
+      m_full(static_cast<std::size_t>(m_wordsAcross) *
+             static_cast<std::size_t>((m_height + 63) / 64 * 64)),
+      m_blockFull(static_cast<std::size_t>(m_wordsAcross) *
                   static_cast<std::size_t>((m_height + 63) / 64)),
       m_top(m_height) {
-    // Tiles beyond the picture's edge, in the last blocks, count as full.
-    const int tilesDown = (m_height + 7) / 8;
-    for (int by = 0; by < (m_height + 63) / 64; ++by)
-        for (int bx = 0; bx < m_blocksAcross; ++bx)
-            m_blockFull[static_cast<std::size_t>(by * m_blocksAcross + bx)] =
-                64 - (std::min(8, m_tilesAcross - 8 * bx) * std::min(8, tilesDown - 8 * by));
-    // Pixels beyond the picture's edge, in the last tiles, count as full.
-    for (int row = 0; row < (m_height + 7) / 8 * 8; ++row)
-        for (int col = row < m_height ? m_width : 0; col < m_tilesAcross * 8; ++col)
+    // Pixels beyond the picture's edge count as full: the columns beyond its right edge in
+    // the last word of each row, and the rows below its bottom edge in the last blocks.
+    const int paddedHeight = (m_height + 63) / 64 * 64;
+    for (int row = 0; row < paddedHeight; ++row)
+        for (int col = row < m_height ? m_width : 0; col < m_wordsAcross * 64; ++col)
             markFull(row, col);
 }
 
-void StrokeLayer::markFull(int row, int col) {
-    std::uint64_t& tile = m_full[tileOf(row, col)];
-    if (tile == ~std::uint64_t{0})
-        return;
-    tile |= bitOf(row, col);
-    if (tile == ~std::uint64_t{0})
-        ++m_blockFull[static_cast<std::size_t>(row / 64 * m_blocksAcross + col / 64)];
+inline void StrokeLayer::markFull(int row, int col) {
+    std::uint64_t& word = m_full[wordOf(row, col)];
+    word |= std::uint64_t{1} << (col % 64);
+    // Its tile may be full when the 8 pixels of its row in the tile are.
+    if ((word >> (col % 64 / 8 * 8) & 0xFF) == 0xFF)
+        markTileIfFull(row, col);
 }
 
-void StrokeLayer::cover(int row, int col, std::uint8_t outline, std::uint8_t stroke) {
+void StrokeLayer::markTileIfFull(int row, int col) {
+    const int shift = col % 64 / 8 * 8, top = row / 8 * 8;
+    for (int y = top; y < top + 8; ++y)
+        if ((m_full[wordOf(y, col)] >> shift & 0xFF) != 0xFF)
+            return;
+    m_blockFull[blockOf(row, col)] |= std::uint64_t{1} << (top % 64 + col % 64 / 8);
+}
+
+inline void StrokeLayer::cover(int row, int col, std::uint8_t outline, std::uint8_t stroke) {
     const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
                           static_cast<std::size_t>(col);
     m_outline[i] = std::max(m_outline[i], outline);
@@ -68,65 +71,132 @@ void StrokeLayer::cover(int row, int col, std::uint8_t outline, std::uint8_t str
 }
 
 void StrokeLayer::line(Point a, Point b) {
+    lineWithin(a, b, m_outer + 0.5);
+}
+
+void StrokeLayer::lines(std::span<const Segment> segments) {
+    // Only pixels within m_inner - 0.498 of a line get its full stroke (none if the stroke
+    // is thinner than a pixel): those first, so that the whole of each line then has
+    // little left to do where lines cross.
+    if (2 * m_inner >= 254.5 / 255)
+        for (const Segment& s : segments)
+            lineWithin(s.a, s.b, m_inner - 0.49);
+    for (const Segment& s : segments)
+        line(s.a, s.b);
+}
+
+struct StrokeLayer::Line {
+    Point a, b;
+    double dx, dy;
+    double inverseLength2, inverseLength;
+    double slope;     // x per row; 0 for a level line
+    double halfWidth; // how far along a row from the line through a and b pixels are looked at
+};
+
+void StrokeLayer::lineWithin(Point a, Point b, double span) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
         m_width == 0 || m_height == 0)
         return;
-    const double reach = m_outer + 0.5; // pixels whose centre lies this close get some coverage
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double inverseLength2 = length2 > 0 ? 1 / length2 : 0;
-    const double inverseLength = std::sqrt(inverseLength2);
-    const double strokeEdge = m_inner + 0.5, strokeMost = 2 * m_inner;
+    Line line{a, b, b.x - a.x, b.y - a.y, 0, 0, 0, 0};
+    const double length2 = line.dx * line.dx + line.dy * line.dy;
+    line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
+    line.inverseLength = std::sqrt(line.inverseLength2);
+    const bool level = std::abs(line.dy) <= 1e-9;
+    line.slope = level ? 0 : line.dx / line.dy;
+    // A pixel within `span` of the line lies within span * sqrt(1 + slope^2) along its row
+    // from the line through a and b (a little more, for rounding); any column, if level.
+    line.halfWidth = level ? std::numeric_limits<double>::infinity()
+                           : span * std::sqrt(1 + line.slope * line.slope) + 1e-6;
     const double xMin = std::min(a.x, b.x), xMax = std::max(a.x, b.x);
-    // The columns within `reach` of the segment's part between rows (centres) y0 and y1, for
-    // y0 <= y1 within the segment's rows: where the segment crosses y0 - reach and y1 + reach
-    // (kept to its ends), widened by `reach`.
-    const bool level = std::abs(dy) <= 1e-9;
-    const double slope = level ? 0 : dx / dy; // x per row
-    const auto columns = [&](double y0, double y1, int& first, int& last) {
-        double x0 = xMin, x1 = xMax;
-        if (!level) {
-            x0 = std::clamp(a.x + slope * (y0 - reach - a.y), xMin, xMax);
-            x1 = std::clamp(a.x + slope * (y1 + reach - a.y), xMin, xMax);
-            if (x0 > x1)
-                std::swap(x0, x1);
-        }
-        first = floorWithin(x0 - reach, 0, m_width);
-        last = floorWithin(x1 + reach, -1, m_width - 1);
-        return first <= last;
-    };
-    const int rowFirst = floorWithin(std::min(a.y, b.y) - reach, 0, m_height);
-    const int rowLast = floorWithin(std::max(a.y, b.y) + reach, -1, m_height - 1);
+    const int rowFirst = floorWithin(std::min(a.y, b.y) - span, 0, m_height);
+    const int rowLast = floorWithin(std::max(a.y, b.y) + span, -1, m_height - 1);
     if (rowFirst > rowLast)
         return;
     m_top = std::min(m_top, rowFirst);
     m_bottom = std::max(m_bottom, rowLast);
-    // The open pixels of one row between two columns.
-    const auto row = [&](int y, int left, int right) {
-        const double yc = y + 0.5;
-        int colFirst = 0, colLast = 0;
-        if (!columns(yc, yc, colFirst, colLast))
-            return;
-        colFirst = std::max(colFirst, left);
-        colLast = std::min(colLast, right);
-        const double py = yc - a.y;
-        const std::size_t tileRow =
-            static_cast<std::size_t>(y / 8) * static_cast<std::size_t>(m_tilesAcross);
-        for (int tile = colFirst / 8; tile <= colLast / 8; ++tile) {
-            // The tile's pixels of this row that are not full and lie in the span.
-            unsigned open = ~static_cast<unsigned>(
-                                m_full[tileRow + static_cast<std::size_t>(tile)] >> (8 * (y % 8))) &
-                            0xFFu;
-            const int first = std::max(colFirst - 8 * tile, 0),
-                      last = std::min(colLast - 8 * tile, 7);
-            open &= (0xFFu << first) & (0xFFu >> (7 - last));
+    // Blocks of 64 x 64 pixels first: in each band of blocks, the columns within `span` of
+    // the segment's part between its first and last row (centres) y0 and y1: where the
+    // segment crosses y0 - span and y1 + span (kept to its ends), widened by `span`.
+    const double width = m_width;
+    for (int blockTop = rowFirst / 64 * 64; blockTop <= rowLast; blockTop += 64) {
+        const int firstRow = std::max(blockTop, rowFirst),
+                  lastRow = std::min(blockTop + 63, rowLast);
+        double x0 = xMin, x1 = xMax;
+        if (!level) {
+            const double p = a.x + line.slope * (firstRow + 0.5 - span - a.y),
+                         q = a.x + line.slope * (lastRow + 0.5 + span - a.y);
+            x0 = std::min(std::max(std::min(p, q), xMin), xMax);
+            x1 = std::min(std::max(std::max(p, q), xMin), xMax);
+        }
+        // floor(x0 - span) within 0..width and floor(x1 + span) within -1..width - 1; from
+        // values not below 0, truncating rounds down.
+        const int first = static_cast<int>(std::min(std::max(x0 - span, 0.0), width));
+        const int last = static_cast<int>(std::min(std::max(x1 + span + 1, 0.0), width)) - 1;
+        for (int block = first / 64; block <= last / 64 && first <= last; ++block)
+            if (m_blockFull[blockOf(blockTop, 64 * block)] != ~std::uint64_t{0})
+                lineInBlock(line, block, firstRow, lastRow, std::max(64 * block, first),
+                            std::min(64 * block + 63, last));
+    }
+}
+
+void StrokeLayer::lineInBlock(const Line& line, int block, int firstRow, int lastRow, int left,
+                              int right) {
+    const double reach = m_outer + 0.5; // pixels whose centre lies this close get some coverage
+    const double strokeEdge = m_inner + 0.5, strokeMost = 2 * m_inner;
+    const Point a = line.a, b = line.b;
+    // The bits of columns first..last of the block, 0 <= first <= last <= 63.
+    const auto bits = [](int first, int last) {
+        return (~std::uint64_t{0} << first) & (~std::uint64_t{0} >> (63 - last));
+    };
+    const auto wordsAcross = static_cast<std::size_t>(m_wordsAcross);
+    const std::uint64_t* words = &m_full[static_cast<std::size_t>(block)];
+    const std::uint64_t tilesFull = m_blockFull[blockOf(firstRow, 64 * block)];
+    const int blockLeft = 64 * block;
+    // Bands 8 rows high with a tile near the line that is not full, and in those, the rows
+    // with such pixels.
+    for (int band = firstRow / 8 * 8; band <= lastRow; band += 8) {
+        const unsigned bandTilesFull = tilesFull >> (band % 64) & 0xFF;
+        if (bandTilesFull == 0xFF)
+            continue;
+        const int top = std::max(band, firstRow), bottom = std::min(band + 7, lastRow);
+        // Within the block's columns, those near the line through a and b in any row of the
+        // band.
+        const double middle = 0.5 * (top + bottom) + 0.5;
+        const double x = a.x + line.slope * (middle - a.y);
+        const double half = line.halfWidth + std::abs(line.slope) * 0.5 * (bottom - top);
+        const double lo = std::max(x - half, static_cast<double>(left));
+        const double hi = std::min(x + half, static_cast<double>(right));
+        if (!(hi >= left && lo < right + 1))
+            continue;
+        // Both within the block's columns: truncating rounds down.
+        const int bandFirst = static_cast<int>(lo) - blockLeft,
+                  bandLast = static_cast<int>(hi) - blockLeft;
+        const unsigned bandTiles = (0xFFu << (bandFirst >> 3)) & (0xFFu >> (7 - (bandLast >> 3)));
+        if ((bandTilesFull & bandTiles) == bandTiles)
+            continue;
+        const std::uint64_t bandBits = bits(bandFirst, bandLast);
+        std::uint64_t full = ~std::uint64_t{0};
+        for (int y = top; y <= bottom; ++y)
+            full &= words[static_cast<std::size_t>(y) * wordsAcross];
+        if ((full & bandBits) == bandBits)
+            continue;
+        for (int y = top; y <= bottom; ++y) {
+            const double yc = y + 0.5;
+            const double rowX = a.x + line.slope * (yc - a.y) - blockLeft;
+            const double rowLo = std::max(rowX - line.halfWidth, static_cast<double>(bandFirst));
+            const double rowHi = std::min(rowX + line.halfWidth, static_cast<double>(bandLast));
+            if (!(rowHi >= bandFirst && rowLo < bandLast + 1))
+                continue;
+            std::uint64_t open = ~words[static_cast<std::size_t>(y) * wordsAcross] &
+                                 bits(static_cast<int>(rowLo), static_cast<int>(rowHi));
+            const double py = yc - a.y;
             for (; open != 0; open &= open - 1) {
-                const int col = 8 * tile + std::countr_zero(open);
+                const int col = blockLeft + std::countr_zero(open);
                 const double px = col + 0.5 - a.x;
-                const double t = (px * dx + py * dy) * inverseLength2;
+                const double t = (px * line.dx + py * line.dy) * line.inverseLength2;
                 double distance;
                 if (t > 0 && t < 1) {
-                    distance = std::abs(px * dy - py * dx) * inverseLength;
+                    distance = std::abs(px * line.dy - py * line.dx) * line.inverseLength;
                 } else {
                     const Point end = t <= 0 ? a : b;
                     const double ex = col + 0.5 - end.x, ey = yc - end.y;
@@ -135,38 +205,6 @@ void StrokeLayer::line(Point a, Point b) {
                 if (distance < reach)
                     cover(y, col, coverage(reach - distance),
                           coverage(std::min(strokeEdge - distance, strokeMost)));
-            }
-        }
-    };
-    // Blocks of 64 x 64 pixels first, then bands of tiles 8 pixels high within each open
-    // block, then the rows of bands with an open tile.
-    for (int blockTop = rowFirst / 64 * 64; blockTop <= rowLast; blockTop += 64) {
-        const int blockFirstRow = std::max(blockTop, rowFirst),
-                  blockLastRow = std::min(blockTop + 63, rowLast);
-        int blockFirstCol = 0, blockLastCol = 0;
-        if (!columns(blockFirstRow + 0.5, blockLastRow + 0.5, blockFirstCol, blockLastCol))
-            continue;
-        for (int block = blockFirstCol / 64; block <= blockLastCol / 64; ++block) {
-            if (m_blockFull[static_cast<std::size_t>(blockTop / 64 * m_blocksAcross + block)] == 64)
-                continue;
-            const int left = std::max(64 * block, blockFirstCol),
-                      right = std::min(64 * block + 63, blockLastCol);
-            for (int band = blockFirstRow / 8 * 8; band <= blockLastRow; band += 8) {
-                const int top = std::max(band, blockFirstRow),
-                          bottom = std::min(band + 7, blockLastRow);
-                int bandFirst = 0, bandLast = 0;
-                if (!columns(top + 0.5, bottom + 0.5, bandFirst, bandLast))
-                    continue;
-                bandFirst = std::max(bandFirst, left);
-                bandLast = std::min(bandLast, right);
-                const std::size_t tileRow =
-                    static_cast<std::size_t>(band / 8) * static_cast<std::size_t>(m_tilesAcross);
-                bool open = false;
-                for (int tile = bandFirst / 8; tile <= bandLast / 8 && !open; ++tile)
-                    open = m_full[tileRow + static_cast<std::size_t>(tile)] != ~std::uint64_t{0};
-                if (open)
-                    for (int y = top; y <= bottom; ++y)
-                        row(y, left, right);
             }
         }
     }
@@ -222,32 +260,44 @@ void StrokeLayer::paintOnto(Image& image, Rgba colour, Rgba outline) const {
         to = static_cast<std::uint8_t>((to * (kOpaque - alpha) + from * alpha + kOpaque / 2) /
                                        kOpaque);
     };
+    const auto paint = [&colour](std::uint8_t* p) {
+        p[0] = colour.r;
+        p[1] = colour.g;
+        p[2] = colour.b;
+        p[3] = 255;
+    };
     for (int row = m_top; row <= m_bottom; ++row)
-        for (int col = 0; col < m_width; ++col) {
-            const std::size_t i =
-                static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
-                static_cast<std::size_t>(col);
-            // The outline reaches at least as far as the stroke: no outline, nothing here.
-            if (m_outline[i] == 0)
-                continue;
-            std::uint8_t* p = &image.pixels[4 * i];
-            if (m_stroke[i] == 255 && colour.a == 255) {
-                p[0] = colour.r;
-                p[1] = colour.g;
-                p[2] = colour.b;
-                p[3] = 255;
+        for (int left = 0; left < m_width; left += 64) {
+            const std::size_t rowStart =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width);
+            const int end = std::min(left + 64, m_width);
+            // 64 pixels fully covered (those beyond the edge count as such): the colour alone.
+            if (colour.a == 255 && m_full[wordOf(row, left)] == ~std::uint64_t{0}) {
+                for (int col = left; col < end; ++col)
+                    paint(&image.pixels[4 * (rowStart + static_cast<std::size_t>(col))]);
                 continue;
             }
-            for (const auto& [cover, c] :
-                 {std::pair{m_outline[i], outline}, std::pair{m_stroke[i], colour}}) {
-                const unsigned alpha = unsigned{cover} * c.a; // 0..255 * 255
-                if (alpha == 0)
+            for (int col = left; col < end; ++col) {
+                const std::size_t i = rowStart + static_cast<std::size_t>(col);
+                // The outline reaches at least as far as the stroke: no outline, nothing here.
+                if (m_outline[i] == 0)
                     continue;
-                mix(p[0], c.r, alpha);
-                mix(p[1], c.g, alpha);
-                mix(p[2], c.b, alpha);
+                std::uint8_t* p = &image.pixels[4 * i];
+                if (m_stroke[i] == 255 && colour.a == 255) {
+                    paint(p);
+                    continue;
+                }
+                for (const auto& [cover, c] :
+                     {std::pair{m_outline[i], outline}, std::pair{m_stroke[i], colour}}) {
+                    const unsigned alpha = unsigned{cover} * c.a; // 0..255 * 255
+                    if (alpha == 0)
+                        continue;
+                    mix(p[0], c.r, alpha);
+                    mix(p[1], c.g, alpha);
+                    mix(p[2], c.b, alpha);
+                }
+                p[3] = 255;
             }
-            p[3] = 255;
         }
 }
 

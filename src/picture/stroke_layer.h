@@ -5,13 +5,14 @@
 // and overlapping strokes of one batch do not darken each other's smooth edges.
 //
 // A pixel that a stroke covers fully cannot change any more, whatever comes after: such
-// pixels, and tiles made only of them, are skipped, so that a line drawn over a part already
-// full costs next to nothing.
+// pixels, and tiles and blocks made only of them, are skipped, so that a line drawn over a
+// part already full costs next to nothing.
 
 #include "canvas.h"
 #include "image.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace mc {
@@ -22,6 +23,12 @@ class StrokeLayer {
     StrokeLayer(int pictureWidth, int pictureHeight, double width, double outlineWidth);
 
     void line(Point a, Point b);
+    struct Segment {
+        Point a, b;
+    };
+    // The same as line() for each, but faster where many lines cross: the pixels they cover
+    // fully are laid first, and the rest of each line then skips them.
+    void lines(std::span<const Segment> segments);
     // A round dot of the stroke's width, placed to a quarter of a pixel.
     void dot(Point centre);
 
@@ -29,15 +36,23 @@ class StrokeLayer {
     void paintOnto(Image& image, Rgba colour, Rgba outline) const;
 
   private:
+    // The line's coverage of the pixels whose centre lies within `span` of it.
+    void lineWithin(Point a, Point b, double span);
+    struct Line;
+    // The same, in one block of 64 x 64 pixels: its rows firstRow..lastRow and columns
+    // left..right.
+    void lineInBlock(const Line& line, int block, int firstRow, int lastRow, int left, int right);
     // Raises the coverage of a pixel to at least the given values.
     void cover(int row, int col, std::uint8_t outline, std::uint8_t stroke);
     void markFull(int row, int col);
-    std::size_t tileOf(int row, int col) const {
-        return static_cast<std::size_t>(row / 8) * static_cast<std::size_t>(m_tilesAcross) +
-               static_cast<std::size_t>(col / 8);
+    void markTileIfFull(int row, int col);
+    std::size_t wordOf(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_wordsAcross) +
+               static_cast<std::size_t>(col / 64);
     }
-    static std::uint64_t bitOf(int row, int col) {
-        return std::uint64_t{1} << (8 * (row % 8) + col % 8);
+    std::size_t blockOf(int row, int col) const {
+        return static_cast<std::size_t>(row / 64) * static_cast<std::size_t>(m_wordsAcross) +
+               static_cast<std::size_t>(col / 64);
     }
 
     int m_width;
@@ -46,13 +61,14 @@ class StrokeLayer {
     double m_outer;                     // radius of the outline
     std::vector<std::uint8_t> m_stroke; // coverage 0..255 a pixel
     std::vector<std::uint8_t> m_outline;
-    // Pixels whose stroke (and so outline) coverage is 255, one bit each, in tiles of 8 x 8
-    // pixels, a word a tile (bit 8 * row + column within the tile), tile rows after another.
-    int m_tilesAcross;
+    // Pixels whose stroke (and so outline) coverage is 255, one bit each: a word for each 64
+    // pixels of a row (bit = column % 64), the rows padded to whole blocks of 64 x 64 pixels.
+    // Pixels beyond the picture's edge count as full.
+    int m_wordsAcross;
     std::vector<std::uint64_t> m_full;
-    // For each block of 8 x 8 tiles, how many of its tiles are full.
-    int m_blocksAcross;
-    std::vector<int> m_blockFull;
+    // For each block of 64 x 64 pixels, which of its tiles of 8 x 8 pixels are full: bit
+    // 8 * row + column of the tile within the block.
+    std::vector<std::uint64_t> m_blockFull;
     // Coverage of a dot (outline, stroke) for each quarter-pixel offset, made on first use:
     // the pixels it touches, from the top left of a square m_stampSide pixels wide.
     struct StampPixel {

@@ -365,11 +365,13 @@ class OverlayPainter {
         // A piece drawn once more changes nothing: each is drawn once, however often the line
         // runs along it.
         SegmentSet drawn(count);
+        std::vector<StrokeLayer::Segment> pieces;
         for (std::size_t i = 0; i + 1 < count || i == 0; ++i) {
             const std::size_t j = std::min(i + 1, count - 1);
             if (drawn.insert(points[i], points[j]))
-                stroke.line(line[i], line[j]);
+                pieces.push_back({line[i], line[j]});
         }
+        stroke.lines(pieces);
         stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
