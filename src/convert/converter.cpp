@@ -112,7 +112,7 @@ TrackConverter::comparableName(const std::filesystem::path& path) {
         if (text.front() == '/')
             return text;
         if (plainlyNormal(m_runFolder.native()) && m_runFolder.native().front() == '/')
-            return m_runFolder.native() + '/' + text;
+            return m_runFolder.native() + std::filesystem::path::value_type('/') + text;
     }
     return (path.is_absolute() ? path : m_runFolder / path).lexically_normal().native();
 }
