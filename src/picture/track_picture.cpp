@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -113,18 +114,18 @@ std::vector<std::uint16_t> shading(const TGRTrack& track) {
     return shade;
 }
 
-// The map at one pixel a cell, three ints (r, g, b) a cell.
-std::vector<std::int32_t> surfaceLayer(const TGRTrack& track) {
+// The map at one pixel a cell, three bytes (r, g, b) a cell.
+std::vector<std::uint8_t> surfaceLayer(const TGRTrack& track) {
     std::vector<std::uint8_t> cells(layout::kGridCells);
     decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
     const std::vector<std::uint16_t> shade = shading(track);
-    std::vector<std::int32_t> rgb(layout::kGridCells * 3);
+    std::vector<std::uint8_t> rgb(layout::kGridCells * 3);
     for (std::size_t i = 0; i < layout::kGridCells; ++i) {
         const Rgba c = surfaceColour(cells[i]);
         const std::int32_t s = shade[i];
-        rgb[3 * i] = std::min(255, (c.r * s + 128) >> 8);
-        rgb[3 * i + 1] = std::min(255, (c.g * s + 128) >> 8);
-        rgb[3 * i + 2] = std::min(255, (c.b * s + 128) >> 8);
+        rgb[3 * i] = static_cast<std::uint8_t>(std::min(255, (c.r * s + 128) >> 8));
+        rgb[3 * i + 1] = static_cast<std::uint8_t>(std::min(255, (c.g * s + 128) >> 8));
+        rgb[3 * i + 2] = static_cast<std::uint8_t>(std::min(255, (c.b * s + 128) >> 8));
     }
     return rgb;
 }
@@ -153,12 +154,12 @@ std::vector<std::vector<Tap>> resampleTaps(int size) {
 }
 
 Image surfaceImage(const TGRTrack& track, int size) {
-    const std::vector<std::int32_t> rgb = surfaceLayer(track);
+    const std::vector<std::uint8_t> rgb = surfaceLayer(track);
     Image image(size, size);
     if (size == kSide) {
         for (std::size_t i = 0; i < layout::kGridCells; ++i)
             for (std::size_t k = 0; k < 3; ++k)
-                image.pixels[4 * i + k] = static_cast<std::uint8_t>(rgb[3 * i + k]);
+                image.pixels[4 * i + k] = rgb[3 * i + k];
         return image;
     }
     // Area-weighted resampling, first along x, then along y.
@@ -343,8 +344,17 @@ class OverlayPainter {
         return {std::cos(a), std::sin(a)};
     }
 
+    // A batch of strokes of the given widths, in memory kept from batch to batch.
+    StrokeLayer& layer(double width, double outlineWidth) {
+        if (m_layer)
+            m_layer->restart(width, outlineWidth);
+        else
+            m_layer.emplace(m_size, m_size, width, outlineWidth);
+        return *m_layer;
+    }
+
     void objects() {
-        StrokeLayer marks(m_size, m_size, 3.2 * m_scale, 4.8 * m_scale);
+        StrokeLayer& marks = layer(3.2 * m_scale, 4.8 * m_scale);
         const std::size_t count =
             std::min<std::size_t>(m_track.PlacementCount, m_track.Placements.size());
         for (std::size_t i = kGridPlaces; i < count; ++i)
@@ -361,17 +371,18 @@ class OverlayPainter {
         for (std::size_t i = 0; i < count; ++i)
             line[i] = at(points[i].X, points[i].Y);
         const double w = width * m_scale;
-        StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
+        StrokeLayer& stroke = layer(w, w + 1.8 * m_scale);
         // A piece drawn once more changes nothing: each is drawn once, however often the line
         // runs along it.
         SegmentSet drawn(count);
-        std::vector<StrokeLayer::Segment> pieces;
+        std::vector<std::uint32_t> pieces; // where each piece starts
+        pieces.reserve(count);
         for (std::size_t i = 0; i + 1 < count || i == 0; ++i) {
             const std::size_t j = std::min(i + 1, count - 1);
             if (drawn.insert(points[i], points[j]))
-                pieces.push_back({line[i], line[j]});
+                pieces.push_back(static_cast<std::uint32_t>(i));
         }
-        stroke.lines(pieces);
+        stroke.pieces(line, pieces);
         stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
@@ -419,7 +430,7 @@ class OverlayPainter {
         const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
         if (count == 0)
             return;
-        StrokeLayer lines(m_size, m_size, 1.4 * m_scale, 3.2 * m_scale);
+        StrokeLayer& lines = layer(1.4 * m_scale, 3.2 * m_scale);
         for (std::size_t i = 0; i + 1 < count; ++i) {
             const TGate& g = m_track.Gates[i];
             lines.line(at(g.X1, g.Y1), at(g.X2, g.Y2));
@@ -633,6 +644,7 @@ class OverlayPainter {
     double m_scale;      // pixels a cell, at least 0.6 so that small pictures keep visible marks
     double m_labelScale; // pixels a 96-dpi pixel, for text
     std::vector<Box> m_taken; // cars and numbers laid so far
+    std::optional<StrokeLayer> m_layer;
     int m_corner = 2;
 };
 
