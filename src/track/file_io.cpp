@@ -699,8 +699,22 @@ bool SafeFileWriter::commitIfNew() {
 #ifdef __linux__
 namespace {
 
+// Set once linking a descriptor itself was refused where the way through /proc worked (a
+// system before Linux 6.10, which allows it only with a privilege).
+std::atomic<bool> g_descriptorLinkRefused{false};
+
 // Gives the open unnamed file `fd` the name `name`; fails with EEXIST when the name is taken.
 int linkUnnamed(int fd, const fs::path& name) noexcept {
+    // The descriptor itself, which whoever opened the file may link on current systems: one
+    // path lookup fewer than through /proc.
+    int descriptorError = 0;
+    if (!g_descriptorLinkRefused) {
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        descriptorError = errno;
+        if (descriptorError == EEXIST)
+            return EEXIST;
+    }
     // "/proc/self/fd/N", put together by hand: this runs once for every file written.
     char self[32] = "/proc/self/fd/";
     char digits[12];
@@ -711,11 +725,16 @@ int linkUnnamed(int fd, const fs::path& name) noexcept {
     while (count > 0)
         self[at++] = digits[--count];
     self[at] = '\0';
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (descriptorError != 0)
+            g_descriptorLinkRefused = true;
         return 0;
+    }
     if (errno != ENOENT)
         return errno;
-    // No /proc: linking the descriptor itself works with the right privilege.
+    // No /proc: the descriptor's own answer.
+    if (descriptorError != 0)
+        return descriptorError;
     return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 

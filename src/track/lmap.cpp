@@ -261,6 +261,9 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
     std::size_t k = 0;      // next item
     std::size_t left = 0;   // cells of the item before k not yet placed
     std::uint8_t value = 0; // that item's value
+    // Whether the last row held sixteen items or more: a typical map's rows hold a few, and
+    // trying sixteen at a time there costs more than it saves.
+    bool wide = true;
     for (std::size_t y = 0; y < kGridSide; ++y) {
         if (left >= kGridSide) { // one item covers the whole row
             joined.add(value, kGridSide);
@@ -270,10 +273,10 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
         const std::uint8_t headValue = value;
         const std::size_t head = left;
         std::size_t filled = head;
-        // The items wholly inside the row: sixteen, then four at a time while they fit, then one
-        // by one.
+        // The items wholly inside the row: sixteen (where the row before held as many), then
+        // four at a time while they fit, then one by one.
         const std::size_t inner = k;
-        while (k + 16 <= n) {
+        while (wide && k + 16 <= n) {
             const std::size_t sixteen =
                 sumOfLanes(lengthsOfFour(in + k) + lengthsOfFour(in + k + 4) +
                            lengthsOfFour(in + k + 8) + lengthsOfFour(in + k + 12));
@@ -295,6 +298,7 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
         }
         const std::uint16_t* const row = in + inner;
         const std::size_t m = k - inner;
+        wide = m >= 16;
         // The tail comes first in the mirrored row.
         left = 0;
         if (filled < kGridSide) {
