@@ -114,18 +114,18 @@ std::vector<std::uint16_t> shading(const TGRTrack& track) {
     return shade;
 }
 
-// The map at one pixel a cell, three bytes (r, g, b) a cell.
-std::vector<std::uint8_t> surfaceLayer(const TGRTrack& track) {
+// The map at one pixel a cell, three ints (r, g, b) a cell.
+std::vector<std::int32_t> surfaceLayer(const TGRTrack& track) {
     std::vector<std::uint8_t> cells(layout::kGridCells);
     decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
     const std::vector<std::uint16_t> shade = shading(track);
-    std::vector<std::uint8_t> rgb(layout::kGridCells * 3);
+    std::vector<std::int32_t> rgb(layout::kGridCells * 3);
     for (std::size_t i = 0; i < layout::kGridCells; ++i) {
         const Rgba c = surfaceColour(cells[i]);
         const std::int32_t s = shade[i];
-        rgb[3 * i] = static_cast<std::uint8_t>(std::min(255, (c.r * s + 128) >> 8));
-        rgb[3 * i + 1] = static_cast<std::uint8_t>(std::min(255, (c.g * s + 128) >> 8));
-        rgb[3 * i + 2] = static_cast<std::uint8_t>(std::min(255, (c.b * s + 128) >> 8));
+        rgb[3 * i] = std::min(255, (c.r * s + 128) >> 8);
+        rgb[3 * i + 1] = std::min(255, (c.g * s + 128) >> 8);
+        rgb[3 * i + 2] = std::min(255, (c.b * s + 128) >> 8);
     }
     return rgb;
 }
@@ -154,12 +154,12 @@ std::vector<std::vector<Tap>> resampleTaps(int size) {
 }
 
 Image surfaceImage(const TGRTrack& track, int size) {
-    const std::vector<std::uint8_t> rgb = surfaceLayer(track);
+    const std::vector<std::int32_t> rgb = surfaceLayer(track);
     Image image(size, size);
     if (size == kSide) {
         for (std::size_t i = 0; i < layout::kGridCells; ++i)
             for (std::size_t k = 0; k < 3; ++k)
-                image.pixels[4 * i + k] = rgb[3 * i + k];
+                image.pixels[4 * i + k] = static_cast<std::uint8_t>(rgb[3 * i + k]);
         return image;
     }
     // Area-weighted resampling, first along x, then along y.
