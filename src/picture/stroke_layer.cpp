@@ -32,8 +32,33 @@ StrokeLayer::StrokeLayer(int pictureWidth, int pictureHeight, double width, doub
       m_blockFull(static_cast<std::size_t>(m_wordsAcross) *
                   static_cast<std::size_t>((m_height + 63) / 64)),
       m_top(m_height) {
-    // Pixels beyond the picture's edge count as full: the columns beyond its right edge in
-    // the last word of each row, and the rows below its bottom edge in the last blocks.
+    markEdgesFull();
+}
+
+void StrokeLayer::restart(double width, double outlineWidth) {
+    // Only the rows touched have any coverage.
+    if (m_top <= m_bottom) {
+        const auto from = static_cast<std::ptrdiff_t>(m_top) * m_width,
+                   to = static_cast<std::ptrdiff_t>(m_bottom + 1) * m_width;
+        std::fill(m_stroke.begin() + from, m_stroke.begin() + to, std::uint8_t{0});
+        std::fill(m_outline.begin() + from, m_outline.begin() + to, std::uint8_t{0});
+        std::fill(m_full.begin() + static_cast<std::ptrdiff_t>(wordOf(m_top, 0)),
+                  m_full.begin() + static_cast<std::ptrdiff_t>(wordOf(m_bottom + 1, 0)),
+                  std::uint64_t{0});
+        std::fill(m_blockFull.begin(), m_blockFull.end(), std::uint64_t{0});
+        markEdgesFull();
+    }
+    m_inner = width / 2;
+    m_outer = std::max(width, outlineWidth) / 2;
+    m_stamps.clear();
+    m_stampSide = 0;
+    m_top = m_height;
+    m_bottom = -1;
+}
+
+void StrokeLayer::markEdgesFull() {
+    // The columns beyond the picture's right edge in the last word of each row, and the rows
+    // below its bottom edge in the last blocks.
     const int paddedHeight = (m_height + 63) / 64 * 64;
     for (int row = 0; row < paddedHeight; ++row)
         for (int col = row < m_height ? m_width : 0; col < m_wordsAcross * 64; ++col)
@@ -74,15 +99,28 @@ void StrokeLayer::line(Point a, Point b) {
     lineWithin(a, b, m_outer + 0.5);
 }
 
-void StrokeLayer::lines(std::span<const Segment> segments) {
+template <typename ForEachLine> void StrokeLayer::fullFirst(ForEachLine forEachLine) {
     // Only pixels within m_inner - 0.498 of a line get its full stroke (none if the stroke
     // is thinner than a pixel): those first, so that the whole of each line then has
     // little left to do where lines cross.
     if (2 * m_inner >= 254.5 / 255)
+        forEachLine([this](Point a, Point b) { lineWithin(a, b, m_inner - 0.49); });
+    forEachLine([this](Point a, Point b) { line(a, b); });
+}
+
+void StrokeLayer::lines(std::span<const Segment> segments) {
+    fullFirst([segments](auto draw) {
         for (const Segment& s : segments)
-            lineWithin(s.a, s.b, m_inner - 0.49);
-    for (const Segment& s : segments)
-        line(s.a, s.b);
+            draw(s.a, s.b);
+    });
+}
+
+void StrokeLayer::pieces(std::span<const Point> points, std::span<const std::uint32_t> starts) {
+    fullFirst([points, starts](auto draw) {
+        for (const std::uint32_t i : starts)
+            if (i < points.size())
+                draw(points[i], points[std::min<std::size_t>(i + 1, points.size() - 1)]);
+    });
 }
 
 struct StrokeLayer::Line {
@@ -91,13 +129,16 @@ struct StrokeLayer::Line {
     double inverseLength2, inverseLength;
     double slope;     // x per row; 0 for a level line
     double halfWidth; // how far along a row from the line through a and b pixels are looked at
+    // The same for the 8 rows of a band: the line's x in the middle of the band from row 0,
+    // and how far from it.
+    double bandX, bandHalfWidth;
 };
 
 void StrokeLayer::lineWithin(Point a, Point b, double span) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
         m_width == 0 || m_height == 0)
         return;
-    Line line{a, b, b.x - a.x, b.y - a.y, 0, 0, 0, 0};
+    Line line{a, b, b.x - a.x, b.y - a.y, 0, 0, 0, 0, 0, 0};
     const double length2 = line.dx * line.dx + line.dy * line.dy;
     line.inverseLength2 = length2 > 0 ? 1 / length2 : 0;
     line.inverseLength = std::sqrt(line.inverseLength2);
@@ -107,6 +148,8 @@ void StrokeLayer::lineWithin(Point a, Point b, double span) {
     // from the line through a and b (a little more, for rounding); any column, if level.
     line.halfWidth = level ? std::numeric_limits<double>::infinity()
                            : span * std::sqrt(1 + line.slope * line.slope) + 1e-6;
+    line.bandX = a.x + line.slope * (4 - a.y);
+    line.bandHalfWidth = line.halfWidth + 3.5 * std::abs(line.slope);
     const double xMin = std::min(a.x, b.x), xMax = std::max(a.x, b.x);
     const int rowFirst = floorWithin(std::min(a.y, b.y) - span, 0, m_height);
     const int rowLast = floorWithin(std::max(a.y, b.y) + span, -1, m_height - 1);
@@ -132,10 +175,18 @@ void StrokeLayer::lineWithin(Point a, Point b, double span) {
         // values not below 0, truncating rounds down.
         const int first = static_cast<int>(std::min(std::max(x0 - span, 0.0), width));
         const int last = static_cast<int>(std::min(std::max(x1 + span + 1, 0.0), width)) - 1;
-        for (int block = first / 64; block <= last / 64 && first <= last; ++block)
-            if (m_blockFull[blockOf(blockTop, 64 * block)] != ~std::uint64_t{0})
-                lineInBlock(line, block, firstRow, lastRow, std::max(64 * block, first),
-                            std::min(64 * block + 63, last));
+        // The tile rows of the block that the rows cover, a byte each.
+        const std::uint64_t tileRows = (~std::uint64_t{0} << (firstRow % 64 / 8 * 8)) &
+                                       (~std::uint64_t{0} >> (56 - lastRow % 64 / 8 * 8));
+        for (int block = first / 64; block <= last / 64 && first <= last; ++block) {
+            const int left = std::max(64 * block, first), right = std::min(64 * block + 63, last);
+            // Passed over if every tile within those rows and columns is full.
+            const std::uint64_t tileColumns =
+                (0xFFu << (left % 64 / 8)) & (0xFFu >> (7 - right % 64 / 8));
+            const std::uint64_t tiles = tileRows & (tileColumns * 0x0101010101010101u);
+            if ((m_blockFull[blockOf(blockTop, 64 * block)] & tiles) != tiles)
+                lineInBlock(line, block, firstRow, lastRow, left, right);
+        }
     }
 }
 
@@ -158,14 +209,11 @@ void StrokeLayer::lineInBlock(const Line& line, int block, int firstRow, int las
         const unsigned bandTilesFull = tilesFull >> (band % 64) & 0xFF;
         if (bandTilesFull == 0xFF)
             continue;
-        const int top = std::max(band, firstRow), bottom = std::min(band + 7, lastRow);
         // Within the block's columns, those near the line through a and b in any row of the
         // band.
-        const double middle = 0.5 * (top + bottom) + 0.5;
-        const double x = a.x + line.slope * (middle - a.y);
-        const double half = line.halfWidth + std::abs(line.slope) * 0.5 * (bottom - top);
-        const double lo = std::max(x - half, static_cast<double>(left));
-        const double hi = std::min(x + half, static_cast<double>(right));
+        const double x = line.bandX + line.slope * band;
+        const double lo = std::max(x - line.bandHalfWidth, static_cast<double>(left));
+        const double hi = std::min(x + line.bandHalfWidth, static_cast<double>(right));
         if (!(hi >= left && lo < right + 1))
             continue;
         // Both within the block's columns: truncating rounds down.
@@ -174,6 +222,7 @@ void StrokeLayer::lineInBlock(const Line& line, int block, int firstRow, int las
         const unsigned bandTiles = (0xFFu << (bandFirst >> 3)) & (0xFFu >> (7 - (bandLast >> 3)));
         if ((bandTilesFull & bandTiles) == bandTiles)
             continue;
+        const int top = std::max(band, firstRow), bottom = std::min(band + 7, lastRow);
         const std::uint64_t bandBits = bits(bandFirst, bandLast);
         std::uint64_t full = ~std::uint64_t{0};
         for (int y = top; y <= bottom; ++y)

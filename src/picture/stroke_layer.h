@@ -29,13 +29,21 @@ class StrokeLayer {
     // The same as line() for each, but faster where many lines cross: the pixels they cover
     // fully are laid first, and the rest of each line then skips them.
     void lines(std::span<const Segment> segments);
+    // The same for pieces of the line through `points`: from each point numbered in
+    // `starts` to the next point (the last point alone, as a dot).
+    void pieces(std::span<const Point> points, std::span<const std::uint32_t> starts);
     // A round dot of the stroke's width, placed to a quarter of a pixel.
     void dot(Point centre);
 
     // Lays the outlines, then the strokes, onto the picture.
     void paintOnto(Image& image, Rgba colour, Rgba outline) const;
+    // Drops the strokes gathered, for a new batch of the given widths on a picture of the
+    // same size: the memory is kept.
+    void restart(double width, double outlineWidth);
 
   private:
+    // Draws the lines that forEachLine(draw) hands to draw(a, b), twice: see lines().
+    template <typename ForEachLine> void fullFirst(ForEachLine forEachLine);
     // The line's coverage of the pixels whose centre lies within `span` of it.
     void lineWithin(Point a, Point b, double span);
     struct Line;
@@ -46,6 +54,8 @@ class StrokeLayer {
     void cover(int row, int col, std::uint8_t outline, std::uint8_t stroke);
     void markFull(int row, int col);
     void markTileIfFull(int row, int col);
+    // Pixels beyond the picture's edge count as full.
+    void markEdgesFull();
     std::size_t wordOf(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_wordsAcross) +
                static_cast<std::size_t>(col / 64);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -343,8 +344,17 @@ class OverlayPainter {
         return {std::cos(a), std::sin(a)};
     }
 
+    // A batch of strokes of the given widths, in memory kept from batch to batch.
+    StrokeLayer& layer(double width, double outlineWidth) {
+        if (m_layer)
+            m_layer->restart(width, outlineWidth);
+        else
+            m_layer.emplace(m_size, m_size, width, outlineWidth);
+        return *m_layer;
+    }
+
     void objects() {
-        StrokeLayer marks(m_size, m_size, 3.2 * m_scale, 4.8 * m_scale);
+        StrokeLayer& marks = layer(3.2 * m_scale, 4.8 * m_scale);
         const std::size_t count =
             std::min<std::size_t>(m_track.PlacementCount, m_track.Placements.size());
         for (std::size_t i = kGridPlaces; i < count; ++i)
@@ -361,17 +371,18 @@ class OverlayPainter {
         for (std::size_t i = 0; i < count; ++i)
             line[i] = at(points[i].X, points[i].Y);
         const double w = width * m_scale;
-        StrokeLayer stroke(m_size, m_size, w, w + 1.8 * m_scale);
+        StrokeLayer& stroke = layer(w, w + 1.8 * m_scale);
         // A piece drawn once more changes nothing: each is drawn once, however often the line
         // runs along it.
         SegmentSet drawn(count);
-        std::vector<StrokeLayer::Segment> pieces;
+        std::vector<std::uint32_t> pieces; // where each piece starts
+        pieces.reserve(count);
         for (std::size_t i = 0; i + 1 < count || i == 0; ++i) {
             const std::size_t j = std::min(i + 1, count - 1);
             if (drawn.insert(points[i], points[j]))
-                pieces.push_back({line[i], line[j]});
+                pieces.push_back(static_cast<std::uint32_t>(i));
         }
-        stroke.lines(pieces);
+        stroke.pieces(line, pieces);
         stroke.paintOnto(m_image, colour, kOutline);
         if (arrows)
             arrowsAlong(line, colour);
@@ -419,7 +430,7 @@ class OverlayPainter {
         const std::size_t count = std::min<std::size_t>(m_track.GateCount, m_track.Gates.size());
         if (count == 0)
             return;
-        StrokeLayer lines(m_size, m_size, 1.4 * m_scale, 3.2 * m_scale);
+        StrokeLayer& lines = layer(1.4 * m_scale, 3.2 * m_scale);
         for (std::size_t i = 0; i + 1 < count; ++i) {
             const TGate& g = m_track.Gates[i];
             lines.line(at(g.X1, g.Y1), at(g.X2, g.Y2));
@@ -633,6 +644,7 @@ class OverlayPainter {
     double m_scale;      // pixels a cell, at least 0.6 so that small pictures keep visible marks
     double m_labelScale; // pixels a 96-dpi pixel, for text
     std::vector<Box> m_taken; // cars and numbers laid so far
+    std::optional<StrokeLayer> m_layer;
     int m_corner = 2;
 };
 

@@ -99,6 +99,26 @@ TEST_P(StrokeLayerTest, DenseLinesGiveEachPixelTheCoverageOfItsNearestLine) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// A layer started again keeps nothing of its last batch: the picture is that of a new layer.
+TEST(StrokeLayerRestartTest, KeepsNothingOfTheLastBatch) {
+    const std::vector<StrokeLayer::Segment> lines = denseLines();
+    const std::vector<StrokeLayer::Segment> few = {{{20, 20}, {180, 130}}};
+    StrokeLayer reused(kWidth, kHeight, 8.0, 11.6);
+    reused.lines(lines);
+    reused.dot({100, 75});
+    reused.restart(2.0, 3.8);
+    reused.lines(few);
+    reused.dot({40, 120});
+    StrokeLayer fresh(kWidth, kHeight, 2.0, 3.8);
+    fresh.lines(few);
+    fresh.dot({40, 120});
+    Image afterRestart(kWidth, kHeight, {0, 0, 0, 255}), expected = afterRestart;
+    reused.paintOnto(afterRestart, {255, 255, 255, 255}, {0, 0, 255, 255});
+    fresh.paintOnto(expected, {255, 255, 255, 255}, {0, 0, 255, 255});
+    EXPECT_EQ(afterRestart, expected);
+    EXPECT_EQ(afterRestart.at(5, 5), (Rgba{0, 0, 0, 255})); // far from the new line
+}
+
 // The racing line at one pixel a cell, and a wide line of a large picture.
 INSTANTIATE_TEST_SUITE_P(Widths, StrokeLayerTest,
                          testing::Values(WidthCase{2.0, 3.8}, WidthCase{8.0, 11.6}));
