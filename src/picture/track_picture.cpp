@@ -35,6 +35,7 @@ constexpr Rgba kLabelText{255, 255, 255, 255};
 constexpr Rgba kLegendBox{24, 24, 28, 215};
 
 constexpr std::size_t kGridPlaces = 6; // the first six placements are the starting grid
+constexpr int kLabelFurtherSteps = 3;  // how many times a crowded label moves further out
 
 // --- surfaces and shading -------------------------------------------------------------------
 
@@ -557,7 +558,9 @@ class OverlayPainter {
     };
 
     // Lays the number at the first of the places where it stays inside the picture and
-    // hides no car and no number laid before; at the first place if there is none.
+    // hides no car and no number laid before. Where a tight grid or a cluster of gates leaves
+    // none, the same places are tried again a label's height further out each time, so that
+    // numbers stand apart rather than on each other; at the first place if none is free.
     void label(const std::string& text, std::span<const Place> places) {
         const LabelText shape =
             makeLabelText(text, kLabelEm * m_labelScale, kLabelOutline * m_labelScale);
@@ -575,18 +578,24 @@ class OverlayPainter {
         };
         // Numbers keep a little space between them, so that two never read as one.
         const double space = kLabelGap * m_labelScale;
-        Box chosen = boxAt(places[0]);
-        for (const Place& p : places) {
-            const Box box = boxAt(p);
+        const auto isFree = [&](const Box& box) {
             if (box.x0 < 0 || box.y0 < 0 || box.x1 > m_size || box.y1 > m_size)
-                continue;
+                return false;
             const Box spaced{box.x0 - space, box.y0 - space, box.x1 + space, box.y1 + space};
-            if (std::none_of(m_taken.begin(), m_taken.end(),
-                             [&](const Box& t) { return t.overlaps(spaced); })) {
-                chosen = box;
-                break;
+            return std::none_of(m_taken.begin(), m_taken.end(),
+                                [&](const Box& t) { return t.overlaps(spaced); });
+        };
+        Box chosen = boxAt(places[0]);
+        bool found = false;
+        for (int further = 0; further <= kLabelFurtherSteps && !found; ++further)
+            for (Place p : places) {
+                p.clearance += further * (h + space);
+                if (const Box box = boxAt(p); isFree(box)) {
+                    chosen = box;
+                    found = true;
+                    break;
+                }
             }
-        }
         // Kept inside the picture, however far off the thing it names lies.
         const double x = std::clamp(chosen.x0, 0.0, std::max(0.0, m_size - w));
         const double y = std::clamp(chosen.y0, 0.0, std::max(0.0, m_size - h));
