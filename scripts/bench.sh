@@ -3,7 +3,10 @@
 # plain copy of the same folder, in the same run, on two folders: 1,000 typical generated
 # tracks, and 1,000 tracks of mixed sizes (most small, every tenth with a noisy cell map of
 # 16,000 to 250,000 items). Then the memory a crafted count can claim.
-# Targets: at most 1.5x the copy on the typical folder, at most 2x on the mixed one, under
+# Targets: a 250,000-item map loaded, mirrored, reversed and written in under 400 us of CPU;
+# pictures at 512 px: 65,535 random racing-line points under 100 ms, a racing line zigzagging
+# 65,535 times under 250 ms, the worst case (every list full) under 60 ms, a typical track
+# under 5 ms; at most 1.5x the copy on the typical folder, at most 2x on the mixed one, under
 # 8 MiB for a batch; under 64 MiB and a second for a file that claims 2^31 cell map items.
 # Exits non-zero when a target is missed.
 # Usage: scripts/bench.sh [COUNT] [ROUNDS]
@@ -17,17 +20,41 @@ scripts/setup.sh test
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-echo "=== core operations (target: a 250,000-item map loaded, mirrored, reversed, written in under 400 us of CPU) ==="
-build/release/bench/core_bench --benchmark_min_time=0.5
-
-echo
-echo "=== track pictures (preview 256, file 512; targets: typical < 30 ms, largest < 100 ms) ==="
-build/release/bench/picture_bench --benchmark_min_time=0.5
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 circuiteer=build/release/src/cli/circuiteer
 missed=0
+
+# under_target LOG BENCHMARK LIMIT UNIT: the CPU time of BENCHMARK in LOG, what Google
+# Benchmark printed ("NAME  TIME UNIT  CPU UNIT  ITERATIONS ..."), is below LIMIT in UNIT;
+# says which.
+under_target() {
+  local cpu
+  cpu=$(awk -v name="$2" -v unit="$4" '$1 == name && $5 == unit { print $4 }' "$1")
+  if [ -z "$cpu" ]; then
+    echo "bench: $2 did not run" >&2
+    missed=1
+    return
+  fi
+  if [ "$(awk -v t="$cpu" -v l="$3" 'BEGIN {print (t < l) ? 1 : 0}')" = 1 ]; then
+    echo "target met:    $2 $cpu $4 of CPU (under $3 $4)"
+  else
+    echo "target missed: $2 $cpu $4 of CPU (under $3 $4)" >&2
+    missed=1
+  fi
+}
+
+echo "=== core operations ==="
+build/release/bench/core_bench --benchmark_min_time=0.5 --benchmark_color=false | tee "$work/core.log"
+under_target "$work/core.log" BM_LoadMirrorReverseWrite_Noisy/250000 400 us
+
+echo
+echo "=== track pictures (the preview's 256 px, the file's 512 px) ==="
+build/release/bench/picture_bench --benchmark_min_time=0.5 --benchmark_color=false | tee "$work/picture.log"
+under_target "$work/picture.log" BM_Picture_RandomLines/512 100 ms
+under_target "$work/picture.log" BM_Picture_Zigzag/512 250 ms
+under_target "$work/picture.log" BM_Picture_WorstCase/512 60 ms
+under_target "$work/picture.log" BM_Picture_Typical/512 5 ms
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
