@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -408,10 +409,6 @@ void SafeFileWriter::commit() {
     m_open = false;
 }
 
-bool SafeFileWriter::commitIfNew() {
-    return false; // the named file is renamed over the target once it has been looked at
-}
-
 void SafeFileWriter::replacing(const FileProbe& probe) {
     try {
         refuseTarget(m_target, probe);
@@ -690,12 +687,6 @@ void SafeFileWriter::replacing(const FileProbe& probe) {
     m_keepMode = probe.isRegularFile() ? probe.mode : -1;
 }
 
-#ifndef __linux__
-bool SafeFileWriter::commitIfNew() {
-    return false; // the named file is renamed over the target once it has been looked at
-}
-#endif
-
 #ifdef __linux__
 namespace {
 
@@ -715,16 +706,9 @@ int linkUnnamed(int fd, const fs::path& name) noexcept {
         if (descriptorError == EEXIST)
             return EEXIST;
     }
-    // "/proc/self/fd/N", put together by hand: this runs once for every file written.
     char self[32] = "/proc/self/fd/";
-    char digits[12];
-    std::size_t count = 0;
-    for (unsigned n = static_cast<unsigned>(fd); count == 0 || n != 0; n /= 10)
-        digits[count++] = static_cast<char>('0' + n % 10);
-    std::size_t at = 14;
-    while (count > 0)
-        self[at++] = digits[--count];
-    self[at] = '\0';
+    constexpr std::size_t prefix = sizeof "/proc/self/fd/" - 1;
+    *std::to_chars(self + prefix, self + sizeof self - 1, fd).ptr = '\0';
     if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         if (descriptorError != 0)
             g_descriptorLinkRefused = true;
@@ -802,6 +786,12 @@ void SafeFileWriter::discard() noexcept {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+#endif
+
+#ifndef __linux__
+bool SafeFileWriter::commitIfNew() {
+    return false; // the named file is renamed over the target once it has been looked at
 }
 #endif
 

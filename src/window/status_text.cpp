@@ -65,28 +65,41 @@ std::string executeStatusText(const ExecuteReport& r) {
     return text;
 }
 
-std::string dropStatusText(const DroppedTracks& drop) {
-    if (drop.files.empty())
-        return "Nothing taken: no .trk track among the dropped items";
-    if (drop.folders > 1)
-        return "Nothing taken: the dropped tracks lie in " + std::to_string(drop.folders) +
-               " folders; drop tracks of one folder at a time";
-    std::string text = tracks(drop.files.size()) + " chosen";
-    if (drop.ignored > 0)
-        text += "; " + count(drop.ignored, "other item", "other items") + " ignored";
+namespace {
+
+// The wording of what was taken of dropped items, or of names on the command line.
+struct TakenWords {
+    const char* nothing;   // no track among them
+    const char* tracksLie; // "the dropped tracks lie in"
+    const char* oneFolder; // "drop tracks of one folder at a time"
+    const char* other;     // one item that was no track
+    const char* others;    // several
+};
+
+std::string takenStatusText(const DroppedTracks& taken, const TakenWords& words) {
+    if (taken.files.empty())
+        return std::string("Nothing taken: ") + words.nothing;
+    if (taken.folders > 1)
+        return std::string("Nothing taken: ") + words.tracksLie + " " +
+               std::to_string(taken.folders) + " folders; " + words.oneFolder;
+    std::string text = tracks(taken.files.size()) + " chosen";
+    if (taken.ignored > 0)
+        text += "; " + count(taken.ignored, words.other, words.others) + " ignored";
     return text;
 }
 
+} // namespace
+
+std::string dropStatusText(const DroppedTracks& drop) {
+    return takenStatusText(drop,
+                           {"no .trk track among the dropped items", "the dropped tracks lie in",
+                            "drop tracks of one folder at a time", "other item", "other items"});
+}
+
 std::string namesStatusText(const DroppedTracks& named) {
-    if (named.files.empty())
-        return "Nothing taken: no .trk track among the names given";
-    if (named.folders > 1)
-        return "Nothing taken: the tracks named lie in " + std::to_string(named.folders) +
-               " folders; name tracks of one folder at a time";
-    std::string text = tracks(named.files.size()) + " chosen";
-    if (named.ignored > 0)
-        text += "; " + count(named.ignored, "other name", "other names") + " ignored";
-    return text;
+    return takenStatusText(named,
+                           {"no .trk track among the names given", "the tracks named lie in",
+                            "name tracks of one folder at a time", "other name", "other names"});
 }
 
 } // namespace mc
