@@ -49,14 +49,14 @@ count_tests() {
 # --- a virtual X display -------------------------------------------------------------
 
 # start_xvfb FOLDER [SCREEN]: starts Xvfb on a free display (SCREEN default 1280x800x24),
-# waits until it accepts connections and exports DISPLAY. Its process is xvfb_pid; FOLDER
+# waits (up to a minute) until it accepts connections and exports DISPLAY. Its process is xvfb_pid; FOLDER
 # holds the file through which Xvfb names its display.
 start_xvfb() {
   local file=$1/xvfb-display
   rm -f "$file"
   Xvfb -displayfd 3 -screen 0 "${2:-1280x800x24}" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ -s "$file" ] && break; sleep 0.1; done
   if [ ! -s "$file" ]; then
     echo "Xvfb did not start" >&2
     return 1
@@ -76,11 +76,32 @@ stop_xvfb() {
 
 # --- windows by title (xdotool) ------------------------------------------------------
 
+# Every wait of the scripts is for an event, with a limit that a sanitizer build on a busy
+# machine meets: a minute or more.
+
+# wait_until COMMAND...: runs COMMAND every tenth of a second until it succeeds; fails when it
+# has not within a minute.
+wait_until() {
+  for _ in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# shows_colours WINDOW N: the window's picture holds more than N colours (a drawn track holds
+# thousands, a text or an empty place a few dozen).
+shows_colours() {
+  local colours
+  colours=$(import -window "$1" -format %k info:- 2>/dev/null || echo 0)
+  [ "${colours:-0}" -gt "$2" ]
+}
+
 # find_window TITLE [TENTHS]: prints the id of a visible window titled exactly TITLE; waits
-# up to TENTHS tenths of a second for it (default 300).
+# up to TENTHS tenths of a second for it (default 600, a minute).
 find_window() {
   local id
-  for _ in $(seq "${2:-300}"); do
+  for _ in $(seq "${2:-600}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then
       echo "$id"
@@ -92,9 +113,9 @@ find_window() {
   return 1
 }
 
-# window_gone TITLE: waits up to 30 seconds until no visible window is titled TITLE.
+# window_gone TITLE: waits up to a minute until no visible window is titled TITLE.
 window_gone() {
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done

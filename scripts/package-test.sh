@@ -127,7 +127,7 @@ window_opens() {
   start_xvfb "$work" 1024x768x24 || return 1
   (cd "$work/window" && QT_QPA_PLATFORM=xcb exec /usr/bin/marrowgate-circuiteer 2>/dev/null) &
   local app=$! opened=1
-  find_window MarrowgateCircuiteer 100 >/dev/null && opened=0
+  find_window MarrowgateCircuiteer >/dev/null && opened=0
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
   stop_xvfb
@@ -142,8 +142,8 @@ check "xdg-mime names the desktop entry as the program for track files" \
 # or "Drawing…": the pictures hold thousands of colours, a text a few dozen.
 preview_drawn() {
   local preview colours
-  preview=$(find_window Preview 300) || return 1
-  for _ in $(seq 100); do
+  preview=$(find_window Preview) || return 1
+  for _ in $(seq 600); do
     colours=$(import -window "$preview" -format %k info:- 2>/dev/null || echo 0)
     [ "${colours:-0}" -gt 1000 ] && return 0
     sleep 0.1
@@ -165,7 +165,7 @@ desktop_opens_track() {
   start_xvfb "$work" 1600x900x24 || return 1
   (cd / && HOME=$work/home QT_QPA_PLATFORM=xcb exec "$package" "$work/file-manager/Hillside.trk" 2>/dev/null) &
   local app=$!
-  find_window MarrowgateCircuiteer 100 >/dev/null && preview_drawn && opened=0
+  find_window MarrowgateCircuiteer >/dev/null && preview_drawn && opened=0
   [ "$opened" = 0 ] && import -window root -trim +repage "$shots/opened-from-track.png"
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
@@ -289,7 +289,7 @@ opens_from_track() {
   cp "$circuit" "$work/Tracks/Forest.trk"
   printf '[DIR]\r\nPath=%s\\\r\n' "$(winepath -w "$work/Tracks")" >"$settings"
   (cd "$work/Tracks" && exec wine "$program" "$(winepath -w "$work/Tracks/Forest.trk")" >/dev/null 2>&1) &
-  find_window MarrowgateCircuiteer 300 >/dev/null && preview_drawn && opened=0
+  find_window MarrowgateCircuiteer >/dev/null && preview_drawn && opened=0
   [ "$opened" = 0 ] && import -window root -trim +repage "$shots/windows-opened-from-track.png"
   wineserver -k
   return "$opened"

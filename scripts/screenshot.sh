@@ -50,14 +50,14 @@ xdotool type --delay 20 "Hillside.trk"
 click ChkBxReflect
 click ChkBxReverse
 click BtExecute
-[ -f "$work/Hillside MR.trk" ] || { echo "screenshot: Execute wrote no Hillside MR.trk" >&2; exit 1; }
+wait_until test -f "$work/Hillside MR.trk" || { echo "screenshot: Execute wrote no Hillside MR.trk" >&2; exit 1; }
 sleep 0.3
 import -window "$main_id" "$out/main-window.png"
 echo "screenshot: converted Hillside.trk"
 
 click BtPreview
 preview_id=$(find_window Preview) || { echo "screenshot: the preview window did not open" >&2; exit 1; }
-sleep 0.8
+wait_until shows_colours "$preview_id" 1000 || { echo "screenshot: the preview shows no track" >&2; exit 1; }
 import -window "$preview_id" "$out/preview-window.png"
 echo "screenshot: preview window opened"
 
@@ -123,7 +123,7 @@ scale_run() {
     import -window "$main" "$out/main-window-150.png"
     sclick 36 134
     preview=$(find_window Preview) || { check "$name: preview opens" false; return; }
-    sleep 3
+    wait_until shows_colours "$preview" 1000 || { check "$name: preview drawn" false; return; }
     import -window "$preview" "$out/preview-window-150.png"
     xdotool windowfocus --sync "$preview" && xdotool key Escape || true
     window_gone Preview || true
@@ -137,10 +137,8 @@ scale_run() {
   sclick 36 134 # Preview: the dense track starts drawing
   preview=$(find_window Preview) || { check "$name: preview opens" false; return; }
   sclick 47 64 # Mirroring, while the pictures draw
-  sleep 0.3
-  box "$folder/box-after.png"
-  check "$name: a check box clicked while the preview draws changes at once" \
-    differ "$folder/box-before.png" "$folder/box-after.png"
+  box_changed() { box "$folder/box-after.png" && differ "$folder/box-before.png" "$folder/box-after.png"; }
+  check "$name: a check box clicked while the preview draws changes at once" wait_until box_changed
   local main_at preview_at
   main_at=$(geometry "$main")
   preview_at=$(geometry "$preview")

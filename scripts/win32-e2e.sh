@@ -14,7 +14,7 @@ source scripts/lib.sh
 
 # Never hangs: the whole run is limited, and the cleanup below still runs on the timeout.
 if [ -z "${MC_E2E_INNER:-}" ]; then
-  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-240}" "$0" "$@"
+  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-900}" "$0" "$@"
   status=$?
   [ "$status" -eq 124 ] && echo "win32-e2e: timed out" >&2
   exit "$status"
@@ -65,7 +65,7 @@ about_dx=3 about_dy=22
 
 # Windows by title: find_window TITLE [TENTHS] and window_gone TITLE (scripts/lib.sh).
 wait_for_file() {
-  for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.1; done
+  wait_until test -f "$1"
   return 1
 }
 # click WINDOW X Y: a click at X,Y of the window's client area (design pixels).
@@ -137,7 +137,7 @@ mirrored() {
 }
 check "Execute with Mirroring writes what circuiteer.exe --mirror writes" mirrored
 status_written() {
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     if [ "$(status_colours "$main")" -gt 1 ]; then
       import -window "$main" "$shots/windows-status-line.png"
       return 0
@@ -154,7 +154,7 @@ kept() {
   before=$(stat -c '%Y.%y %s' "$output") || return 1
   cp "$output" "$work/before.trk"
   # Execute is enabled again only after the write: a click in between finds it disabled.
-  for _ in 1 2 3 4 5 6; do
+  for _ in $(seq 12); do
     click_main "$main" BtExecute
     question=$(find_window Warnung 50 2>/dev/null) && break
   done
@@ -195,7 +195,7 @@ check "Escape leaves the About box open, Enter on \"Okay\" closes it" about_keys
 # at once: a second click shows the box again.
 error_box() { # the visible window titled like the main window that is not the main window
   local id
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -vx "$main" | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -212,7 +212,7 @@ error_twice() {
     box=$(error_box) || return 1
     [ "$round" = 1 ] && import -window "$box" "$shots/windows-error-box.png"
     press "$box" Return
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
       xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main" || break
       sleep 0.1
     done
@@ -264,10 +264,12 @@ preview_opens() {
   click_main "$main" ChkBxReverse # Mirroring is still ticked
   click_main "$main" BtPreview
   preview=$(find_window Preview) || return 1
-  sleep 1
+  wait_until both_drawn || return 1
   import -window "$preview" "$shots/windows-preview-window.png"
-  # The pictures' places: before at (8,55), after right of it, each at least 256 x 256; a
-  # drawn track has many colours, an empty place one.
+}
+# both_drawn: the pictures' places: before at (8,55), after right of it, each at least
+# 256 x 256; a drawn track has many colours, an empty place one.
+both_drawn() {
   preview_part before1 42 80 && preview_part after1 $(($(after_left) + 34)) 80 || return 1
   [ "$(identify -format %k "$work/before1.png")" -gt 20 ] &&
     [ "$(identify -format %k "$work/after1.png")" -gt 20 ]
@@ -279,10 +281,13 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 preview_follows() {
   [ -n "$preview" ] || return 1
   click_main "$main" ChkBxReverse # off
-  sleep 1
+  wait_until after_redrawn
+}
+after_redrawn() {
   preview_part before2 42 80 && preview_part after2 $(($(after_left) + 34)) 80 || return 1
   [ "$(differing "$work/before1.png" "$work/before2.png")" = 0 ] &&
-    [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ]
+    [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ] &&
+    [ "$(identify -format %k "$work/after2.png")" -gt 20 ]
 }
 check "unticking Reversing redraws the after picture and leaves the before picture" preview_follows
 # mirroring_box WINDOW FILE DX DY SCALE: a shot of the Mirroring box (40,56, 73 x 17).
@@ -299,24 +304,28 @@ dense_click() {
   sleep 0.2
   mirroring_box "$main" "$work/box1.png" "$main_dx" "$main_dy" 2
   click_main "$main" ChkBxReflect
-  sleep 0.3
-  mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 2
+  wait_until box_changed || return 1
   click_main "$main" ChkBxReflect
-  ! cmp -s "$work/box1.png" "$work/box2.png"
+}
+box_changed() {
+  mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 2 &&
+    ! cmp -s "$work/box1.png" "$work/box2.png"
 }
 check "a click on a check box while a dense track's preview draws changes the box" dense_click
 # A file that is no track shows its error in place of the pictures; the track again after.
 preview_error() {
   [ -n "$preview" ] || return 1
   type_path "$work/game/GeneRally.exe"
-  sleep 1
+  wait_until error_shown || return 1
   import -window "$preview" "$shots/windows-preview-error.png"
-  preview_part before3 42 80 || return 1
-  [ "$(identify -format %k "$work/before3.png")" -lt 10 ] || return 1
   type_path "$work/game/Tracks/Circuit.trk"
-  sleep 1
-  preview_part before4 42 80 || return 1
-  [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
+  wait_until track_again
+}
+error_shown() {
+  preview_part before3 42 80 && [ "$(identify -format %k "$work/before3.png")" -lt 10 ]
+}
+track_again() {
+  preview_part before4 42 80 && [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
 }
 check "a file that is no track shows its error in the preview instead of pictures" preview_error
 preview_execute() {
@@ -347,6 +356,14 @@ check "Escape closes the preview window and \"Preview\" opens it again" preview_
 # Two tracks chosen with "...": "Next >" (75 x 23, 8 from the right edge) shows the other
 # one, "< Previous" (64 further left) the first again.
 click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
+# part_drawn NAME: a shot of the after picture's place shows a drawn track.
+part_drawn() {
+  preview_part "$1" $(($(after_left) + 34)) 80 && [ "$(identify -format %k "$work/$1.png")" -gt 20 ]
+}
+# part_differs NAME N: the after picture is drawn and differs from the first one's in more
+# than N pixels; part_same NAME: it is the first one's again.
+part_differs() { part_drawn "$1" && [ "$(differing "$work/first.png" "$work/$1.png")" -gt "$2" ]; }
+part_same() { part_drawn "$1" && [ "$(differing "$work/first.png" "$work/$1.png")" = 0 ]; }
 preview_steps() {
   local dialog width
   click_main "$main" BtPath
@@ -360,16 +377,11 @@ preview_steps() {
   window_gone Open || return 1
   click_main "$main" BtPreview
   preview=$(find_window Preview) || return 1
-  sleep 1
-  preview_part first $(($(after_left) + 34)) 80 || return 1
+  wait_until part_drawn first || return 1
   click_preview $(($(preview_client_width) - 46)) 19
-  sleep 1
-  preview_part second $(($(after_left) + 34)) 80 || return 1
+  wait_until part_differs second 100 || return 1
   click_preview $(($(preview_client_width) - 185)) 19
-  sleep 1
-  preview_part again $(($(after_left) + 34)) 80 || return 1
-  [ "$(differing "$work/first.png" "$work/second.png")" -gt 100 ] &&
-    [ "$(differing "$work/first.png" "$work/again.png")" = 0 ] || return 1
+  wait_until part_same again || return 1
   width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
   xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
   window_gone Preview
@@ -442,11 +454,13 @@ at_144_dpi() {
   click144 "$main144" 36 134 # Preview
   preview144=$(find_window Preview) || return 1
   click144 "$main144" 47 64 # Mirroring, while the pictures draw
-  sleep 0.3
-  mirroring_box "$main144" "$work/box4.png" "$dx144" "$dy144" 3
+  box144_changed() {
+    mirroring_box "$main144" "$work/box4.png" "$dx144" "$dy144" 3 &&
+      ! cmp -s "$work/box3.png" "$work/box4.png"
+  }
   check "at 144 dpi a click on a check box while a dense track's preview draws changes the box" \
-    bash -c "! cmp -s '$work/box3.png' '$work/box4.png'"
-  sleep 3
+    wait_until box144_changed
+  wait_until shows_colours "$preview144" 1000 || true # for the screenshot only
   import -window "$preview144" "$shots/windows-preview-window-144.png"
   placed_well "$main144" "$preview144" 1920 1200
 }

@@ -841,11 +841,12 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen) {
     std::mt19937 random(12345);
     int killedRuns = 0;
     int leftovers = 0;
-    // Four seconds, or on a busy machine as long as it takes to kill 30 runs (at most 20 s).
+    // Four seconds, or on a busy machine as long as it takes to kill 30 runs (at most two
+    // minutes, which a sanitizer build on a loaded machine meets).
     const auto begin = std::chrono::steady_clock::now();
     const auto goOn = [&] {
         const auto spent = std::chrono::steady_clock::now() - begin;
-        return killedRuns < 500 && spent < std::chrono::seconds(20) &&
+        return killedRuns < 500 && spent < std::chrono::seconds(120) &&
                (spent < std::chrono::seconds(4) || killedRuns < 30);
     };
     while (goOn()) {

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 using namespace mc;
@@ -28,9 +29,16 @@ template <typename Box> Box* activeBox() {
     return qobject_cast<Box*>(QApplication::activeModalWidget());
 }
 
-// Runs `act` on the modal box once it is open.
-void whenOpen(std::function<void()> act) {
-    QTimer::singleShot(50, std::move(act));
+// Runs `act` on the modal box once it is open (or, should none open, after two minutes, so
+// that the test fails on the missing box rather than waiting for ever).
+void whenOpen(std::function<void()> act,
+              QDeadlineTimer limit = QDeadlineTimer(std::chrono::minutes(2))) {
+    QTimer::singleShot(10, [act = std::move(act), limit]() mutable {
+        if (QApplication::activeModalWidget() || limit.hasExpired())
+            act();
+        else
+            whenOpen(std::move(act), limit);
+    });
 }
 
 // Types `names` into the dialog's name box, as a user would, and opens them; a dialog that

@@ -35,6 +35,12 @@
 using namespace mc;
 using namespace mc::qt;
 
+namespace {
+// How long a test waits for an event (a page drawn, a window active) before it fails: long
+// enough for a sanitizer build on a busy machine; a test never waits for a time to pass.
+constexpr int kEventLimitMs = 120'000;
+} // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -163,7 +169,7 @@ class MainWindowTest : public QObject {
         QVERIFY(!preview->BtNext->isEnabled());
         // Drawn away from the window's thread: "Drawing…" until the page comes.
         QCOMPARE(preview->Before->overlayText(), QStringLiteral("Drawing\u2026"));
-        QTRY_VERIFY(preview->Before->overlayText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->Before->overlayText().isEmpty(), kEventLimitMs);
         QCOMPARE(preview->LbAuthor->text(), QStringLiteral("Oval"));
         QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x0105"));
         QCOMPARE(preview->LbComment->text(), QStringLiteral("A small test track"));
@@ -181,10 +187,10 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: mirrored"));
         QCOMPARE(preview->LbOutput->text(), QStringLiteral("\u2192 Oval M.trk"));
-        QTRY_VERIFY(preview->After->overlayText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->After->overlayText().isEmpty(), kEventLimitMs);
         QVERIFY(preview->After->image() != plain);
         QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
-        QTRY_VERIFY(preview->After->overlayText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->After->overlayText().isEmpty(), kEventLimitMs);
         QCOMPARE(preview->After->image(), plain);
 
         // Closed, it no longer follows; "Preview" opens it again.
@@ -195,14 +201,14 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.BtPreview, Qt::LeftButton);
         QVERIFY(preview->isVisible());
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: reversed"));
-        QTRY_VERIFY(preview->After->overlayText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->After->overlayText().isEmpty(), kEventLimitMs);
         QVERIFY(!std::filesystem::exists("Oval R.trk")); // the preview writes nothing
     }
 
     void focusComesBackToExecuteAfterItRan() {
         MainWindow w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, kEventLimitMs));
         test::writeBytes("Oval.trk", test::buildTrackFile(test::sampleTrack(), {}));
         w.EdPath->setText(QStringLiteral("Oval.trk"));
         QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
