@@ -602,6 +602,8 @@ class OverlayPainter {
         if (!std::isfinite(x) || !std::isfinite(y))
             return;
         m_taken.push_back({x, y, x + w, y + h});
+        if (m_record)
+            m_record->labels.push_back({text, x, y, x + w, y + h});
         paintLabelText(m_image, shape, static_cast<int>(std::lround(x - margin)),
                        static_cast<int>(std::lround(y - margin)), kLabelText, kOutline);
     }
@@ -613,6 +615,8 @@ class OverlayPainter {
         const int margin = static_cast<int>(std::lround(4 * m_labelScale));
         const int x0 = chooseCorner(w + margin, h + margin) % 2 == 0 ? margin : m_size - w - margin;
         const int y0 = m_corner / 2 == 0 ? margin : m_size - h - margin;
+        if (m_record)
+            m_record->legendCorner = m_corner;
         legendAt(x0, y0, layout, kLegendBox);
     }
 
@@ -655,11 +659,16 @@ class OverlayPainter {
     std::vector<Box> m_taken; // cars and numbers laid so far
     std::optional<StrokeLayer> m_layer;
     int m_corner = 2;
+
+  public:
+    PictureLabels* m_record = nullptr; // where the numbers and the legend went, when asked
 };
 
 } // namespace
 
-Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
+namespace {
+
+Image renderRecording(const TGRTrack& track, const PictureOptions& options, PictureLabels* record) {
     if (options.size < 1 || options.size > kMaxPictureSize)
         throw std::invalid_argument("picture size " + std::to_string(options.size) +
                                     " is not within 1.." + std::to_string(kMaxPictureSize));
@@ -667,10 +676,25 @@ Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
         throw std::invalid_argument("label scale " + std::to_string(options.labelScale) +
                                     " is not within 0..16");
     Image image = surfaceImage(track, options.size);
-    if (options.overlays)
-        OverlayPainter(track, image, std::max(options.size / 512.0, 0.6), options.labelScale)
-            .paint(options.legend);
+    if (options.overlays) {
+        OverlayPainter painter(track, image, std::max(options.size / 512.0, 0.6),
+                               options.labelScale);
+        painter.m_record = record;
+        painter.paint(options.legend);
+    }
     return image;
+}
+
+} // namespace
+
+Image renderTrack(const TGRTrack& track, const PictureOptions& options) {
+    return renderRecording(track, options, nullptr);
+}
+
+PictureLabels pictureLabels(const TGRTrack& track, const PictureOptions& options) {
+    PictureLabels labels;
+    renderRecording(track, options, &labels);
+    return labels;
 }
 
 Image renderTrack(const TGRTrack& track, int size) {

@@ -18,6 +18,9 @@
 #include "image.h"
 #include "track/track.h"
 
+#include <string>
+#include <vector>
+
 namespace mc {
 
 inline constexpr int kPictureSize = 512; // one pixel a cell
@@ -44,6 +47,20 @@ Image renderTrack(const TGRTrack& track, int size = kPictureSize);
 // outside (0, 16].
 Image renderLegend(int width, double labelScale = 1.0);
 
-// Both functions may run on several threads at once.
+// Where the numbers and the legend of a picture went, as renderTrack draws them: each
+// number's box (its letters without their outline, in pixels; right and bottom one past the
+// last) in the order drawn, the grid's first, and the legend's corner (0 top left, 1 top
+// right, 2 bottom left, 3 bottom right; -1 without a legend).
+struct LabelBox {
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+struct PictureLabels {
+    std::vector<LabelBox> labels;
+    int legendCorner = -1;
+};
+PictureLabels pictureLabels(const TGRTrack& track, const PictureOptions& options);
+
+// These functions may run on several threads at once.
 
 } // namespace mc

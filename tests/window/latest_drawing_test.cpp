@@ -99,6 +99,49 @@ TEST_F(LatestDrawingTest, CancelDropsTheDrawingAndTheWaiting) {
     EXPECT_EQ(shown, std::vector<std::string>{"c"});
 }
 
+TEST_F(LatestDrawingTest, CancelAloneDropsThePageBeingDrawn) {
+    request("a");
+    drawing.cancel();
+    EXPECT_TRUE(drawing.busy()); // still drawing: its result is dropped when it ends
+    executor.finishOldest();
+    EXPECT_EQ(drawn, std::vector<std::string>{"a (superseded)"});
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(drawing.busy());
+}
+
+// A request after a cancel, while the cancelled page still draws, waits for it: still one
+// page at a time, and only the new one is shown.
+TEST_F(LatestDrawingTest, RequestAfterACancelWaitsForTheCancelledPage) {
+    request("a");
+    drawing.cancel();
+    request("b");
+    ASSERT_EQ(executor.jobs.size(), 1u);
+    executor.finishOldest();
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(executor.jobs.size(), 1u);
+    executor.finishOldest();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a (superseded)", "b"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"b"});
+}
+
+// Many requests while one draws: the first is told it is superseded, the waiting ones
+// collapse to the last, and each page is drawn at most once.
+TEST_F(LatestDrawingTest, ManyRequestsCollapseToTheLast) {
+    request("a");
+    for (const char* name : {"b", "c", "d", "e", "f"})
+        request(name);
+    ASSERT_EQ(executor.jobs.size(), 1u);
+    executor.finishOldest();
+    ASSERT_EQ(executor.jobs.size(), 1u);
+    request("g"); // while f draws: f is superseded too
+    executor.finishOldest();
+    ASSERT_EQ(executor.jobs.size(), 1u);
+    executor.finishOldest();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"a (superseded)", "f (superseded)", "g"}));
+    EXPECT_EQ(shown, std::vector<std::string>{"g"});
+    EXPECT_FALSE(drawing.busy());
+}
+
 TEST(LatestDrawing, WorkEndingAfterItsOwnerIsGoneShowsNothing) {
     FakeExecutor executor;
     bool shown = false;

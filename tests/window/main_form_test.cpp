@@ -250,6 +250,44 @@ TEST_F(MainForm, CancelAtTheSecondOfFourEndsTheBatch) {
                      "\u201C...\u201D"}));
 }
 
+// A cancel at the last track leaves none; at the next to last, one. The track whose
+// question was cancelled counts as kept.
+TEST_F(MainForm, CancelSaysHowManyTracksAreLeft) {
+    const struct {
+        const char* what;
+        Names files;
+        const char* existing; // the output whose question is cancelled
+        const char* status;
+    } cases[] = {
+        {"at the last of three",
+         {"a.trk", "b.trk", "c.trk"},
+         "c R.trk",
+         "2 written, 1 kept \u2014 a R.trk, b R.trk. Cancelled"},
+        {"at the third of four",
+         {"a.trk", "b.trk", "c.trk", "d.trk"},
+         "c R.trk",
+         "2 written, 1 kept \u2014 a R.trk, b R.trk. Cancelled: 1 track left"},
+        {"at the first of five",
+         {"a.trk", "b.trk", "c.trk", "d.trk", "e.trk"},
+         "a R.trk",
+         "1 kept. Cancelled: 4 tracks left"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"a R.trk", "b R.trk", "c R.trk", "d R.trk", "e R.trk"})
+            fs::remove(platform::pathFromUtf8(at(name)));
+        auto w = settledWindow();
+        view.dialogChoices.push_back(tracks(c.files));
+        writeText(c.existing, "old");
+        w->BtPathClick();
+        view.reversing = true;
+        view.overwriteAnswers.push_back(Answer::Cancel);
+        w->BtExecuteClick();
+        ASSERT_FALSE(view.statusTexts.empty()) << c.what;
+        EXPECT_EQ(view.statusTexts.back(), c.status) << c.what;
+        EXPECT_EQ(readText(c.existing), "old") << c.what;
+    }
+}
+
 TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFirst) {
     auto w = settledWindow();
     const Names chosen = tracks({"a.trk", "b.trk", "c.trk", "d.trk", "e.trk"});
@@ -662,6 +700,50 @@ TEST_F(MainForm, PreviewShowsDrawingAtOnceAndTheDrawnPageWhenItEnds) {
     w->previewClosed();
     view.finishWork();
     EXPECT_EQ(view.previews.size(), 2u);
+}
+
+// Another track chosen while a page draws: the page shown meanwhile carries nothing of the
+// other track (no pictures, no texts read from it), the superseded page never shows, and
+// the new track's page does once drawn. The same track with another option keeps its
+// pictures on show while it draws.
+TEST_F(MainForm, SwitchingTracksWhileAPageDrawsShowsOnlyTheNewTrack) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    track("c.trk", 0x102);
+    w->BtPathClick();
+    view.deferWork = true;
+    w->BtPreviewClick();
+    view.finishWork();
+    ASSERT_EQ(view.previews.size(), 1u);
+    const PreviewPage first = view.previews[0];
+    ASSERT_GT(first.before.width, 0);
+
+    view.mirroring = true; // the same track: its pictures stay while the new ones draw
+    w->optionsChanged();
+    EXPECT_EQ(view.drawingPages.back().fileName, at("a.trk"));
+    EXPECT_EQ(view.drawingPages.back().before, first.before);
+    EXPECT_EQ(view.drawingPages.back().version, "0x0105");
+    EXPECT_EQ(view.drawingPages.back().output, "\u2192 a M.trk");
+
+    w->previewStep(+1); // b, while a's mirrored page draws
+    const PreviewPage& drawingB = view.drawingPages.back();
+    EXPECT_EQ(drawingB.fileName, at("b.trk"));
+    EXPECT_EQ(drawingB.position, "2 / 2");
+    EXPECT_EQ(drawingB.before.width, 0);
+    EXPECT_EQ(drawingB.after.width, 0);
+    EXPECT_EQ(drawingB.author, "");
+    EXPECT_EQ(drawingB.version, "");
+    view.path = "c.trk"; // then c, while that draws too
+    w->optionsChanged();
+    EXPECT_EQ(view.drawingPages.back().fileName, at("c.trk"));
+    EXPECT_EQ(view.drawingPages.back().before.width, 0);
+    while (!view.backgroundWork.empty())
+        view.finishWork();
+    ASSERT_EQ(view.previews.size(), 2u);
+    EXPECT_EQ(view.previews[1].fileName, at("c.trk"));
+    EXPECT_EQ(view.previews[1].version, "0x0102");
+    EXPECT_EQ(view.previews[1].afterTitle, "After: upgraded to 0x0105, mirrored");
+    EXPECT_EQ(view.previews[1].output, "\u2192 c MU.trk");
 }
 
 TEST_F(MainForm, ChoosingOrDroppingTracksDrawsTheOpenPreviewOnce) {

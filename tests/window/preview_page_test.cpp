@@ -1,0 +1,72 @@
+// A preview page's pictures: "before" is the track as loaded, "after" the track mirrored first
+// and then reversed, as ticked, each drawn at the size asked for without a legend.
+
+#include "window/track_preview.h"
+
+#include "convert/mirror.h"
+#include "convert/reverse.h"
+#include "picture/track_picture.h"
+#include "platform/fs_path.h"
+#include "track/track_file.h"
+
+#include "support/track_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mc {
+namespace {
+
+TEST(PreviewPageTest, AfterIsTheTrackMirroredThenReversedAsTicked) {
+    test::TempDir dir;
+    TGRTrack source = test::sampleTrack();
+    const auto file = dir / "Oval.trk";
+    test::writeBytes(file, test::buildTrackFile(source, {}));
+    TGRTrack loaded;
+    LoadTrack(loaded, file);
+
+    PictureOptions options;
+    options.size = 200;
+    options.legend = false;
+    options.labelScale = 1.5;
+    const Image plain = renderTrack(loaded, options);
+
+    const struct {
+        bool mirroring;
+        bool reversing;
+        const char* title;
+    } cases[] = {{false, false, "After: no option ticked"},
+                 {true, false, "After: mirrored"},
+                 {false, true, "After: reversed"},
+                 {true, true, "After: mirrored and reversed"}};
+    for (const auto& c : cases) {
+        TGRTrack expected = loaded;
+        if (c.mirroring)
+            MirrorTrack(expected);
+        if (c.reversing)
+            ReverseTrack(expected);
+        PreviewRequest request;
+        request.fileName = platform::utf8FromPath(file);
+        request.count = 1;
+        request.mirroring = c.mirroring;
+        request.reversing = c.reversing;
+        request.pictureSize = 200;
+        request.labelScale = 1.5;
+        const PreviewPage page = makePreviewPage(request);
+        EXPECT_EQ(page.error, "") << c.title;
+        EXPECT_EQ(page.afterTitle, c.title);
+        EXPECT_EQ(page.before, plain) << c.title;
+        EXPECT_EQ(page.after, renderTrack(expected, options)) << c.title;
+    }
+    // Mirrored, the pictures differ from the plain one, and mirrored only differs from
+    // reversed only: a swap of the options shows.
+    {
+        TGRTrack mirrored = loaded, reversed = loaded;
+        MirrorTrack(mirrored);
+        ReverseTrack(reversed);
+        EXPECT_NE(renderTrack(mirrored, options), plain);
+        EXPECT_NE(renderTrack(mirrored, options), renderTrack(reversed, options));
+    }
+}
+
+} // namespace
+} // namespace mc
