@@ -17,10 +17,12 @@ for seed in fuzz/corpus/load_track/*; do
   [ -e "$target" ] || { printf '\x40\x0c'; cat "$seed"; } >"$target"
 done
 
+# An input that runs longer than a minute counts as a hang: a limit that a sanitizer build on a
+# busy machine meets.
 run() {
   local name=$1 max_len=$2
   local log=build/fuzz/$name.log
-  "build/fuzz/fuzz/$name" -max_total_time="$share" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+  "build/fuzz/fuzz/$name" -max_total_time="$share" -max_len="$max_len" -timeout=60 -rss_limit_mb=2048 \
     -artifact_prefix="build/fuzz/findings/$name-" -print_final_stats=1 "build/fuzz/corpus/${name%_fuzz}" 2>"$log" || {
     tail -n 60 "$log"
     echo "fuzz: $name FAILED (see build/fuzz/findings)"

@@ -66,7 +66,6 @@ about_dx=3 about_dy=22
 # Windows by title: find_window TITLE [TENTHS] and window_gone TITLE (scripts/lib.sh).
 wait_for_file() {
   wait_until test -f "$1"
-  return 1
 }
 # click WINDOW X Y: a click at X,Y of the window's client area (design pixels).
 # click_main WINDOW NAME, click_about WINDOW NAME: a click in the middle of a control, where
