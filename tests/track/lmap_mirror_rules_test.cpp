@@ -165,6 +165,26 @@ TEST(MirrorLMapRules, JoinsAcrossRowEndsAndSplitsLongRunsAt4095) {
     }
 }
 
+// Worked by hand: mirrored runs of exactly 4095 and 8190 cells are one and two whole pieces,
+// with no item of length 0 after them. Row 0 all 4; rows 1 to 7 all 3 (3584 cells); row 8 a
+// 5 at x = 0, then 511 cells of 3: mirrored, its 511 cells of 3 come first and join rows 1 to
+// 7 into 4095 cells, then the 5; the other 257536 cells are 0 (62 pieces of 4095 and 3646).
+TEST(MirrorLMapRules, RunsOfExactly4095And8190AreWholePieces) {
+    const TRLELMap items = {0x2004, 0xE003, 0x0015, 0x1FF3};
+    TRLELMap expected = {0x2004, 0xFFF3, 0x0015};
+    expected.insert(expected.end(), 62, 0xFFF0);
+    expected.push_back(0xE3E0);
+    EXPECT_EQ(mirrorLMap(items, 4), expected);
+
+    // Rows 1 to 15 all 3 (7680 cells), row 16 two 5s then 510 cells of 3: mirrored 8190 cells
+    // of 3, two pieces of 4095; the other 253440 cells are 0 (61 pieces of 4095 and 3645).
+    const TRLELMap twice = {0x2004, 0xFFF3, 0xE013, 0x0025, 0x1FE3};
+    TRLELMap expectedTwice = {0x2004, 0xFFF3, 0xFFF3, 0x0025};
+    expectedTwice.insert(expectedTwice.end(), 61, 0xFFF0);
+    expectedTwice.push_back(0xE3D0);
+    EXPECT_EQ(mirrorLMap(twice, 5), expectedTwice);
+}
+
 // Worked by hand: row 0 is 3 cells of 1, 509 of 2; row 1 all 2; the rest 0. Mirrored, row 0
 // is 509 of 2 and 3 of 1, row 1 still all 2, joined with nothing before it (the 1s end row
 // 0): 509 of 2, 3 of 1, 512 of 2, then 261120 of 0 in pieces of 4095 (63 of them, then
