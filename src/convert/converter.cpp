@@ -29,10 +29,10 @@ bool isStoredAnswer(Answer code) {
 
 } // namespace
 
-void transformTrack(TGRTrack& track, bool mirroring, bool reversing) {
-    if (mirroring)
+void transformTrack(TGRTrack& track, const ConversionOptions& options) {
+    if (options.mirror)
         MirrorTrack(track);
-    if (reversing)
+    if (options.reverse)
         ReverseTrack(track);
 }
 
@@ -42,15 +42,15 @@ std::string TrackConverter::questionText(const std::filesystem::path& output) {
 
 const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
-    transformTrack(FTrack, m_host.mirroring(), m_host.reversing());
+    transformTrack(FTrack, m_host.options());
     return FTrack;
 }
 
 ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source) {
     LoadTransformed(source);
-    if (m_host.mirroring() || m_host.reversing() || FTrack.Version < layout::kVersionWritten)
-        return SaveTrack(source);
-    return {};
+    if (nothingToWrite(m_host.options(), FTrack.Version))
+        return {};
+    return SaveTrack(source);
 }
 
 void TrackConverter::setOutputFolder(const std::filesystem::path& folder) {
@@ -145,8 +145,7 @@ bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output,
 }
 
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
-    std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
-                                                  FTrack.Version < layout::kVersionWritten);
+    std::filesystem::path output = outputFileName(source, m_host.options(), FTrack.Version);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
     // Most outputs are new: where the system names a new file in one step that fails on a

@@ -2,6 +2,7 @@
 // Converting one track file: load, mirror and/or reverse, derive the output name, ask
 // before replacing, write.
 
+#include "conversion_options.h"
 #include "track/file_io.h"
 #include "track/track.h"
 
@@ -29,9 +30,8 @@ enum class Answer : std::int32_t {
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
-    // The two options, read each time a step needs them.
-    virtual bool mirroring() const = 0;
-    virtual bool reversing() const = 0;
+    // The options, read each time a step needs them.
+    virtual ConversionOptions options() const = 0;
     // Asks whether to replace an existing output. `message` is the output's file name
     // followed by " already exists. Replace?".
     virtual Answer askOverwrite(const std::string& message) = 0;
@@ -51,7 +51,7 @@ struct ConversionOutcome {
 
 // Applies the options to a loaded track: mirroring first, then reversing, so that with both
 // an angle of 0 ends as 0.
-void transformTrack(TGRTrack& track, bool mirroring, bool reversing);
+void transformTrack(TGRTrack& track, const ConversionOptions& options);
 
 // Holds the one track record and the last answer to the overwrite question, which governs
 // later files: No to All and Yes to All answer for every later file whose output exists,
