@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "converter_platform.h"
 #include "mirror.h"
 #include "output_name.h"
 #include "reverse.h"
@@ -8,7 +9,6 @@
 #include "track/track_file.h"
 
 #include <memory>
-#include <string_view>
 
 namespace mc {
 
@@ -73,33 +73,6 @@ void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sou
         m_sourceNames.insert(comparableName(source));
     m_sourceFiles.reset();
 }
-
-namespace {
-
-// True for a name that is its own lexically normal form at a glance: no part "." or "..",
-// no empty part (a doubled separator, or one at the end). Names are mostly such, and
-// need no normalising. Only POSIX names are judged; others are normalised as ever.
-bool plainlyNormal(const std::filesystem::path::string_type& text) {
-#ifdef _WIN32
-    (void)text;
-    return false;
-#else
-    if (text.empty())
-        return false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '/')
-            continue;
-        const std::string_view part(text.data() + start, i - start);
-        if ((part.empty() && i != 0) || part == "." || part == "..")
-            return false;
-        start = i + 1;
-    }
-    return true;
-#endif
-}
-
-} // namespace
 
 std::filesystem::path::string_type
 TrackConverter::comparableName(const std::filesystem::path& path) {

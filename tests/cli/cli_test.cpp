@@ -1,5 +1,4 @@
 #include "cli/cli.h"
-#include "cli/terminal.h"
 #include "cli/picture_command.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -24,8 +23,12 @@
 #include <random>
 
 #ifdef _WIN32
+#include "cli/terminal_windows.h"
+
 #include <windows.h>
 #else
+#include "cli/terminal_posix.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
