@@ -35,13 +35,13 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
         sources.push_back(platform::pathFromUtf8(file));
     converter.setRunSources(sources);
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
-        const TGRTrack& track = converter.LoadTransformed(source);
+        const TGRTrack& track = converter.loadTransformed(source);
         const fs::path output = pictureFileName(source, options.conversion, track.Version);
         // A track named "Oval.png" would be pictured over itself.
-        if (converter.IsSourceOfRun(output, source))
+        if (converter.isSourceOfRun(output, source))
             return {ConversionOutcome::Kind::IsSource, output};
         // Asked and answered as for a converted track.
-        if (!converter.MayWrite(output))
+        if (!converter.mayWrite(output))
             return {ConversionOutcome::Kind::Kept, output};
         writePng(renderTrack(track), output);
         return {ConversionOutcome::Kind::Written, output};

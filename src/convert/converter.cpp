@@ -40,14 +40,14 @@ std::string TrackConverter::questionText(const std::filesystem::path& output) {
     return displayName(output.filename()) + " already exists. Replace?";
 }
 
-const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source) {
+const TGRTrack& TrackConverter::loadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
     transformTrack(FTrack, m_host.options());
     return FTrack;
 }
 
 ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source) {
-    LoadTransformed(source);
+    loadTransformed(source);
     if (nothingToWrite(m_host.options(), FTrack.Version))
         return {};
     return SaveTrack(source);
@@ -90,8 +90,8 @@ TrackConverter::comparableName(const std::filesystem::path& path) {
     return (path.is_absolute() ? path : m_runFolder / path).lexically_normal().native();
 }
 
-bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
-                                   const std::filesystem::path& source) {
+bool TrackConverter::matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
+                                      const std::filesystem::path& source) {
     if (m_sourceNames.contains(comparableName(output)))
         return true;
     if (!probe.identity)
@@ -112,9 +112,9 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
     return current && *current == *probe.identity;
 }
 
-bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output,
+bool TrackConverter::isSourceOfRun(const std::filesystem::path& output,
                                    const std::filesystem::path& source) {
-    return isSourceOfRun(output, probeFile(output), source);
+    return matchesRunSource(output, probeFile(output), source);
 }
 
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
@@ -142,9 +142,9 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     const FileProbe probe = probeFile(output);
     const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
     m_expectNewOutput = !existed;
-    if (isSourceOfRun(output, probe, source))
+    if (matchesRunSource(output, probe, source))
         return {ConversionOutcome::Kind::IsSource, output, existed};
-    if (!mayWrite(output, existed))
+    if (!answerOverwrite(output, existed))
         return {ConversionOutcome::Kind::Kept, output, existed};
     if (m_dryRun) {
         // What the write would refuse, the dry run reports as the write would.
@@ -159,11 +159,11 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     return {ConversionOutcome::Kind::Written, output, existed};
 }
 
-bool TrackConverter::MayWrite(const std::filesystem::path& output) {
-    return mayWrite(output, fileExists(output) || m_plannedOutputs.contains(output));
+bool TrackConverter::mayWrite(const std::filesystem::path& output) {
+    return answerOverwrite(output, fileExists(output) || m_plannedOutputs.contains(output));
 }
 
-bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists) {
+bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {
     if (exists && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.

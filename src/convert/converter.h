@@ -68,17 +68,17 @@ class TrackConverter {
     // The first steps of TransformFile alone: loads the source into the record and applies
     // the options, mirroring first. For whoever makes something else of the track (a
     // picture); nothing is written.
-    const TGRTrack& LoadTransformed(const std::filesystem::path& source);
+    const TGRTrack& loadTransformed(const std::filesystem::path& source);
     // The overwrite decision for `output`: asks before replacing an existing file unless Yes
     // to All or No to All was given, records the answer, and says whether to write.
-    bool MayWrite(const std::filesystem::path& output);
+    bool mayWrite(const std::filesystem::path& output);
 
     // The sources of the run now starting (a batch, or the one file): no output that is one
     // of them, by name or as the same file (a link), is written. The file passed to
     // TransformFile always counts as one.
     void setRunSources(const std::vector<std::filesystem::path>& sources);
     // Whether writing `output` while converting `source` would replace a source of the run.
-    bool IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
+    bool isSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
@@ -94,9 +94,9 @@ class TrackConverter {
     static std::string questionText(const std::filesystem::path& output);
 
   private:
-    bool mayWrite(const std::filesystem::path& output, bool exists);
-    bool isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
-                       const std::filesystem::path& source);
+    bool answerOverwrite(const std::filesystem::path& output, bool exists);
+    bool matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
+                          const std::filesystem::path& source);
     // The name as absolute and lexically normal, as a string.
     std::filesystem::path::string_type comparableName(const std::filesystem::path& path);
 
