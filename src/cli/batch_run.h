@@ -3,6 +3,7 @@
 
 #include "cli.h"
 #include "cli_host.h"
+#include "convert/conversion_options.h"
 #include "convert/converter.h"
 #include "progress_line.h"
 
@@ -17,8 +18,7 @@ namespace mc {
 
 // What the command line was asked to do with each file.
 struct ConvertOptions {
-    bool mirror = false;
-    bool reverse = false;
+    ConversionOptions conversion; // --mirror, --reverse
     bool yesToAll = false;
     bool noToAll = false;
     bool dryRun = false;

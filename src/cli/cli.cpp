@@ -79,7 +79,7 @@ int runInfo(const std::vector<std::string>& files, CliStreams s) {
 
 int runConvert(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s) {
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
-    CliHost host(options.mirror, options.reverse, options.dryRun, s, &progress);
+    CliHost host(options.conversion, options.dryRun, s, &progress);
     TrackConverter converter(host);
     converter.setOutputFolder(pathFromUtf8(options.outputDir));
     converter.setDryRun(options.dryRun);
@@ -110,9 +110,9 @@ int runCli(const std::vector<std::string>& args, CliStreams s) {
     auto* pictureOpt =
         app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
     auto* mirrorOpt =
-        app.add_flag("-m,--mirror", options.mirror, "mirror the tracks left to right");
-    auto* reverseOpt =
-        app.add_flag("-r,--reverse", options.reverse, "turn the tracks to be driven the other way");
+        app.add_flag("-m,--mirror", options.conversion.mirror, "mirror the tracks left to right");
+    auto* reverseOpt = app.add_flag("-r,--reverse", options.conversion.reverse,
+                                    "turn the tracks to be driven the other way");
     auto* yesOpt =
         app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
     auto* noOpt =

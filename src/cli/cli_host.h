@@ -16,13 +16,11 @@ class CliHost : public ConversionHost {
   public:
     // In a dry run nothing is asked: an output that would be asked about is kept, and the
     // later questions stay open. `progress`, if any, is cleared before a question.
-    CliHost(bool mirror, bool reverse, bool dryRun, CliStreams streams,
+    CliHost(const ConversionOptions& options, bool dryRun, CliStreams streams,
             ProgressLine* progress = nullptr)
-        : m_mirror(mirror), m_reverse(reverse), m_dryRun(dryRun), m_streams(streams),
-          m_progress(progress) {}
+        : m_options(options), m_dryRun(dryRun), m_streams(streams), m_progress(progress) {}
 
-    bool mirroring() const override { return m_mirror; }
-    bool reversing() const override { return m_reverse; }
+    ConversionOptions options() const override { return m_options; }
     Answer askOverwrite(const std::string& message) override;
 
     // Whether the last question was answered by keeping the file because nobody could be
@@ -34,8 +32,7 @@ class CliHost : public ConversionHost {
     bool takeWouldAsk();
 
   private:
-    bool m_mirror;
-    bool m_reverse;
+    ConversionOptions m_options;
     bool m_dryRun;
     CliStreams m_streams;
     ProgressLine* m_progress;

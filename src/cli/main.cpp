@@ -24,7 +24,7 @@ int wmain(int argc, wchar_t** argv) {
         args.push_back(mc::platform::narrow(argv[i]));
     SetConsoleOutputCP(CP_UTF8);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
-                             mc::isTerminal(GetStdHandle(STD_ERROR_HANDLE))});
+                             mc::standardErrorIsTerminal()});
 }
 #else
 #include "track/file_io.h"
@@ -60,6 +60,6 @@ int main(int argc, char** argv) {
         std::signal(signal, onInterrupt);
     const std::vector<std::string> args(argv + 1, argv + argc);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
-                             mc::isTerminal(STDERR_FILENO)});
+                             mc::standardErrorIsTerminal()});
 }
 #endif

@@ -5,7 +5,6 @@
 #include "convert/converter.h"
 #include "convert/output_name.h"
 #include "platform/fs_path.h"
-#include "track/layout.h"
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
 
@@ -13,11 +12,11 @@ namespace mc {
 
 namespace fs = std::filesystem;
 
-fs::path pictureFileName(const fs::path& source, bool mirror, bool reverse, bool upgrade) {
-    fs::path::string_type name =
-        outputFileName(source, mirror, reverse, upgrade).filename().native();
+fs::path pictureFileName(const fs::path& source, const ConversionOptions& options,
+                         std::uint16_t version) {
+    fs::path::string_type name = outputFileName(source, options, version).filename().native();
     name.resize(name.size() - 4); // ".trk"
-    if (!name.empty() && name.back() == ' ')
+    if (nothingToWrite(options, version))
         name.pop_back(); // no letters: no blank before them either
     for (const char c : std::string_view(".png"))
         name.push_back(static_cast<fs::path::value_type>(c));
@@ -27,10 +26,8 @@ fs::path pictureFileName(const fs::path& source, bool mirror, bool reverse, bool
 }
 
 int runPicture(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s) {
-    const bool mirror = options.mirror;
-    const bool reverse = options.reverse;
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
-    CliHost host(mirror, reverse, false, s, &progress);
+    CliHost host(options.conversion, false, s, &progress);
     TrackConverter converter(host);
     converter.setLastAnswer(answerGivenInAdvance(options));
     std::vector<fs::path> sources;
@@ -38,14 +35,13 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
         sources.push_back(platform::pathFromUtf8(file));
     converter.setRunSources(sources);
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
-        const TGRTrack& track = converter.LoadTransformed(source);
-        const fs::path output =
-            pictureFileName(source, mirror, reverse, track.Version < layout::kVersionWritten);
+        const TGRTrack& track = converter.loadTransformed(source);
+        const fs::path output = pictureFileName(source, options.conversion, track.Version);
         // A track named "Oval.png" would be pictured over itself.
-        if (converter.IsSourceOfRun(output, source))
+        if (converter.isSourceOfRun(output, source))
             return {ConversionOutcome::Kind::IsSource, output};
         // Asked and answered as for a converted track.
-        if (!converter.MayWrite(output))
+        if (!converter.mayWrite(output))
             return {ConversionOutcome::Kind::Kept, output};
         writePng(renderTrack(track), output);
         return {ConversionOutcome::Kind::Written, output};

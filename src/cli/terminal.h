@@ -1,16 +1,11 @@
 #pragma once
-// Whether the overwrite question can be asked: standard input is a terminal someone types at.
+// Whether the overwrite question can be asked: standard input is a terminal someone types at;
+// and whether the progress of a long batch can be shown: standard error is a terminal. The
+// system's side is in terminal_posix.cpp and terminal_windows.cpp.
 
 namespace mc {
 
-#ifdef _WIN32
-// True for a console. The NUL device, files and pipes are not: NUL is a character device
-// too, so the type of the file alone does not tell.
-bool isTerminal(void* handle);
-#else
-bool isTerminal(int fd);
-#endif
-
 bool standardInputIsTerminal();
+bool standardErrorIsTerminal();
 
 } // namespace mc

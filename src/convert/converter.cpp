@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "converter_platform.h"
 #include "mirror.h"
 #include "output_name.h"
 #include "reverse.h"
@@ -8,7 +9,6 @@
 #include "track/track_file.h"
 
 #include <memory>
-#include <string_view>
 
 namespace mc {
 
@@ -29,10 +29,10 @@ bool isStoredAnswer(Answer code) {
 
 } // namespace
 
-void transformTrack(TGRTrack& track, bool mirroring, bool reversing) {
-    if (mirroring)
+void transformTrack(TGRTrack& track, const ConversionOptions& options) {
+    if (options.mirror)
         MirrorTrack(track);
-    if (reversing)
+    if (options.reverse)
         ReverseTrack(track);
 }
 
@@ -40,17 +40,17 @@ std::string TrackConverter::questionText(const std::filesystem::path& output) {
     return displayName(output.filename()) + " already exists. Replace?";
 }
 
-const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source) {
+const TGRTrack& TrackConverter::loadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
-    transformTrack(FTrack, m_host.mirroring(), m_host.reversing());
+    transformTrack(FTrack, m_host.options());
     return FTrack;
 }
 
 ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source) {
-    LoadTransformed(source);
-    if (m_host.mirroring() || m_host.reversing() || FTrack.Version < layout::kVersionWritten)
-        return SaveTrack(source);
-    return {};
+    loadTransformed(source);
+    if (nothingToWrite(m_host.options(), FTrack.Version))
+        return {};
+    return SaveTrack(source);
 }
 
 void TrackConverter::setOutputFolder(const std::filesystem::path& folder) {
@@ -74,33 +74,6 @@ void TrackConverter::setRunSources(const std::vector<std::filesystem::path>& sou
     m_sourceFiles.reset();
 }
 
-namespace {
-
-// True for a name that is its own lexically normal form at a glance: no part "." or "..",
-// no empty part (a doubled separator, or one at the end). Names are mostly such, and
-// need no normalising. Only POSIX names are judged; others are normalised as ever.
-bool plainlyNormal(const std::filesystem::path::string_type& text) {
-#ifdef _WIN32
-    (void)text;
-    return false;
-#else
-    if (text.empty())
-        return false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '/')
-            continue;
-        const std::string_view part(text.data() + start, i - start);
-        if ((part.empty() && i != 0) || part == "." || part == "..")
-            return false;
-        start = i + 1;
-    }
-    return true;
-#endif
-}
-
-} // namespace
-
 std::filesystem::path::string_type
 TrackConverter::comparableName(const std::filesystem::path& path) {
     if (m_runFolder.empty()) {
@@ -117,8 +90,8 @@ TrackConverter::comparableName(const std::filesystem::path& path) {
     return (path.is_absolute() ? path : m_runFolder / path).lexically_normal().native();
 }
 
-bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
-                                   const std::filesystem::path& source) {
+bool TrackConverter::matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
+                                      const std::filesystem::path& source) {
     if (m_sourceNames.contains(comparableName(output)))
         return true;
     if (!probe.identity)
@@ -139,14 +112,13 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output, const Fi
     return current && *current == *probe.identity;
 }
 
-bool TrackConverter::IsSourceOfRun(const std::filesystem::path& output,
+bool TrackConverter::isSourceOfRun(const std::filesystem::path& output,
                                    const std::filesystem::path& source) {
-    return isSourceOfRun(output, probeFile(output), source);
+    return matchesRunSource(output, probeFile(output), source);
 }
 
 ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
-    std::filesystem::path output = outputFileName(source, m_host.mirroring(), m_host.reversing(),
-                                                  FTrack.Version < layout::kVersionWritten);
+    std::filesystem::path output = outputFileName(source, m_host.options(), FTrack.Version);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
     // Most outputs are new: where the system names a new file in one step that fails on a
@@ -170,9 +142,9 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     const FileProbe probe = probeFile(output);
     const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
     m_expectNewOutput = !existed;
-    if (isSourceOfRun(output, probe, source))
+    if (matchesRunSource(output, probe, source))
         return {ConversionOutcome::Kind::IsSource, output, existed};
-    if (!mayWrite(output, existed))
+    if (!answerOverwrite(output, existed))
         return {ConversionOutcome::Kind::Kept, output, existed};
     if (m_dryRun) {
         // What the write would refuse, the dry run reports as the write would.
@@ -187,11 +159,11 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
     return {ConversionOutcome::Kind::Written, output, existed};
 }
 
-bool TrackConverter::MayWrite(const std::filesystem::path& output) {
-    return mayWrite(output, fileExists(output) || m_plannedOutputs.contains(output));
+bool TrackConverter::mayWrite(const std::filesystem::path& output) {
+    return answerOverwrite(output, fileExists(output) || m_plannedOutputs.contains(output));
 }
 
-bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists) {
+bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {
     if (exists && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.

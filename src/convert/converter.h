@@ -2,6 +2,7 @@
 // Converting one track file: load, mirror and/or reverse, derive the output name, ask
 // before replacing, write.
 
+#include "conversion_options.h"
 #include "track/file_io.h"
 #include "track/track.h"
 
@@ -29,9 +30,8 @@ enum class Answer : std::int32_t {
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
-    // The two options, read each time a step needs them.
-    virtual bool mirroring() const = 0;
-    virtual bool reversing() const = 0;
+    // The options, read each time a step needs them.
+    virtual ConversionOptions options() const = 0;
     // Asks whether to replace an existing output. `message` is the output's file name
     // followed by " already exists. Replace?".
     virtual Answer askOverwrite(const std::string& message) = 0;
@@ -51,7 +51,7 @@ struct ConversionOutcome {
 
 // Applies the options to a loaded track: mirroring first, then reversing, so that with both
 // an angle of 0 ends as 0.
-void transformTrack(TGRTrack& track, bool mirroring, bool reversing);
+void transformTrack(TGRTrack& track, const ConversionOptions& options);
 
 // Holds the one track record and the last answer to the overwrite question, which governs
 // later files: No to All and Yes to All answer for every later file whose output exists,
@@ -68,17 +68,17 @@ class TrackConverter {
     // The first steps of TransformFile alone: loads the source into the record and applies
     // the options, mirroring first. For whoever makes something else of the track (a
     // picture); nothing is written.
-    const TGRTrack& LoadTransformed(const std::filesystem::path& source);
+    const TGRTrack& loadTransformed(const std::filesystem::path& source);
     // The overwrite decision for `output`: asks before replacing an existing file unless Yes
     // to All or No to All was given, records the answer, and says whether to write.
-    bool MayWrite(const std::filesystem::path& output);
+    bool mayWrite(const std::filesystem::path& output);
 
     // The sources of the run now starting (a batch, or the one file): no output that is one
     // of them, by name or as the same file (a link), is written. The file passed to
     // TransformFile always counts as one.
     void setRunSources(const std::vector<std::filesystem::path>& sources);
     // Whether writing `output` while converting `source` would replace a source of the run.
-    bool IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
+    bool isSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
@@ -94,9 +94,9 @@ class TrackConverter {
     static std::string questionText(const std::filesystem::path& output);
 
   private:
-    bool mayWrite(const std::filesystem::path& output, bool exists);
-    bool isSourceOfRun(const std::filesystem::path& output, const FileProbe& probe,
-                       const std::filesystem::path& source);
+    bool answerOverwrite(const std::filesystem::path& output, bool exists);
+    bool matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
+                          const std::filesystem::path& source);
     // The name as absolute and lexically normal, as a string.
     std::filesystem::path::string_type comparableName(const std::filesystem::path& path);
 

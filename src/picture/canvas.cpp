@@ -1,6 +1,5 @@
 #include "canvas.h"
 
-#include "bitmap_font.h"
 #include "segment_pixels.h"
 
 #include <algorithm>
@@ -90,21 +89,6 @@ void Canvas::box(int x, int y, int w, int h, Rgba colour) {
     for (int row = y0; row < y1; ++row)
         for (int col = x0; col < x1; ++col)
             blend(col, row, colour, 1);
-}
-
-void Canvas::text(int x, int y, std::string_view text, int scale, Rgba colour) {
-    for (const char c : text) {
-        const auto rows = font::glyph(c);
-        for (int row = 0; row < font::kGlyphHeight; ++row)
-            for (int col = 0; col < font::kGlyphWidth; ++col)
-                if (rows[static_cast<std::size_t>(row)] & (0x10 >> col))
-                    box(x + col * scale, y + row * scale, scale, scale, colour);
-        x += font::kAdvance * scale;
-    }
-}
-
-int Canvas::textWidth(std::string_view text, int scale) {
-    return text.empty() ? 0 : (static_cast<int>(text.size()) * font::kAdvance - 1) * scale;
 }
 
 } // namespace mc

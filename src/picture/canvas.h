@@ -6,7 +6,6 @@
 #include "image.h"
 
 #include <span>
-#include <string_view>
 
 namespace mc {
 
@@ -26,9 +25,6 @@ class Canvas {
     void convexPolygon(std::span<const Point> corners, Rgba colour);
     // An axis-aligned box of whole pixels, not smoothed.
     void box(int x, int y, int w, int h, Rgba colour);
-    // Text in the 5 x 7 font, each font pixel `scale` x `scale` pixels, top left at (x, y).
-    void text(int x, int y, std::string_view text, int scale, Rgba colour);
-    static int textWidth(std::string_view text, int scale);
 
   private:
     // Mixes `colour` into pixel (x, y) by `coverage` (0..1) times the colour's alpha.

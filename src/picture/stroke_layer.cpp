@@ -108,13 +108,6 @@ template <typename ForEachLine> void StrokeLayer::fullFirst(ForEachLine forEachL
     forEachLine([this](Point a, Point b) { line(a, b); });
 }
 
-void StrokeLayer::lines(std::span<const Segment> segments) {
-    fullFirst([segments](auto draw) {
-        for (const Segment& s : segments)
-            draw(s.a, s.b);
-    });
-}
-
 void StrokeLayer::pieces(std::span<const Point> points, std::span<const std::uint32_t> starts) {
     fullFirst([points, starts](auto draw) {
         for (const std::uint32_t i : starts)

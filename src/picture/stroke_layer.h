@@ -23,14 +23,10 @@ class StrokeLayer {
     StrokeLayer(int pictureWidth, int pictureHeight, double width, double outlineWidth);
 
     void line(Point a, Point b);
-    struct Segment {
-        Point a, b;
-    };
-    // The same as line() for each, but faster where many lines cross: the pixels they cover
-    // fully are laid first, and the rest of each line then skips them.
-    void lines(std::span<const Segment> segments);
-    // The same for pieces of the line through `points`: from each point numbered in
-    // `starts` to the next point (the last point alone, as a dot).
+    // The same as line() for pieces of the line through `points`: from each point numbered in
+    // `starts` to the next point (the last point alone, as a dot). Faster than line() for
+    // each where many pieces cross: the pixels they cover fully are laid first, and the rest
+    // of each piece then skips them.
     void pieces(std::span<const Point> points, std::span<const std::uint32_t> starts);
     // A round dot of the stroke's width, placed to a quarter of a pixel.
     void dot(Point centre);
@@ -42,7 +38,7 @@ class StrokeLayer {
     void restart(double width, double outlineWidth);
 
   private:
-    // Draws the lines that forEachLine(draw) hands to draw(a, b), twice: see lines().
+    // Draws the lines that forEachLine(draw) hands to draw(a, b), twice: see pieces().
     template <typename ForEachLine> void fullFirst(ForEachLine forEachLine);
     // The line's coverage of the pixels whose centre lies within `span` of it.
     void lineWithin(Point a, Point b, double span);

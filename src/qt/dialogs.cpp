@@ -5,24 +5,18 @@
 
 #include "window/app_config.h"
 #include "window/form_layout.h"
-#ifdef _WIN32
-#include "platform/open_with_system.h"
-#endif
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTranslator>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -134,40 +128,6 @@ std::optional<OpenDialogChoice> openFiles(QWidget* parent, const OpenDialogState
             selected == QString::fromStdString(entries[std::size_t(i)].description))
             choice.filterIndex = static_cast<int>(i) + 1;
     return choice;
-}
-
-void openWithSystem(QWidget* owner, const QString& verb, const QString& target) {
-#ifdef _WIN32
-    platform::openWithSystem(owner ? reinterpret_cast<void*>(owner->winId()) : nullptr,
-                             verb.toStdString(), target.toStdString());
-#else
-    (void)owner;
-    (void)verb;
-    // The system's default handler: a web address goes to the browser, a file to the
-    // program registered for it. No shell is involved, so the name is taken as it stands.
-    const QUrl url =
-        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
-    QDesktopServices::openUrl(url);
-#endif
-}
-
-bool systemOpens(const QString& file) {
-#ifdef _WIN32
-    (void)file;
-    return true;
-#else
-    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
-    QProcess query;
-    query.start(QStringLiteral("xdg-mime"),
-                {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!query.waitForFinished(3000)) {
-        query.kill();
-        query.waitForFinished();
-        return false;
-    }
-    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
-           !query.readAllStandardOutput().trimmed().isEmpty();
-#endif
 }
 
 void startProgram(const QString& program, const QString& argument) {

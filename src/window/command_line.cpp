@@ -21,15 +21,6 @@ std::vector<std::string> commandLineNames(const std::vector<std::string>& argume
     return names;
 }
 
-std::string menuStartFolder([[maybe_unused]] const std::string& programFolder,
-                            [[maybe_unused]] const std::string& homeFolder) {
-#ifdef _WIN32
-    return programFolder;
-#else
-    return homeFolder;
-#endif
-}
-
 std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,
                                           const std::string& settingsFolder) {
     std::vector<std::string> names;

@@ -21,7 +21,8 @@ std::vector<std::string> commandLineNames(const std::vector<std::string>& argume
 // The folder the system's menu starts the program in. On Windows the program's own folder:
 // the setup's Start-menu shortcut starts it there, and a double-click on the program does too.
 // Elsewhere the home folder: desktop menus start programs there (and the program's own folder,
-// /usr/bin, is no place for a user's file).
+// /usr/bin, is no place for a user's file). In command_line_windows.cpp and
+// command_line_posix.cpp.
 std::string menuStartFolder(const std::string& programFolder, const std::string& homeFolder);
 
 // Run once at start, before the window reads its settings file: makes the names among the

@@ -315,7 +315,7 @@ void TMarrowgateCircuiteer::refreshPreview() {
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
     const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
     m_previewFile = files[index];
-    PreviewRequest request{m_previewFile, index, files.size(), mirroring(), reversing()};
+    PreviewRequest request{m_previewFile, index, files.size(), options()};
     // Shown at once, which opens the window: then the size of its pictures is known.
     showPreviewPage(drawingPreviewPage(request, m_previewShown));
     const PreviewPictureSize size = m_view.previewPictureSize();
@@ -331,12 +331,8 @@ void TMarrowgateCircuiteer::refreshPreview() {
         });
 }
 
-bool TMarrowgateCircuiteer::mirroring() const {
-    return m_view.mirroringChecked();
-}
-
-bool TMarrowgateCircuiteer::reversing() const {
-    return m_view.reversingChecked();
+ConversionOptions TMarrowgateCircuiteer::options() const {
+    return {.mirror = m_view.mirroringChecked(), .reverse = m_view.reversingChecked()};
 }
 
 Answer TMarrowgateCircuiteer::askOverwrite(const std::string& message) {

@@ -94,8 +94,7 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void showPreviewPage(const PreviewPage& page);
 
     // ConversionHost: the options are read from the check boxes each time.
-    bool mirroring() const override;
-    bool reversing() const override;
+    ConversionOptions options() const override;
     Answer askOverwrite(const std::string& message) override;
 
     WindowView& m_view;

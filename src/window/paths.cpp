@@ -11,14 +11,6 @@ using platform::utf8FromPath;
 
 namespace {
 
-bool isSeparator(char c) {
-#ifdef _WIN32
-    return c == '\\' || c == '/' || c == ':';
-#else
-    return c == '/';
-#endif
-}
-
 std::size_t afterLastSeparator(const std::string& name) {
     for (std::size_t i = name.size(); i > 0; --i)
         if (isSeparator(name[i - 1]))
@@ -27,14 +19,6 @@ std::size_t afterLastSeparator(const std::string& name) {
 }
 
 } // namespace
-
-char separator() {
-#ifdef _WIN32
-    return '\\';
-#else
-    return '/';
-#endif
-}
 
 std::string pathPart(const std::string& name) {
     return name.substr(0, afterLastSeparator(name));

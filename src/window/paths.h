@@ -1,15 +1,18 @@
 #pragma once
 // File names as the window handles them: UTF-8 strings. On Windows the separators are "\"
-// (and ":" after a drive letter), elsewhere "/". Everything that depends on that stays here;
-// the system's paths are made from these names by platform/fs_path.h.
+// (and ":" after a drive letter), elsewhere "/". Everything that depends on that stays here:
+// the separators themselves in paths_posix.cpp and paths_windows.cpp, the rest in paths.cpp.
+// The system's paths are made from these names by platform/fs_path.h.
 
 #include <filesystem>
 #include <string>
 
 namespace mc::paths {
 
-// The separator written between a folder and a name.
+// The separator written between a folder and a name: "\" on Windows, else "/".
 char separator();
+// Whether `c` ends a folder in a name: "/"; on Windows also "\" and a drive's ":".
+bool isSeparator(char c);
 
 // Everything up to and including the last separator (or a drive's ":" on Windows).
 std::string pathPart(const std::string& name);

@@ -48,31 +48,31 @@ std::string versionText(std::uint16_t version) {
     return text;
 }
 
-std::string optionsText(bool mirroring, bool reversing) {
-    if (mirroring && reversing)
+std::string optionsText(const ConversionOptions& options) {
+    if (options.mirror && options.reverse)
         return "mirrored and reversed";
-    if (mirroring)
+    if (options.mirror)
         return "mirrored";
-    if (reversing)
+    if (options.reverse)
         return "reversed";
     return {};
 }
 
-std::string afterTitle(bool mirroring, bool reversing, bool upgrade) {
-    const std::string options = optionsText(mirroring, reversing);
+std::string afterTitle(const ConversionOptions& options, bool upgrade) {
+    const std::string done = optionsText(options);
     if (upgrade)
         return "After: upgraded to " + versionText(layout::kVersionWritten) +
-               (options.empty() ? "" : ", " + options);
-    return "After: " + (options.empty() ? std::string("no option ticked") : options);
+               (done.empty() ? "" : ", " + done);
+    return "After: " + (done.empty() ? std::string("no option ticked") : done);
 }
 
 // What Execute would write for this track, as the conversion names and finds the output.
-std::string outputText(const std::filesystem::path& source, bool mirroring, bool reversing,
-                       bool upgrade) {
-    if (!mirroring && !reversing && !upgrade)
+std::string outputText(const std::filesystem::path& source, const ConversionOptions& options,
+                       std::uint16_t version) {
+    if (nothingToWrite(options, version))
         return "nothing to write: already version " + versionText(layout::kVersionWritten) +
                " and no option ticked";
-    const std::filesystem::path output = outputFileName(source, mirroring, reversing, upgrade);
+    const std::filesystem::path output = outputFileName(source, options, version);
     std::string text = "\u2192 " + displayName(output.filename());
     if (fileExists(output))
         text += "; exists: Execute will ask";
@@ -95,7 +95,7 @@ PreviewPage pageFrame(const PreviewRequest& request) {
     page.position = std::to_string(request.index + 1) + " / " + std::to_string(request.count);
     page.canGoBack = request.index > 0;
     page.canGoOn = request.index + 1 < request.count;
-    page.afterTitle = afterTitle(request.mirroring, request.reversing, false);
+    page.afterTitle = afterTitle(request.options, false);
     return page;
 }
 
@@ -132,10 +132,9 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
         page.afterTitle = frame.afterTitle;
         page.output.clear();
     } else {
-        const bool upgrade = page.version < versionText(layout::kVersionWritten);
-        page.afterTitle = afterTitle(request.mirroring, request.reversing, upgrade);
-        page.output = outputText(platform::pathFromUtf8(request.fileName), request.mirroring,
-                                 request.reversing, upgrade);
+        page.afterTitle = afterTitle(request.options, needsUpgrade(page.versionNumber));
+        page.output = outputText(platform::pathFromUtf8(request.fileName), request.options,
+                                 page.versionNumber);
     }
     return page;
 }
@@ -146,12 +145,12 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
         TGRTrack track;
         LoadTrack(track, source);
-        const bool upgrade = track.Version < layout::kVersionWritten;
         page.author = windowsTextToUtf8(track.ShortText);
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
-        page.afterTitle = afterTitle(request.mirroring, request.reversing, upgrade);
-        page.output = outputText(source, request.mirroring, request.reversing, upgrade);
+        page.versionNumber = track.Version;
+        page.afterTitle = afterTitle(request.options, needsUpgrade(track.Version));
+        page.output = outputText(source, request.options, track.Version);
         PictureOptions options;
         options.size = request.pictureSize;
         options.legend = false; // the window shows the legend beside the pictures
@@ -161,13 +160,14 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.before = renderTrack(track, options);
         if (superseded)
             return page;
-        transformTrack(track, request.mirroring, request.reversing);
+        transformTrack(track, request.options);
         page.after = renderTrack(track, options);
     } catch (const std::exception& e) {
         page.error = loadErrorText(e);
         page.author.clear();
         page.comment.clear();
         page.version.clear();
+        page.versionNumber = 0;
         page.output.clear();
         page.before = {};
         page.after = {};

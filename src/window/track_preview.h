@@ -4,6 +4,7 @@
 // page reads the file into a record of its own: it writes nothing and touches nothing that
 // Execute uses.
 
+#include "convert/conversion_options.h"
 #include "picture/image.h"
 
 #include <atomic>
@@ -23,8 +24,7 @@ struct PreviewRequest {
     std::string fileName; // the full name (UTF-8)
     std::size_t index = 0;
     std::size_t count = 0;
-    bool mirroring = false;
-    bool reversing = false;
+    ConversionOptions options{};
     int pictureSize = 512;   // each picture's side, in the screen's pixels
     double labelScale = 1.0; // the screen's pixels per pixel at 96 dpi
 };
@@ -44,9 +44,10 @@ struct PreviewPage {
     // Empty when the track loaded; else the file and the reason in plain words, with the
     // platform's text for it in brackets, and no pictures.
     std::string error;
-    std::string author;  // ShortText, as UTF-8
-    std::string comment; // Comment, as UTF-8
-    std::string version; // the format version as the file stores it, e.g. "0x0105"
+    std::string author;              // ShortText, as UTF-8
+    std::string comment;             // Comment, as UTF-8
+    std::string version;             // the format version as the file stores it, e.g. "0x0105"
+    std::uint16_t versionNumber = 0; // the same as a number; with `version` empty, none read
     Image before;
     Image after; // mirrored first, then reversed, as ticked
     // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x0105,

@@ -1,5 +1,4 @@
 #include "cli/cli.h"
-#include "cli/terminal.h"
 #include "cli/picture_command.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -24,8 +23,12 @@
 #include <random>
 
 #ifdef _WIN32
+#include "cli/terminal_windows.h"
+
 #include <windows.h>
 #else
+#include "cli/terminal_posix.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -279,19 +282,21 @@ TEST_F(CliTest, InfoNamesEachFieldByItsUse) {
 }
 
 TEST(PictureFileNameTest, NamedLikeTheOutputEndingInPng) {
+    constexpr ConversionOptions none{}, m{.mirror = true}, r{.reverse = true},
+        mr{.mirror = true, .reverse = true};
     struct Case {
         const char* source;
-        bool mirror, reverse, upgrade;
+        ConversionOptions options;
+        std::uint16_t version;
         const char* picture;
     };
-    for (const Case& c : {Case{"Oval.trk", false, false, false, "Oval.png"},
-                          Case{"Oval.trk", true, true, false, "Oval MR.png"},
-                          Case{"Oval.trk", false, true, true, "Oval RU.png"},
-                          Case{"Oval.trk", false, false, true, "Oval U.png"},
-                          Case{"dir/Hill Top.TRK", true, false, false, "dir/Hill Top M.png"},
-                          Case{"abc", false, false, false, ".png"}})
-        EXPECT_EQ(pictureFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.picture))
-            << c.source;
+    for (const Case& c :
+         {Case{"Oval.trk", none, 0x105, "Oval.png"}, Case{"Oval.trk", none, 0x106, "Oval.png"},
+          Case{"Oval.trk", mr, 0x105, "Oval MR.png"}, Case{"Oval.trk", r, 0x104, "Oval RU.png"},
+          Case{"Oval.trk", none, 0x100, "Oval U.png"},
+          Case{"dir/Hill Top.TRK", m, 0x105, "dir/Hill Top M.png"},
+          Case{"abc", none, 0x105, ".png"}})
+        EXPECT_EQ(pictureFileName(c.source, c.options, c.version), fs::path(c.picture)) << c.source;
 }
 
 TEST_F(CliTest, PictureWrittenBesideTheTrackReadsBackAtFullSize) {

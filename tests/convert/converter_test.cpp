@@ -18,13 +18,11 @@ using test::TempDir;
 
 class ScriptedHost : public ConversionHost {
   public:
-    bool mirror = false;
-    bool reverse = false;
+    ConversionOptions chosen;
     std::deque<Answer> answers;
     std::vector<std::string> questions;
 
-    bool mirroring() const override { return mirror; }
-    bool reversing() const override { return reverse; }
+    ConversionOptions options() const override { return chosen; }
     Answer askOverwrite(const std::string& message) override {
         questions.push_back(message);
         if (answers.empty()) {
@@ -82,7 +80,7 @@ TEST_F(ConverterTest, OldTrackWithoutOptionsIsUpgraded) {
 
 TEST_F(ConverterTest, NewerVersionCountsAsCurrent) {
     const auto src = source("Oval.trk", 0x106);
-    host.mirror = true;
+    host.chosen.mirror = true;
     const auto outcome = converter.TransformFile(src);
     EXPECT_EQ(outcome.output, dir / "Oval M.trk");
     TGRTrack written;
@@ -95,8 +93,8 @@ TEST_F(ConverterTest, NewerVersionCountsAsCurrent) {
 TEST_F(ConverterTest, OutputBytesAreTheTransformedTrack) {
     const auto src = dir / "Oval.trk";
     fs::copy_file(test::goldenSourceDir() / "v102.trk", src);
-    host.mirror = true;
-    host.reverse = true;
+    host.chosen.mirror = true;
+    host.chosen.reverse = true;
     converter.TransformFile(src);
 
     EXPECT_TRUE(test::sameBytes(test::readBytes(dir / "Oval MRU.trk"),
@@ -111,8 +109,8 @@ TEST_F(ConverterTest, MirroringComesFirst) {
     t.Markers[0].Angle = 0;
     t.Placements[0].Angle = 0;
     test::writeBytes(dir / "a.trk", test::buildTrackFile(t, {}));
-    host.mirror = true;
-    host.reverse = true;
+    host.chosen.mirror = true;
+    host.chosen.reverse = true;
     converter.TransformFile(dir / "a.trk");
     TGRTrack out;
     LoadTrack(out, dir / "a MR.trk");
@@ -123,7 +121,7 @@ TEST_F(ConverterTest, MirroringComesFirst) {
 TEST_F(ConverterTest, QuestionNamesTheOutputFileOnly) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
-    host.mirror = true;
+    host.chosen.mirror = true;
     host.answers = {Answer::No};
     converter.TransformFile(src);
     EXPECT_EQ(host.questions, std::vector<std::string>{"Oval M.trk already exists. Replace?"});
@@ -151,7 +149,7 @@ TEST_F(ConverterTest, LastAnswerTable) {
         {Answer::YesToAll, false, Answer::None, true, Answer::YesToAll},
     };
     const auto src = source("Oval.trk");
-    host.mirror = true;
+    host.chosen.mirror = true;
     for (const auto& c : cases) {
         existing("Oval M.trk");
         converter.setLastAnswer(c.before);
@@ -171,7 +169,7 @@ TEST_F(ConverterTest, LastAnswerTable) {
 
 TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion) {
     const auto src = source("Oval.trk");
-    host.reverse = true;
+    host.chosen.reverse = true;
     for (const Answer code : {Answer::No, Answer::NoToAll, Answer::Cancel}) {
         fs::remove(dir / "Oval R.trk");
         converter.setLastAnswer(code);
@@ -184,7 +182,7 @@ TEST_F(ConverterTest, MissingOutputIsAlwaysWrittenWithoutAQuestion) {
 TEST_F(ConverterTest, UnknownAnswerCodeLeavesTheFileAndStoresCancel) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
-    host.mirror = true;
+    host.chosen.mirror = true;
     host.answers = {static_cast<Answer>(1)}; // no button of the dialog has code 1
     converter.TransformFile(src);
     EXPECT_TRUE(untouched("Oval M.trk"));
@@ -195,7 +193,7 @@ TEST_F(ConverterTest, FailedSourceLeavesNothingAndKeepsTheAnswer) {
     auto bytes = trackBytes(0x105);
     bytes.resize(bytes.size() / 2);
     test::writeBytes(dir / "Cut.trk", bytes);
-    host.mirror = true;
+    host.chosen.mirror = true;
     converter.setLastAnswer(Answer::YesToAll);
     EXPECT_THROW(converter.TransformFile(dir / "Cut.trk"), TrackError);
     EXPECT_THROW(converter.TransformFile(dir / "Missing.trk"), TrackError);
@@ -207,7 +205,7 @@ TEST_F(ConverterTest, OutputThatCannotBeCreatedRaisesAndKeepsTheAnswer) {
     const auto src = source("Oval.trk");
     existing("Oval M.trk");
     fs::permissions(dir / "Oval M.trk", fs::perms::owner_read);
-    host.mirror = true;
+    host.chosen.mirror = true;
     host.answers = {Answer::Yes};
     try {
         converter.TransformFile(src);
@@ -248,7 +246,7 @@ TEST_F(ConverterTest, NewAndExistingOutputsInAnyOrder) {
         {"g", Before::Existing, 0660, Answer::Yes, Kind::Written},
         {"h", Before::Missing, 0, Answer::None, Kind::Written},
     };
-    host.mirror = true;
+    host.chosen.mirror = true;
     std::vector<fs::path> sources;
     for (const auto& s : steps) {
         sources.push_back(source(std::string(s.name) + ".trk"));
@@ -301,7 +299,7 @@ TEST_F(ConverterTest, ASourceIsKnownByItsNameHoweverItIsSpelled) {
     const fs::path saved = fs::current_path();
     fs::create_directory(dir / "sub");
     fs::current_path(dir.path());
-    host.mirror = true;
+    host.chosen.mirror = true;
     const std::string spellings[] = {
         "A M.trk",          "./A M.trk",        "sub/../A M.trk",
         "sub//..//A M.trk", "sub/./../A M.trk", (fs::current_path() / "A M.trk").string(),
@@ -325,7 +323,7 @@ TEST_F(ConverterTest, ASourceIsKnownByItsNameHoweverItIsSpelled) {
 TEST_F(ConverterTest, FolderNamedLikeTheOutputIsNotAnExistingFile) {
     const auto src = source("Oval.trk");
     fs::create_directory(dir / "Oval M.trk");
-    host.mirror = true;
+    host.chosen.mirror = true;
     EXPECT_THROW(converter.TransformFile(src), TrackError); // no question: it is not a file
     EXPECT_TRUE(host.questions.empty());
 }
@@ -347,7 +345,7 @@ std::vector<std::uint8_t> mirroredBytes(const std::vector<std::uint8_t>& sourceB
 // "A M.trk" is both the output of A.trk and a source of the same run: it is neither asked
 // about nor replaced, and is itself converted from what the user had in it.
 TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten) {
-    host.mirror = true;
+    host.chosen.mirror = true;
     const auto a = source("A.trk");
     const auto aM = source("A M.trk", 0x103); // a different track: an older version
     const auto before = test::readBytes(aM);
@@ -368,7 +366,7 @@ TEST_F(ConverterTest, AnOutputThatIsALaterSourceIsNotWritten) {
 // The same file under another name: a symbolic link to its own output, a hard link, or an
 // output folder that holds a source.
 TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten) {
-    host.mirror = true;
+    host.chosen.mirror = true;
     fs::create_directory(dir / "out");
     source("B M.trk");
     fs::create_symlink("B M.trk", dir / "B.trk"); // the source leads to its own output
@@ -392,7 +390,7 @@ TEST_F(ConverterTest, AnOutputThatIsASourceUnderAnotherNameIsNotWritten) {
 
 // Without a run given, the file converted still counts as a source of its own.
 TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun) {
-    host.mirror = true;
+    host.chosen.mirror = true;
     source("B M.trk");
     fs::create_symlink("B M.trk", dir / "B.trk");
     converter.setLastAnswer(Answer::YesToAll);
@@ -404,7 +402,7 @@ TEST_F(ConverterTest, ASourceThatLeadsToItsOwnOutputIsNotWrittenOutsideARun) {
 
 // A dry run reports what the write would refuse, and creates nothing.
 TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse) {
-    host.mirror = true;
+    host.chosen.mirror = true;
     const auto a = source("A.trk");
     fs::create_directory(dir / "A M.trk");
     converter.setDryRun(true);
@@ -420,7 +418,7 @@ TEST_F(ConverterTest, DryRunRefusesWhatTheWriteWouldRefuse) {
 }
 
 TEST_F(ConverterTest, OutputFolderWithATrailingSeparatorGivesOneSeparator) {
-    host.mirror = true;
+    host.chosen.mirror = true;
     fs::create_directory(dir / "out");
     const auto a = source("A.trk");
     for (const std::string suffix : {"/", "//"}) {

@@ -18,10 +18,8 @@ using test::GoldenCase;
 // The options as the check boxes give them; no output exists, so nobody is ever asked.
 class OptionsHost : public ConversionHost {
   public:
-    bool mirror = false;
-    bool reverse = false;
-    bool mirroring() const override { return mirror; }
-    bool reversing() const override { return reverse; }
+    ConversionOptions chosen;
+    ConversionOptions options() const override { return chosen; }
     Answer askOverwrite(const std::string& message) override {
         ADD_FAILURE() << "unexpected question: " << message;
         return Answer::Cancel;
@@ -34,8 +32,8 @@ void convertAndCompare(TrackConverter& converter, OptionsHost& host, const test:
     SCOPED_TRACE(test::goldenCaseName(c));
     const fs::path source = dir / c.source;
     fs::copy_file(test::goldenSourceDir() / c.source, source, fs::copy_options::overwrite_existing);
-    host.mirror = c.mirror;
-    host.reverse = c.reverse;
+    host.chosen.mirror = c.mirror;
+    host.chosen.reverse = c.reverse;
     const ConversionOutcome outcome = converter.TransformFile(source);
     if (c.output.empty()) {
         EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::NothingToDo);

@@ -9,41 +9,44 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OutputNameTest, Table) {
+    constexpr ConversionOptions none{}, m{.mirror = true}, r{.reverse = true},
+        mr{.mirror = true, .reverse = true};
     struct Case {
         const char* source;
-        bool mirror, reverse, upgrade;
+        ConversionOptions options;
+        std::uint16_t version;
         const char* output;
     };
     const Case cases[] = {
-        {"Oval.trk", true, false, false, "Oval M.trk"},
-        {"Oval.trk", false, true, false, "Oval R.trk"},
-        {"Oval.trk", true, true, true, "Oval MRU.trk"},
-        {"Oval.trk", false, false, true, "Oval U.trk"},
-        {"OVAL.TRK", false, true, false, "OVAL R.trk"},
-        {"Oval M.trk", true, false, false, "Oval M M.trk"},
-        {"Track.bak", true, false, false, "Track M.trk"},
-        {"abcd", true, false, false, " M.trk"},
-        {"ab", false, true, false, " R.trk"},
+        {"Oval.trk", m, 0x105, "Oval M.trk"},
+        {"Oval.trk", r, 0x105, "Oval R.trk"},
+        {"Oval.trk", mr, 0x102, "Oval MRU.trk"},
+        {"Oval.trk", none, 0x100, "Oval U.trk"},
+        {"Oval.trk", mr, 0x106, "Oval MR.trk"},
+        {"OVAL.TRK", r, 0x105, "OVAL R.trk"},
+        {"Oval M.trk", m, 0x105, "Oval M M.trk"},
+        {"Track.bak", m, 0x105, "Track M.trk"},
+        {"abcd", m, 0x105, " M.trk"},
+        {"ab", r, 0x105, " R.trk"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outputFileName(c.source, c.mirror, c.reverse, c.upgrade), fs::path(c.output))
-            << c.source;
+        EXPECT_EQ(outputFileName(c.source, c.options, c.version), fs::path(c.output)) << c.source;
 }
 
 TEST(OutputNameTest, StaysInTheSourceFolder) {
     const fs::path folder = fs::path("tracks") / "club";
-    EXPECT_EQ(outputFileName(folder / "Oval.trk", true, false, false), folder / "Oval M.trk");
+    EXPECT_EQ(outputFileName(folder / "Oval.trk", {.mirror = true}, 0x105), folder / "Oval M.trk");
     // A short name loses its own characters only, never the folder's.
-    EXPECT_EQ(outputFileName(folder / "ab", true, false, false), folder / " M.trk");
+    EXPECT_EQ(outputFileName(folder / "ab", {.mirror = true}, 0x105), folder / " M.trk");
 }
 
 #ifdef _WIN32
 TEST(OutputNameTest, WindowsSeparatorsAndDrives) {
-    EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", true, false, false),
+    EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", {.mirror = true}, 0x105),
               fs::path(L"D:\\Tracks\\Oval M.trk"));
-    EXPECT_EQ(outputFileName(L"D:/Tracks/Oval.trk", false, true, false),
+    EXPECT_EQ(outputFileName(L"D:/Tracks/Oval.trk", {.reverse = true}, 0x105),
               fs::path(L"D:/Tracks/Oval R.trk"));
-    EXPECT_EQ(outputFileName(L"D:Oval.trk", false, false, true), fs::path(L"D:Oval U.trk"));
+    EXPECT_EQ(outputFileName(L"D:Oval.trk", {}, 0x104), fs::path(L"D:Oval U.trk"));
 }
 
 TEST(OutputNameTest, QuestionNamesTheFileAfterTheLastSeparator) {

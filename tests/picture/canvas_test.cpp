@@ -32,33 +32,10 @@ TEST(CanvasTest, ShapesFarOutsideAreClipped) {
     canvas.disc({1e9, -1e9}, 4, kInk);
     const Point triangle[] = {{-1e9, -1e9}, {1e9, -1e9}, {0, -5}};
     canvas.convexPolygon(triangle, kInk);
-    canvas.text(-100, 6, "12345", 1, kInk);
     canvas.box(-3, -3, 5, 5, kInk);
     EXPECT_EQ(image.at(4, 4), kInk);
     EXPECT_EQ(image.at(0, 0), kInk);
     EXPECT_EQ(image.at(7, 0), kPaper);
-}
-
-TEST(CanvasTest, TextIsDrawnGlyphByGlyph) {
-    Image image(14, 9, kPaper);
-    Canvas(image).text(1, 1, "7L", 1, kInk);
-    // "7" then, one column further, "L".
-    const char* expected[] = {
-        "..............", //
-        ".#####.#......", //
-        ".....#.#......", //
-        "....#..#......", //
-        "...#...#......", //
-        "..#....#......", //
-        "..#....#......", //
-        "..#....#####..", //
-        "..............", //
-    };
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 14; ++x)
-            EXPECT_EQ(image.at(x, y), expected[y][x] == '#' ? kInk : kPaper) << x << ", " << y;
-    EXPECT_EQ(Canvas::textWidth("7L", 1), 11);
-    EXPECT_EQ(Canvas::textWidth("7L", 3), 33);
 }
 
 } // namespace

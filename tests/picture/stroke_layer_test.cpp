@@ -23,12 +23,30 @@ double distanceToSegment(Point p, Point a, Point b) {
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
+// A line from a to b.
+struct Segment {
+    Point a, b;
+};
+
+// Draws each segment as a piece of its own: the points a0, b0, a1, b1... with a piece from
+// each a to its b.
+void drawSegments(StrokeLayer& layer, const std::vector<Segment>& segments) {
+    std::vector<Point> points;
+    std::vector<std::uint32_t> starts;
+    for (const Segment& s : segments) {
+        starts.push_back(static_cast<std::uint32_t>(points.size()));
+        points.push_back(s.a);
+        points.push_back(s.b);
+    }
+    layer.pieces(points, starts);
+}
+
 int coverageOf(double c) {
     return static_cast<int>(std::lround(255 * std::clamp(c, 0.0, 1.0)));
 }
 
-std::vector<StrokeLayer::Segment> denseLines() {
-    std::vector<StrokeLayer::Segment> lines = {
+std::vector<Segment> denseLines() {
+    std::vector<Segment> lines = {
         {{112.5, 10.5}, {146.5, 35.5}}, // its edge passes a block edge between two rows
         {{-3, 25}, {257, 25}},          // level, through the picture
         {{64.2, -10}, {64.2, 160}},     // upright, along a block edge
@@ -68,12 +86,12 @@ class StrokeLayerTest : public testing::TestWithParam<WidthCase> {};
 // pixel at the edges of the stroke and of the outline, not at all beyond.
 TEST_P(StrokeLayerTest, DenseLinesGiveEachPixelTheCoverageOfItsNearestLine) {
     const WidthCase c = GetParam();
-    const std::vector<StrokeLayer::Segment> lines = denseLines();
+    const std::vector<Segment> lines = denseLines();
     // Stroke coverage shows as white on black with no outline, outline coverage as white on
     // black with no stroke.
     const auto draw = [&](Rgba colour, Rgba outline) {
         StrokeLayer layer(kWidth, kHeight, c.width, c.outlineWidth);
-        layer.lines(lines);
+        drawSegments(layer, lines);
         Image image(kWidth, kHeight, {0, 0, 0, 255});
         layer.paintOnto(image, colour, outline);
         return image;
@@ -101,16 +119,16 @@ TEST_P(StrokeLayerTest, DenseLinesGiveEachPixelTheCoverageOfItsNearestLine) {
 
 // A layer started again keeps nothing of its last batch: the picture is that of a new layer.
 TEST(StrokeLayerRestartTest, KeepsNothingOfTheLastBatch) {
-    const std::vector<StrokeLayer::Segment> lines = denseLines();
-    const std::vector<StrokeLayer::Segment> few = {{{20, 20}, {180, 130}}};
+    const std::vector<Segment> lines = denseLines();
+    const std::vector<Segment> few = {{{20, 20}, {180, 130}}};
     StrokeLayer reused(kWidth, kHeight, 8.0, 11.6);
-    reused.lines(lines);
+    drawSegments(reused, lines);
     reused.dot({100, 75});
     reused.restart(2.0, 3.8);
-    reused.lines(few);
+    drawSegments(reused, few);
     reused.dot({40, 120});
     StrokeLayer fresh(kWidth, kHeight, 2.0, 3.8);
-    fresh.lines(few);
+    drawSegments(fresh, few);
     fresh.dot({40, 120});
     Image afterRestart(kWidth, kHeight, {0, 0, 0, 255}), expected = afterRestart;
     reused.paintOnto(afterRestart, {255, 255, 255, 255}, {0, 0, 255, 255});

@@ -43,6 +43,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"", "", ""}));
 #endif
 
+// The separator written, and the characters that end a folder in a name.
+TEST(PathSeparators, AreTheSystemsOwn) {
+    struct Case {
+        char c;
+        bool separator;
+    };
+#ifdef _WIN32
+    EXPECT_EQ(paths::separator(), '\\');
+    const Case cases[] = {{'\\', true}, {'/', true},  {':', true},
+                          {'.', false}, {'a', false}, {' ', false}};
+#else
+    EXPECT_EQ(paths::separator(), '/');
+    const Case cases[] = {{'/', true},  {'\\', false}, {':', false},
+                          {'.', false}, {'a', false},  {' ', false}};
+#endif
+    for (const Case& c : cases)
+        EXPECT_EQ(paths::isSeparator(c.c), c.separator) << c.c;
+}
+
 struct FolderCase {
     const char* folder;
     const char* kept;

@@ -2,6 +2,9 @@
 
 #include "window/track_preview.h"
 
+#include "platform/fs_path.h"
+#include "support/track_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,6 +40,61 @@ TEST_P(TrackText, IsShownAsUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackText, ::testing::ValuesIn(kTexts),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The caption over the converted picture and the output line, for every option and for
+// versions on both sides of the written one: on the drawn page, and on the page shown while
+// a change of the options draws (from the version read for the page before).
+TEST(PreviewTexts, FollowTheOptionsAndTheVersion) {
+    constexpr ConversionOptions none{}, m{.mirror = true}, r{.reverse = true},
+        mr{.mirror = true, .reverse = true};
+    struct Case {
+        std::uint16_t version;
+        ConversionOptions options;
+        const char* afterTitle;
+        const char* output;
+    };
+    const char* const kNothing = "nothing to write: already version 0x0105 and no option ticked";
+    const Case cases[] = {
+        {0x100, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
+        {0x100, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
+        {0x100, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
+        {0x100, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x104, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
+        {0x104, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
+        {0x104, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
+        {0x104, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x105, none, "After: no option ticked", kNothing},
+        {0x105, m, "After: mirrored", "\u2192 T M.trk"},
+        {0x105, r, "After: reversed", "\u2192 T R.trk"},
+        {0x105, mr, "After: mirrored and reversed", "\u2192 T MR.trk"},
+        {0x106, none, "After: no option ticked", kNothing},
+        {0x106, m, "After: mirrored", "\u2192 T M.trk"},
+        {0x106, r, "After: reversed", "\u2192 T R.trk"},
+        {0x106, mr, "After: mirrored and reversed", "\u2192 T MR.trk"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.version << " mirror " << c.options.mirror
+                                        << " reverse " << c.options.reverse);
+        test::FixtureOptions layout;
+        layout.headerVersion = c.version;
+        layout.withHeader = c.version > 0x100;
+        test::writeBytes(dir / "T.trk", test::buildTrackFile(test::sampleTrack(), layout));
+        PreviewRequest request{platform::utf8FromPath(dir / "T.trk"), 0, 1};
+        request.pictureSize = 8;
+        // The page before, drawn with the other options.
+        request.options = {.mirror = !c.options.mirror, .reverse = !c.options.reverse};
+        const PreviewPage shown = makePreviewPage(request);
+        ASSERT_TRUE(shown.error.empty()) << shown.error;
+        request.options = c.options;
+        const PreviewPage drawing = drawingPreviewPage(request, shown);
+        EXPECT_EQ(drawing.afterTitle, c.afterTitle);
+        EXPECT_EQ(drawing.output, c.output);
+        const PreviewPage drawn = makePreviewPage(request);
+        EXPECT_EQ(drawn.afterTitle, c.afterTitle);
+        EXPECT_EQ(drawn.output, c.output);
+    }
+}
 
 } // namespace
 } // namespace mc

@@ -1,0 +1,173 @@
+#include "track_surface.h"
+
+#include "surface_colours.h"
+#include "track/layout.h"
+#include "track/lmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace mc {
+
+namespace {
+
+constexpr int kSide = static_cast<int>(layout::kGridSide); // 512 cells
+
+// Where the centre of each of the 512 cells of one axis falls between two samples of an
+// n-sample height axis (sample i centred at (i + 0.5) * 512 / n cells), in integers so that
+// a mirrored map gives exactly the mirrored weights.
+struct HeightTap {
+    int index = 0;    // first sample
+    int fraction = 0; // weight of the next sample, 0..1023
+};
+
+std::vector<HeightTap> heightTaps(int n) {
+    std::vector<HeightTap> taps(static_cast<std::size_t>(kSide));
+    for (int c = 0; c < kSide; ++c) {
+        const int at = (2 * c + 1) * n - kSide; // position in 1/1024 of a sample
+        if (at <= 0)
+            taps[static_cast<std::size_t>(c)] = {0, 0};
+        else if (at >= 1024 * (n - 1))
+            taps[static_cast<std::size_t>(c)] = {n - 2, 1024};
+        else
+            taps[static_cast<std::size_t>(c)] = {at / 1024, at % 1024};
+    }
+    return taps;
+}
+
+// Brightness of each cell, 256 = flat ground, from the height map.
+std::vector<std::uint16_t> shading(const TGRTrack& track) {
+    std::vector<std::uint16_t> shade(layout::kGridCells, 256);
+    const std::size_t bytes = std::min<std::size_t>(track.HMapSize, track.HMap.size());
+    int n = static_cast<int>(std::sqrt(static_cast<double>(bytes)));
+    while (static_cast<std::size_t>(n) * static_cast<std::size_t>(n) > bytes)
+        --n;
+    if (n < 2)
+        return shade;
+    const std::vector<HeightTap> taps = heightTaps(n);
+    const auto h = [&](int row, int col) {
+        return static_cast<std::int32_t>(track.HMap[static_cast<std::size_t>(row * n + col)]);
+    };
+    // Heights at the cell centres, scaled by 1024 * 1024: first along x for every sample row,
+    // then along y.
+    std::vector<std::int32_t> rows(static_cast<std::size_t>(n * kSide));
+    for (int j = 0; j < n; ++j)
+        for (int c = 0; c < kSide; ++c) {
+            const HeightTap t = taps[static_cast<std::size_t>(c)];
+            rows[static_cast<std::size_t>(j * kSide + c)] =
+                h(j, t.index) * (1024 - t.fraction) + h(j, t.index + 1) * t.fraction;
+        }
+    std::vector<std::int32_t> height(layout::kGridCells);
+    for (int y = 0; y < kSide; ++y) {
+        const HeightTap t = taps[static_cast<std::size_t>(y)];
+        const std::int32_t* a = &rows[static_cast<std::size_t>(t.index * kSide)];
+        const std::int32_t* b = &rows[static_cast<std::size_t>((t.index + 1) * kSide)];
+        for (int x = 0; x < kSide; ++x)
+            height[static_cast<std::size_t>(y * kSide + x)] =
+                a[x] * (1024 - t.fraction) + b[x] * t.fraction;
+    }
+    // Lambert light from the top of the picture, 45 degrees up; the x slope enters only
+    // squared, so the shading is symmetric left to right. One height unit is taken as a
+    // quarter of a cell, and the result is softened so that surfaces stay recognisable.
+    constexpr double kUnitsPerStep = 1024.0 * 1024.0 * 2.0; // central difference over 2 cells
+    constexpr double kHeightScale = 0.25;
+    for (int y = 0; y < kSide; ++y) {
+        const int up = std::max(y - 1, 0), down = std::min(y + 1, kSide - 1);
+        for (int x = 0; x < kSide; ++x) {
+            const int left = std::max(x - 1, 0), right = std::min(x + 1, kSide - 1);
+            const auto at = [&](int row, int col) {
+                return height[static_cast<std::size_t>(row * kSide + col)];
+            };
+            const double sx = (at(y, right) - at(y, left)) / kUnitsPerStep * kHeightScale;
+            const double sy = (at(down, x) - at(up, x)) / kUnitsPerStep * kHeightScale;
+            const double lit = (1 + sy) / std::sqrt(1 + sx * sx + sy * sy); // 1 on flat ground
+            const double soft = std::clamp(1 + 0.55 * (lit - 1), 0.72, 1.22);
+            shade[static_cast<std::size_t>(y * kSide + x)] =
+                static_cast<std::uint16_t>(soft * 256 + 0.5); // positive: rounded
+        }
+    }
+    return shade;
+}
+
+// The map at one pixel a cell, three ints (r, g, b) a cell.
+std::vector<std::int32_t> surfaceLayer(const TGRTrack& track) {
+    std::vector<std::uint8_t> cells(layout::kGridCells);
+    decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
+    const std::vector<std::uint16_t> shade = shading(track);
+    std::vector<std::int32_t> rgb(layout::kGridCells * 3);
+    for (std::size_t i = 0; i < layout::kGridCells; ++i) {
+        const Rgba c = surfaceColour(cells[i]);
+        const std::int32_t s = shade[i];
+        rgb[3 * i] = std::min(255, (c.r * s + 128) >> 8);
+        rgb[3 * i + 1] = std::min(255, (c.g * s + 128) >> 8);
+        rgb[3 * i + 2] = std::min(255, (c.b * s + 128) >> 8);
+    }
+    return rgb;
+}
+
+// Which cells an output pixel of one axis covers and by how much: pixel p spans
+// [p * 512, (p + 1) * 512) and cell c spans [c * size, (c + 1) * size), so every pixel's
+// weights add up to 512 and mirrored pixels get mirrored weights.
+struct Tap {
+    int cell = 0;
+    int weight = 0;
+};
+
+std::vector<std::vector<Tap>> resampleTaps(int size) {
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(size));
+    for (int p = 0; p < size; ++p) {
+        const std::int64_t from = std::int64_t{p} * kSide, to = from + kSide;
+        for (auto c = static_cast<int>(from / size); c < kSide && std::int64_t{c} * size < to;
+             ++c) {
+            const std::int64_t overlap =
+                std::min(to, std::int64_t{c + 1} * size) - std::max(from, std::int64_t{c} * size);
+            if (overlap > 0)
+                taps[static_cast<std::size_t>(p)].push_back({c, static_cast<int>(overlap)});
+        }
+    }
+    return taps;
+}
+
+} // namespace
+
+Image surfaceImage(const TGRTrack& track, int size) {
+    const std::vector<std::int32_t> rgb = surfaceLayer(track);
+    Image image(size, size);
+    if (size == kSide) {
+        for (std::size_t i = 0; i < layout::kGridCells; ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                image.pixels[4 * i + k] = static_cast<std::uint8_t>(rgb[3 * i + k]);
+        return image;
+    }
+    // Area-weighted resampling, first along x, then along y.
+    const auto taps = resampleTaps(size);
+    const auto width = static_cast<std::size_t>(size);
+    std::vector<std::int32_t> wide(static_cast<std::size_t>(kSide) * width * 3);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(kSide); ++y)
+        for (std::size_t p = 0; p < width; ++p) {
+            std::int32_t sum[3] = {0, 0, 0};
+            for (const Tap& t : taps[p])
+                for (std::size_t k = 0; k < 3; ++k)
+                    sum[k] +=
+                        t.weight * rgb[3 * (y * kSide + static_cast<std::size_t>(t.cell)) + k];
+            for (std::size_t k = 0; k < 3; ++k)
+                wide[3 * (y * width + p) + k] = sum[k];
+        }
+    constexpr std::int32_t kTotal = kSide * kSide;
+    for (std::size_t q = 0; q < width; ++q)
+        for (std::size_t p = 0; p < width; ++p) {
+            std::int32_t sum[3] = {0, 0, 0};
+            for (const Tap& t : taps[q])
+                for (std::size_t k = 0; k < 3; ++k)
+                    sum[k] +=
+                        t.weight * wide[3 * (static_cast<std::size_t>(t.cell) * width + p) + k];
+            for (std::size_t k = 0; k < 3; ++k)
+                image.pixels[4 * (q * width + p) + k] =
+                    static_cast<std::uint8_t>((sum[k] + kTotal / 2) / kTotal);
+        }
+    return image;
+}
+
+} // namespace mc
