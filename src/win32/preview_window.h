@@ -7,10 +7,12 @@
 
 #include "form_keys.h"
 
+#include "window/form_layout.h"
 #include "window/track_preview.h"
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -56,12 +58,13 @@ class PreviewWindow {
 
     void buildControls();
     HWND label(DWORD style);
+    // The layout table's measures at the window's size now, the captions measured in the
+    // form's font.
+    form::PreviewMeasures measures() const;
+    static RECT area(const Rect& r);
     void layout();
     void paint();
     void drawPicture(HDC dc, const RECT& area, const Picture& picture) const;
-    // Where the two pictures go, in the client area, and the legend under them.
-    RECT pictureArea(int which) const;
-    RECT legendArea() const;
     void close();
 
     const FormStyle& m_style;
@@ -71,7 +74,9 @@ class PreviewWindow {
     FormKeys m_keys;
     bool m_showError = false;
     bool m_drawing = false; // the pictures shown are being drawn anew
-    int m_drawnSide = 0;    // the picture side of the page last asked for
+    // Where the two pictures and the legend go, in the client area, as last laid out.
+    std::array<RECT, 2> m_pictures{};
+    RECT m_legendArea{};
     Picture m_before;
     Picture m_after;
     Picture m_legend;

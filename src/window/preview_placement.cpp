@@ -23,30 +23,15 @@ int clampTo(int value, int low, int high) {
     return std::max(low, std::min(value, high));
 }
 
-long long overlapArea(const ScreenRect& a, const ScreenRect& b) {
-    const long long width = std::min(a.right(), b.right()) - std::max(a.left, b.left);
-    const long long height = std::min(a.bottom(), b.bottom()) - std::max(a.top, b.top);
-    return width > 0 && height > 0 ? width * height : 0;
-}
-
 } // namespace
 
-bool ScreenRect::intersects(const ScreenRect& other) const {
-    return overlapArea(*this, other) > 0;
-}
-
-bool ScreenRect::contains(const ScreenRect& other) const {
-    return other.left >= left && other.top >= top && other.right() <= right() &&
-           other.bottom() <= bottom();
-}
-
-PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& execute,
-                              const PreviewFrameNeeds& needs, const ScreenRect& workArea) {
+PreviewPlacement placePreview(const Rect& mainFrame, const Rect& execute,
+                              const PreviewFrameNeeds& needs, const Rect& workArea) {
     const int largest = scaled(kLargestPreviewPicture, needs.scale);
     const int smallest = scaled(kSmallestPreviewPicture, needs.scale);
     const int gap = scaled(kPreviewGap, needs.scale);
     const auto frameOf = [&](int side) {
-        return ScreenRect{0, 0, 2 * side + needs.extraWidth, side + needs.extraHeight};
+        return Rect{0, 0, 2 * side + needs.extraWidth, side + needs.extraHeight};
     };
 
     // Beside the main window: the room on each side, in the order tried.
@@ -64,7 +49,7 @@ PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& exe
         const int picture = pictureSideFor(side.width, side.height, needs, largest);
         if (picture < smallest)
             continue;
-        ScreenRect frame = frameOf(picture);
+        Rect frame = frameOf(picture);
         const int levelTop = clampTo(mainFrame.top, workArea.top, workArea.bottom() - frame.height);
         const int levelLeft =
             clampTo(mainFrame.left, workArea.left, workArea.right() - frame.width);
@@ -95,7 +80,7 @@ PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& exe
     // then as far to the top left as it can.
     const int picture = std::max(
         1, std::min(smallest, pictureSideFor(workArea.width, workArea.height, needs, largest)));
-    ScreenRect frame = frameOf(picture);
+    Rect frame = frameOf(picture);
     const int xs[] = {
         workArea.left,     mainFrame.left - frame.width,    execute.left - gap - frame.width,
         mainFrame.left,    mainFrame.right() - frame.width, execute.right() + gap,
@@ -106,14 +91,13 @@ PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& exe
         mainFrame.bottom(), workArea.bottom() - frame.height};
     bool first = true;
     std::tuple<bool, long long, long long> best{};
-    ScreenRect chosen = frame;
+    Rect chosen = frame;
     for (const int x : xs)
         for (const int y : ys) {
             // Inside the work area; its top left corner first where the frame is larger.
-            const ScreenRect at{
-                std::max(workArea.left, std::min(x, workArea.right() - frame.width)),
-                std::max(workArea.top, std::min(y, workArea.bottom() - frame.height)), frame.width,
-                frame.height};
+            const Rect at{std::max(workArea.left, std::min(x, workArea.right() - frame.width)),
+                          std::max(workArea.top, std::min(y, workArea.bottom() - frame.height)),
+                          frame.width, frame.height};
             const std::tuple<bool, long long, long long> score{
                 at.intersects(execute), overlapArea(at, mainFrame),
                 static_cast<long long>(at.left - workArea.left) + (at.top - workArea.top)};

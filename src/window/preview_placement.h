@@ -7,20 +7,9 @@
 // "Execute" where it can be, over as little of the main window as it can, and among equals
 // as far to the top left as it can. All rectangles are in the same screen pixels.
 
+#include "window/rect.h"
+
 namespace mc {
-
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    int right() const { return left + width; } // one past the last column
-    int bottom() const { return top + height; }
-    bool intersects(const ScreenRect& other) const;
-    bool contains(const ScreenRect& other) const;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 // The side of a preview picture at 96 dpi: the largest the preview opens with, and the least.
 inline constexpr int kLargestPreviewPicture = 512;
@@ -41,7 +30,7 @@ struct PreviewFrameNeeds {
 struct PreviewPlacement {
     enum class Where { Right, Left, Below, Above, OverMainWindow };
     Where where = Where::Right;
-    ScreenRect frame;    // the preview window's frame
+    Rect frame;          // the preview window's frame
     int pictureSide = 0; // the side of each picture it has room for, in screen pixels
     friend bool operator==(const PreviewPlacement&, const PreviewPlacement&) = default;
 };
@@ -49,7 +38,7 @@ struct PreviewPlacement {
 // The preview's frame for the main window's frame `mainFrame`, the frame of "Execute"
 // (`execute`, kept in view when the preview must cover the main window) and the work area of
 // the main window's screen.
-PreviewPlacement placePreview(const ScreenRect& mainFrame, const ScreenRect& execute,
-                              const PreviewFrameNeeds& needs, const ScreenRect& workArea);
+PreviewPlacement placePreview(const Rect& mainFrame, const Rect& execute,
+                              const PreviewFrameNeeds& needs, const Rect& workArea);
 
 } // namespace mc

@@ -36,9 +36,9 @@ int scaled(int pixels, double scale) {
     return static_cast<int>(std::lround(pixels * scale));
 }
 
-ScreenRect mainFrame(const PlacementCase& c) {
+Rect mainFrame(const PlacementCase& c) {
     const int width = scaled(242, c.scale), height = scaled(179, c.scale);
-    ScreenRect frame{scaled(315, c.scale), scaled(138, c.scale), width, height};
+    Rect frame{scaled(315, c.scale), scaled(138, c.scale), width, height};
     switch (c.at) {
     case At::Opened:
         break;
@@ -59,7 +59,7 @@ ScreenRect mainFrame(const PlacementCase& c) {
 }
 
 // "Execute" in the main window: 87, 86 in a client area that starts 4, 23 into the frame.
-ScreenRect executeIn(const ScreenRect& main, double scale) {
+Rect executeIn(const Rect& main, double scale) {
     return {main.left + scaled(91, scale), main.top + scaled(109, scale), scaled(75, scale),
             scaled(25, scale)};
 }
@@ -110,8 +110,8 @@ class PreviewPlacementTable : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PreviewPlacementTable, BesideTheMainWindowInsideTheScreen) {
     const PlacementCase& c = GetParam();
-    const ScreenRect work{0, 0, c.screenWidth, c.screenHeight};
-    const ScreenRect main = mainFrame(c);
+    const Rect work{0, 0, c.screenWidth, c.screenHeight};
+    const Rect main = mainFrame(c);
     const PreviewFrameNeeds needs = needsAt(c.scale);
     const PreviewPlacement placed = placePreview(main, executeIn(main, c.scale), needs, work);
 
@@ -134,16 +134,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, PreviewPlacementTable, ::testing::ValuesIn(kCa
 
 TEST(PreviewPlacement, GoesBelowOrAboveWhenTheSidesHaveNoRoom) {
     // A screen as narrow as the main window: nothing beside it, room under or over it.
-    const ScreenRect work{0, 0, 600, 1400};
+    const Rect work{0, 0, 600, 1400};
     const PreviewFrameNeeds needs{40, 220, 1.0};
-    const ScreenRect high{0, 100, 600, 179};
+    const Rect high{0, 100, 600, 179};
     const PreviewPlacement below = placePreview(high, executeIn(high, 1.0), needs, work);
     EXPECT_EQ(below.where, Where::Below);
     EXPECT_EQ(below.pictureSide, 280); // (600 - 40) / 2
     EXPECT_EQ(below.frame.top, 287);   // 100 + 179 + 8
     EXPECT_EQ(below.frame.left, 0);
 
-    const ScreenRect low{0, 1100, 600, 179};
+    const Rect low{0, 1100, 600, 179};
     const PreviewPlacement above = placePreview(low, executeIn(low, 1.0), needs, work);
     EXPECT_EQ(above.where, Where::Above);
     EXPECT_EQ(above.frame.top, 1100 - 8 - (280 + 220));
@@ -153,9 +153,9 @@ TEST(PreviewPlacement, CoveringTheMainWindowKeepsExecuteInView) {
     // 1100 x 720: the least preview (552 x 476) fits neither beside nor under the main window
     // (535 and 395 pixels of room), but right of "Execute" (at 406..481), over a corner of the
     // main window.
-    const ScreenRect work{0, 0, 1100, 720};
-    const ScreenRect main{315, 138, 242, 179};
-    const ScreenRect execute = executeIn(main, 1.0);
+    const Rect work{0, 0, 1100, 720};
+    const Rect main{315, 138, 242, 179};
+    const Rect execute = executeIn(main, 1.0);
     const PreviewPlacement placed = placePreview(main, execute, {40, 220, 1.0}, work);
     EXPECT_EQ(placed.where, Where::OverMainWindow);
     EXPECT_EQ(placed.pictureSide, 256);
@@ -166,8 +166,8 @@ TEST(PreviewPlacement, CoveringTheMainWindowKeepsExecuteInView) {
 
 TEST(PreviewPlacement, WorkAreaOffTheOriginIsKept) {
     // A second screen to the left of the first, with a panel at its top.
-    const ScreenRect work{-1920, 40, 1920, 1040};
-    const ScreenRect main{-400, 200, 242, 179};
+    const Rect work{-1920, 40, 1920, 1040};
+    const Rect main{-400, 200, 242, 179};
     const PreviewPlacement placed = placePreview(main, executeIn(main, 1.0), {40, 220, 1.0}, work);
     EXPECT_EQ(placed.where, Where::Left);
     EXPECT_EQ(placed.pictureSide, 512);
