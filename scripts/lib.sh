@@ -150,6 +150,25 @@ click_control() {
   xdotool mousemove --window "$1" $((${5:-0} + x)) $((${6:-0} + y)) click 1
 }
 
+# control_on_screen WINDOW FORM NAME [SCALE [DX DY]]: "X Y WIDTH HEIGHT" of the control on
+# the screen.
+control_on_screen() {
+  local wx wy ww wh left top width height
+  read -r wx wy ww wh < <(geometry "$1") || return 1
+  read -r left top width height < <(scaled_place_of "$2" "$3" "${4:-1}") || return 1
+  echo "$((wx + ${5:-0} + left)) $((wy + ${6:-0} + top)) $width $height"
+}
+
+# client_offset WINDOW CLIENT_WIDTH CLIENT_HEIGHT: "DX DY", where the client area of that size
+# starts in the X window of WINDOW when the frame is drawn inside it (wine without a window
+# manager): a border as wide on the left, the right and the bottom, the rest on top.
+client_offset() {
+  local x y width height
+  read -r x y width height < <(geometry "$1") || return 1
+  local dx=$(((width - $2) / 2))
+  echo "$dx $((height - $3 - dx))"
+}
+
 # crop_control WINDOW FORM NAME FILE [SCALE [DX DY]]: a screenshot of the control's place.
 crop_control() {
   local left top width height
@@ -183,15 +202,16 @@ apart() {
     [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]
 }
 
-# placed_well MAIN PREVIEW SCREEN_WIDTH SCREEN_HEIGHT [fallback]: the preview window lies
-# inside the screen and, unless "fallback" (nothing fits beside the main window), off the
-# main window. Prints where both are.
+# placed_well MAIN PREVIEW SCREEN_WIDTH SCREEN_HEIGHT EXECUTE [fallback]: the preview window
+# lies inside the screen, never over "Execute" (EXECUTE: "X Y WIDTH HEIGHT" on the screen)
+# and, unless "fallback" (nothing fits beside the main window), off the main window. Prints
+# where they are.
 placed_well() {
   local main_at preview_at
   main_at=$(geometry "$1") && preview_at=$(geometry "$2") || return 1
-  echo "main window at $main_at, preview at $preview_at"
-  inside_screen "$preview_at" "$3" "$4" || return 1
-  [ "${5:-}" = fallback ] || apart "$main_at" "$preview_at"
+  echo "main window at $main_at, Execute at $5, preview at $preview_at"
+  inside_screen "$preview_at" "$3" "$4" && apart "$5" "$preview_at" || return 1
+  [ "${6:-}" = fallback ] || apart "$main_at" "$preview_at"
 }
 
 # differ FILE FILE: two pictures that are not the same.

@@ -76,10 +76,12 @@ echo "qt-e2e: written $out/main-window.png, $out/preview-window.png and $out/abo
 stop_app
 stop_xvfb
 
-# scale_run FACTOR SCREEN [fallback|docs]: the preview of a dense track at QT_SCALE_FACTOR
-# FACTOR on a SCREEN (WIDTHxHEIGHT) screen, in a display of its own. With "fallback" nothing
-# fits beside the main window: the preview must only stay inside the screen. However the run
-# ends, early on a failed step too, its window and its display are stopped (the EXIT trap
+# scale_run FACTOR SCREEN [SHOTS]: the preview of a dense track at QT_SCALE_FACTOR FACTOR on a
+# SCREEN (WIDTHxHEIGHT) screen, in a display of its own: it opens inside the screen, off the
+# main window and never over "Execute", and a check box clicked while it draws changes at
+# once. With SHOTS it first takes the screenshots of the converted circuit and its preview
+# ("-SHOTS" in their names) and then one of the whole screen with both windows. However the
+# run ends, early on a failed step too, its window and its display are stopped (the EXIT trap
 # above does the same when the script itself ends).
 scale_run() {
   local folder
@@ -93,7 +95,7 @@ scale_run() {
   stop_xvfb
 }
 scale_steps() {
-  local folder=$1 factor=$2 screen=$3 mode=${4:-beside} name="Qt ${2}x on $3"
+  local folder=$1 factor=$2 screen=$3 shots=${4:-} name="Qt ${2}x on $3"
   local sw=${screen%x*} sh=${screen#*x}
   printf '[DIR]\nPath=%s/\n' "$folder" > "$folder/MarrowgateCircuiteer.ini"
   "$make_circuit" "$folder/Dense.trk" --dense
@@ -105,7 +107,7 @@ scale_steps() {
   sleep 0.5
   # A control of the main window, by name, at this scale.
   sclick() { click_control "$main" MarrowgateCircuiteer "$1" "$factor"; }
-  if [ "$mode" = docs ]; then
+  if [ -n "$shots" ]; then
     # The screenshots at this scale: the generated circuit converted, and its preview.
     sclick EdPath
     xdotool type --delay 10 "Hillside.trk"
@@ -113,11 +115,12 @@ scale_steps() {
     sclick ChkBxReverse
     sclick BtExecute
     sleep 0.5
-    import -window "$main" "$out/main-window-150.png"
+    import -window "$main" "$out/main-window-$shots.png"
     sclick BtPreview
     preview=$(find_window Preview) || { check "$name: preview opens" false; return 1; }
     sleep 3
-    import -window "$preview" "$out/preview-window-150.png"
+    import -window "$preview" "$out/preview-window-$shots.png"
+    import -window root "$out/screen-$shots.png"
     xdotool windowfocus --sync "$preview" && xdotool key Escape || true
     window_gone Preview || true
   fi
@@ -134,18 +137,19 @@ scale_steps() {
   box "$folder/box-after.png"
   check "$name: a check box clicked while the preview draws changes at once" \
     differ "$folder/box-before.png" "$folder/box-after.png"
-  local placed well=true
-  placed=$(placed_well "$main" "$preview" "$sw" "$sh" "$mode") || well=false
+  local placed well=true execute
+  execute=$(control_on_screen "$main" MarrowgateCircuiteer BtExecute "$factor")
+  placed=$(placed_well "$main" "$preview" "$sw" "$sh" "$execute") || well=false
   echo "qt-e2e: $name: $placed"
-  if [ "$mode" = fallback ]; then
-    check "$name: the preview opens inside the screen" $well
-  else
-    check "$name: the preview opens inside the screen, off the main window" $well
-  fi
+  check "$name: the preview opens inside the screen, off the main window and Execute" $well
 }
 
-scale_run 1 1280x800
-scale_run 1.5 1920x1200 docs
+# The screens people have, at their usual scales; the docs' screenshots at 150% and of the
+# common laptop screen at 125%.
+scale_run 1 1366x768
+scale_run 1.25 1366x768 1366x768-125
+scale_run 1.5 1280x800
+scale_run 1 1920x1080
+scale_run 1.5 1920x1200 150
 scale_run 2 2560x1600
-scale_run 1.5 1280x800 fallback
 tests_summary qt-e2e

@@ -14,7 +14,7 @@ source scripts/lib.sh
 
 # Never hangs: the whole run is limited, and the cleanup below still runs on the timeout.
 if [ -z "${MC_E2E_INNER:-}" ]; then
-  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-240}" "$0" "$@"
+  MC_E2E_INNER=1 timeout --kill-after=15 "${MC_E2E_TIMEOUT:-600}" "$0" "$@"
   status=$?
   [ "$status" -eq 124 ] && echo "win32-e2e: timed out" >&2
   exit "$status"
@@ -259,7 +259,8 @@ preview_opens() {
 }
 check "\"Preview\" opens the preview window with the track's pictures" preview_opens
 check "at 96 dpi on 1280 x 800 the preview opens inside the screen, beside the main window" \
-  placed_well "$main" "$preview" 1280 800
+  placed_well "$main" "$preview" 1280 800 \
+    "$(control_on_screen "$main" MarrowgateCircuiteer BtExecute 1 "$main_dx" "$main_dy")"
 preview_follows() {
   [ -n "$preview" ] || return 1
   click_main "$main" ChkBxReverse # off
@@ -385,9 +386,7 @@ nul_input() {
 }
 check "circuiteer.exe ... < NUL keeps the existing output and converts the rest" nul_input
 
-# 10. At 144 dpi on a 1920 x 1200 screen: the preview opens inside the screen beside the main
-# window, and a check box clicked while the dense track draws changes at once. The prefix's
-# resolution is set back to 96 dpi afterwards, and on any exit.
+# The prefix's resolution, set back to 96 dpi after each run at another and on any exit.
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
@@ -420,33 +419,42 @@ dpi_run() {
   stop_xvfb
 }
 
-# 10. At 144 dpi on a 1920 x 1200 screen: the preview opens inside the screen beside the main
-# window, and a check box clicked while the dense track draws changes at once.
-# The frame and caption grow with the resolution: about 6 and 28 pixels at 144 dpi; the
-# controls are half as large again.
-dx144=6 dy144=34
-click144() { click_control "$1" MarrowgateCircuiteer "$2" 1.5 "$dx144" "$dy144"; }
-at_144_dpi() {
-  local main144 preview144
-  main144=$(find_window MarrowgateCircuiteer) || return 1
+# 10. The screens people have, at their usual resolutions: the preview opens inside the
+# screen, off the main window and never over "Execute", and a check box clicked while the
+# dense track draws changes at once. The frame and caption grow with the resolution: where
+# the client area starts in wine's frame is measured from the main window's size.
+at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
+  local dpi=$1 sw=$2 sh=$3 shots=${4:-} name="at $1 dpi on $2 x $3"
+  local scale main_at preview_at dx dy
+  scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+  main_at=$(find_window MarrowgateCircuiteer) || { check "$name: main window" false; return 1; }
   sleep 0.5
-  click144 "$main144" EdPath
+  read -r dx dy < <(client_offset "$main_at" \
+    "$(awk -v s="$scale" 'BEGIN { printf "%d", 234 * s + 0.5 }')" \
+    "$(awk -v s="$scale" 'BEGIN { printf "%d", 166 * s + 0.5 }')")
+  click_control "$main_at" MarrowgateCircuiteer EdPath "$scale" "$dx" "$dy"
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$work/game/Tracks/Dense.trk")"
-  mirroring_box "$main144" "$work/box3.png" "$dx144" "$dy144" 1.5
-  click144 "$main144" BtPreview
-  preview144=$(find_window Preview) || return 1
-  click144 "$main144" ChkBxReflect # while the pictures draw
+  mirroring_box "$main_at" "$work/box3.png" "$dx" "$dy" "$scale"
+  click_control "$main_at" MarrowgateCircuiteer BtPreview "$scale" "$dx" "$dy"
+  preview_at=$(find_window Preview) || { check "$name: preview opens" false; return 1; }
+  click_control "$main_at" MarrowgateCircuiteer ChkBxReflect "$scale" "$dx" "$dy"
   sleep 0.3
-  mirroring_box "$main144" "$work/box4.png" "$dx144" "$dy144" 1.5
-  check "at 144 dpi a click on a check box while a dense track's preview draws changes the box" \
+  mirroring_box "$main_at" "$work/box4.png" "$dx" "$dy" "$scale"
+  check "$name: a click on a check box while a dense track's preview draws changes the box" \
     differ "$work/box3.png" "$work/box4.png"
   sleep 3
-  import -window "$preview144" "$shots/windows-preview-window-144.png"
-  check "at 144 dpi on 1920 x 1200 the preview opens inside the screen, beside the main window" \
-    placed_well "$main144" "$preview144" 1920 1200
+  [ -n "$shots" ] && import -window root "$shots_folder/windows-screen-$shots.png"
+  check "$name: the preview opens inside the screen, off the main window and Execute" \
+    placed_well "$main_at" "$preview_at" "$sw" "$sh" \
+    "$(control_on_screen "$main_at" MarrowgateCircuiteer BtExecute "$scale" "$dx" "$dy")"
 }
-dpi_run 144 1920x1200 at_144_dpi
+shots_folder=$shots
+dpi_run 96 1366x768 at_dpi 96 1366 768
+dpi_run 120 1366x768 at_dpi 120 1366 768 1366x768-125
+dpi_run 144 1280x800 at_dpi 144 1280 800
+dpi_run 96 1920x1080 at_dpi 96 1920 1080
+dpi_run 192 2560x1600 at_dpi 192 2560 1600
 
 echo "win32-e2e: screenshots in $shots"
 finish

@@ -198,9 +198,14 @@ void MainWindow::placePreview() {
     const QRect outer = frameGeometry(), inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    const QRect execute(BtExecute->mapToGlobal(QPoint(0, 0)), BtExecute->size());
+    // Kept in view should the preview have to cover this window: Execute and the check boxes.
+    const auto onScreen = [](const QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    const QRect keep =
+        onScreen(BtExecute).united(onScreen(ChkBxReflect)).united(onScreen(ChkBxReverse));
     const PreviewPlacement placed =
-        mc::placePreview(screenRect(outer), screenRect(execute), m_preview->frameNeeds(frame),
+        mc::placePreview(screenRect(outer), screenRect(keep), m_preview->frameNeeds(frame),
                          screenRect(screen()->availableGeometry()));
     m_preview->resize(placed.frame.width - frame.left() - frame.right(),
                       placed.frame.height - frame.top() - frame.bottom());

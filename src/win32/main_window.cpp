@@ -278,9 +278,16 @@ void MainWindow::setStatusText(const std::string& text) {
 void MainWindow::placePreview() {
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
-    RECT execute{};
-    GetWindowRect(BtExecute, &execute);
-    m_preview->placeBesideOwner(execute);
+    // Kept in view should the preview have to cover the main window: Execute and the check
+    // boxes.
+    RECT keep{};
+    GetWindowRect(BtExecute, &keep);
+    for (HWND box : {ChkBxReflect, ChkBxReverse}) {
+        RECT place{};
+        GetWindowRect(box, &place);
+        UnionRect(&keep, &keep, &place);
+    }
+    m_preview->placeBesideOwner(keep);
 }
 
 void MainWindow::showPreview(const PreviewPage& page) {

@@ -152,7 +152,7 @@ void PreviewWindow::layout() {
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void PreviewWindow::placeBesideOwner(const RECT& execute) {
+void PreviewWindow::placeBesideOwner(const RECT& keep) {
     RECT owner{}, own{};
     GetWindowRect(m_owner, &owner);
     GetWindowRect(m_window, &own);
@@ -170,7 +170,7 @@ void PreviewWindow::placeBesideOwner(const RECT& execute) {
                           (own.right - own.left) - (client.right - client.left),
                           (own.bottom - own.top) - (client.bottom - client.top));
     const PreviewPlacement placed =
-        placePreview(screenRect(owner), screenRect(execute), needs, screenRect(monitor.rcWork));
+        placePreview(screenRect(owner), screenRect(keep), needs, screenRect(monitor.rcWork));
     SetWindowPos(m_window, nullptr, placed.frame.left, placed.frame.top, placed.frame.width,
                  placed.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

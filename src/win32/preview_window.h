@@ -34,9 +34,9 @@ class PreviewWindow {
 
     // Shows `page`; shows the window if it is hidden.
     void showPage(const PreviewPage& page);
-    // Places and sizes the hidden window beside its owner, by the placement rule; `execute`
-    // is the owner's "Execute" on the screen.
-    void placeBesideOwner(const RECT& execute);
+    // Places and sizes the hidden window beside its owner, by the placement rule; `keep` is
+    // what of the owner stays in view should the preview cover it, on the screen.
+    void placeBesideOwner(const RECT& keep);
     bool isOpen() const { return m_window && IsWindowVisible(m_window); }
     // The side each picture is shown at now, in pixels.
     int pictureSide() const;

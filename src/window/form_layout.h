@@ -156,10 +156,11 @@ struct PreviewDesign {
     int detailLines = 6; // Execute, author, version and the comment's three lines
     int errorLines = 4;  // the error text, in the middle of the pictures' place
     // The client area as first made (the placement rule sizes it as it opens), and the least
-    // the user can make it.
+    // the user can make it: as narrow as two of the least pictures the placement rule
+    // shrinks them to (128) and the three margins round them.
     int clientWidth = 640;
     int clientHeight = 480;
-    int minClientWidth = 400;
+    int minClientWidth = 280;
     int minClientHeight = 300;
 };
 inline constexpr PreviewDesign kPreviewDesign{};

@@ -143,7 +143,7 @@ void expectPreview(const PreviewMeasures& measures, const std::vector<PreviewRow
 TEST(FormLayout, ThePreviewWindowAtItsFirstSize) {
     EXPECT_EQ(kPreviewDesign.clientWidth, 640);
     EXPECT_EQ(kPreviewDesign.clientHeight, 480);
-    EXPECT_EQ(kPreviewDesign.minClientWidth, 400);
+    EXPECT_EQ(kPreviewDesign.minClientWidth, 280); // 2 x 128 + 3 x 8
     EXPECT_EQ(kPreviewDesign.minClientHeight, 300);
     // 96 dpi, a legend 40 high, the captions narrower than their column.
     expectPreview({640, 480, 1.0, 40, 70}, {

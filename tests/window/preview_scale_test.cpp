@@ -2,6 +2,8 @@
 
 #include "window/preview_scale.h"
 
+#include "window/form_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,6 +60,13 @@ TEST(PreviewScale, FrameNeedsAreTheRoomRoundThePicturesAndTheFrame) {
     const PreviewFrameNeeds plain = previewFrameNeeds(1.0, 40, 8, 31);
     EXPECT_EQ(plain.extraWidth, 32);
     EXPECT_EQ(plain.extraHeight, 246);
+}
+
+TEST(PreviewScale, TheLeastPreviewTheUserCanMakeHoldsTheShrunkPictures) {
+    // The placement rule may open it with two 128-pixel pictures; the window allows that.
+    EXPECT_EQ(kShrunkPreviewPicture, 128);
+    EXPECT_EQ(form::kPreviewDesign.minClientWidth,
+              2 * kShrunkPreviewPicture + form::previewRoomAroundPictures(1.0, 0).width);
 }
 
 TEST(PreviewScale, AResizeSettlesAfterAFifthOfASecond) {
