@@ -16,7 +16,10 @@ if ! git diff --quiet -- "$table"; then
   exit 2
 fi
 log=$(mktemp -d)
-trap 'git checkout -- "$table"; rm -rf "$log"' EXIT
+# Put back however the run ends; the builds then still hold the changed table until they
+# are built again.
+trap 'git checkout -- "$table"; rm -rf "$log"
+  echo "form-experiment: $table is back as committed; build build/dev and build/windows again"' EXIT
 
 # The change: Execute's caption, and Preview from the bottom left corner to the free place
 # left of Execute, under the check boxes.
