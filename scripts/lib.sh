@@ -124,25 +124,122 @@ window_gone() {
 
 # --- the forms' layout -----------------------------------------------------------------
 # The scripts click controls where the layout table puts them (src/window/form_layout.h); the
-# program print_form_layout of the tests prints it.
+# program print_form_layout of the tests prints it, one line "FORM NAME LEFT TOP WIDTH HEIGHT"
+# a control: the main window ("MarrowgateCircuiteer") and the About box ("AboutBox") in
+# pixels at 96 pixels per inch, the preview ("Preview") laid out for the size it is given.
 
-# read_form_layout COMMAND...: runs COMMAND (print_form_layout, or wine with it) and keeps what
-# it prints for place_of and centre_of.
+# read_form_layout COMMAND...: runs COMMAND (print_form_layout, or wine with it, with the
+# preview's client size, dpi and pixel ratio when they matter) and keeps what it prints for
+# place_of, centre_of and control_centre.
 read_form_layout() {
   form_layout=$("$@" | tr -d '\r')
   [ -n "$form_layout" ]
 }
 
-# place_of NAME: prints "LEFT TOP WIDTH HEIGHT" of the control NAME in its window's client
-# area (pixels at 96 pixels per inch).
+# place_of FORM NAME: prints "LEFT TOP WIDTH HEIGHT" of the control NAME of FORM in its
+# window's client area (layout pixels).
 place_of() {
-  awk -v name="$1" '$1 == name { print $2, $3, $4, $5; found = 1 } END { exit !found }' <<<"$form_layout"
+  awk -v form="$1" -v name="$2" '$1 == form && $2 == name { print $3, $4, $5, $6; found = 1 } END { exit !found }' <<<"$form_layout"
 }
 
-# centre_of NAME: prints "X Y", the middle of the control NAME in its window's client area.
-centre_of() {
-  awk -v name="$1" '$1 == name { print $2 + int($4 / 2), $3 + int($5 / 2); found = 1 } END { exit !found }' <<<"$form_layout"
+# scaled_place_of FORM NAME SCALE: the same in the screen's pixels, where one layout pixel is
+# SCALE of them (each side rounded as the front ends round it).
+scaled_place_of() {
+  awk -v form="$1" -v name="$2" -v s="$3" '
+    function r(v) { return int(v * s + 0.5) }
+    $1 == form && $2 == name { print r($3), r($4), r($5), r($6); found = 1 }
+    END { exit !found }' <<<"$form_layout"
 }
+
+# control_centre FORM NAME [SCALE]: prints "X Y", the middle of the control NAME of FORM in
+# its window's client area, in the screen's pixels at SCALE (default 1).
+control_centre() {
+  local left top width height
+  read -r left top width height < <(scaled_place_of "$1" "$2" "${3:-1}") || return 1
+  echo "$((left + width / 2)) $((top + height / 2))"
+}
+
+# centre_of FORM NAME: control_centre at 96 dpi.
+centre_of() { control_centre "$1" "$2" 1; }
+
+# click_control WINDOW FORM NAME [SCALE [DX DY]]: a click in the middle of the control NAME of
+# FORM, in the X window WINDOW whose client area starts DX, DY into it (a frame drawn inside
+# the X window, as wine draws it; default 0 0), at SCALE screen pixels a layout pixel.
+click_control() {
+  local x y
+  read -r x y < <(control_centre "$2" "$3" "${4:-1}") || return 1
+  xdotool mousemove --window "$1" $((${5:-0} + x)) $((${6:-0} + y)) click 1
+}
+
+# control_on_screen WINDOW FORM NAME [SCALE [DX DY]]: "X Y WIDTH HEIGHT" of the control on
+# the screen.
+control_on_screen() {
+  local wx wy ww wh left top width height
+  read -r wx wy ww wh < <(geometry "$1") || return 1
+  read -r left top width height < <(scaled_place_of "$2" "$3" "${4:-1}") || return 1
+  echo "$((wx + ${5:-0} + left)) $((wy + ${6:-0} + top)) $width $height"
+}
+
+# client_offset WINDOW CLIENT_WIDTH CLIENT_HEIGHT: "DX DY", where the client area of that size
+# starts in the X window of WINDOW when the frame is drawn inside it (wine without a window
+# manager): a border as wide on the left, the right and the bottom, the rest on top.
+client_offset() {
+  local x y width height
+  read -r x y width height < <(geometry "$1") || return 1
+  local dx=$(((width - $2) / 2))
+  echo "$dx $((height - $3 - dx))"
+}
+
+# crop_control WINDOW FORM NAME FILE [SCALE [DX DY]]: a screenshot of the control's place.
+crop_control() {
+  local left top width height
+  read -r left top width height < <(scaled_place_of "$2" "$3" "${5:-1}") || return 1
+  import -window "$1" -crop "${width}x${height}+$((${6:-0} + left))+$((${7:-0} + top))" +repage \
+    "$4" 2>/dev/null
+}
+
+# --- windows on the screen -------------------------------------------------------------
+
+# geometry ID: the window's X Y WIDTH HEIGHT on the screen.
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# inside_screen "X Y W H" SCREEN_W SCREEN_H: the rectangle lies inside the screen.
+inside_screen() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ]
+}
+
+# apart "X Y W H" "X Y W H": the two rectangles do not overlap.
+apart() {
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah <<<"$1"
+  read -r bx by bw bh <<<"$2"
+  [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
+    [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]
+}
+
+# placed_well MAIN PREVIEW SCREEN_WIDTH SCREEN_HEIGHT EXECUTE [fallback]: the preview window
+# lies inside the screen, never over "Execute" (EXECUTE: "X Y WIDTH HEIGHT" on the screen)
+# and, unless "fallback" (nothing fits beside the main window), off the main window. Prints
+# where they are.
+placed_well() {
+  local main_at preview_at
+  main_at=$(geometry "$1") && preview_at=$(geometry "$2") || return 1
+  echo "main window at $main_at, Execute at $5, preview at $preview_at"
+  inside_screen "$preview_at" "$3" "$4" && apart "$5" "$preview_at" || return 1
+  [ "${6:-}" = fallback ] || apart "$main_at" "$preview_at"
+}
+
+# differ FILE FILE: two pictures that are not the same.
+differ() { ! cmp -s "$1" "$2"; }
+
+# differing FILE FILE: how many pixels two pictures of one size differ in.
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # --- wine ----------------------------------------------------------------------------
 

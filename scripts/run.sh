@@ -11,7 +11,7 @@ program=$PWD/build/dev/src/qt/marrowgate-circuiteer
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting the program in a virtual X display (xvfb-run)."
-  echo "To see it, run scripts/screenshot.sh (writes PNGs to docs/), or start it from a desktop session."
+  echo "To see it, run scripts/qt-e2e.sh (writes PNGs to docs/), or start it from a desktop session."
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$program"
 fi
 exec "$program"

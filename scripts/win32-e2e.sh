@@ -60,6 +60,7 @@ read_form_layout wine "$print_form_layout" 2>/dev/null ||
 
 # Offsets of the client areas inside wine's frames (default theme, 96 pixels per inch): a
 # sizeable frame of 4 pixels and a caption of 19; the About box's dialog frame is 3 and 22.
+# The preview's frame is the main window's.
 main_dx=4 main_dy=23
 about_dx=3 about_dy=22
 
@@ -67,16 +68,11 @@ about_dx=3 about_dy=22
 wait_for_file() {
   wait_until test -f "$1"
 }
-# click WINDOW X Y: a click at X,Y of the window's client area (design pixels).
-# click_main WINDOW NAME, click_about WINDOW NAME: a click in the middle of a control, where
-# the layout table puts it (client area, design pixels).
-click_in() { # click_in WINDOW DX DY NAME
-  local x y
-  read -r x y < <(centre_of "$4") || return 1
-  xdotool mousemove --window "$1" $(($2 + x)) $(($3 + y)) click 1
-}
-click_main() { click_in "$1" "$main_dx" "$main_dy" "$2"; }
-click_about() { click_in "$1" "$about_dx" "$about_dy" "$2"; }
+# click_main WINDOW NAME, click_about WINDOW NAME, click_preview NAME: a click in the middle
+# of a control, where the layout table puts it (lib.sh: click_control).
+click_main() { click_control "$1" MarrowgateCircuiteer "$2" 1 "$main_dx" "$main_dy"; }
+click_about() { click_control "$1" AboutBox "$2" 1 "$about_dx" "$about_dy"; }
+click_preview() { click_control "$preview" Preview "$1" 1 "$main_dx" "$main_dy"; }
 press() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
 # colours WINDOW X Y WIDTH HEIGHT: how many colours a part of the window shows (window pixels).
 colours() {
@@ -85,7 +81,7 @@ colours() {
 # The status line: one colour while empty, more with text in it.
 status_colours() {
   local left top width height
-  read -r left top width height < <(place_of LbStatus) || return 1
+  read -r left top width height < <(place_of MarrowgateCircuiteer LbStatus) || return 1
   colours "$1" $((main_dx + left)) $((main_dy + top)) "$width" "$height"
 }
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
@@ -230,33 +226,22 @@ type_path() {
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$1")"
 }
-# preview_part NAME LEFT TOP: a shot of one picture's place (client pixels, 240 x 240).
+# read_preview_layout: the layout table with the preview laid out at its client size now
+# (its frame is the main window's), at 96 dpi.
+read_preview_layout() {
+  local x y width height
+  read -r x y width height < <(geometry "$preview") || return 1
+  read_form_layout wine "$print_form_layout" $((width - 2 * main_dx)) \
+    $((height - main_dy - main_dx)) 96 2>/dev/null
+}
+# preview_part NAME PICTURE: a shot of the middle 240 x 240 of one picture's place (Before
+# or After).
 preview_part() {
-  import -window "$preview" -crop "240x240+$((main_dx + $2))+$((main_dy + $3))" +repage \
-    "$work/$1.png" 2>/dev/null
-}
-# The preview's client width (its frame is as wide as the main window's) and, in client
-# pixels, the left of its after picture: two halves of the width less three margins of 8.
-preview_client_width() {
-  echo $(($(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p') - 2 * main_dx))
-}
-after_left() { echo $((8 + ($(preview_client_width) - 24) / 2 + 8)); }
-# geometry ID: the window's X Y WIDTH HEIGHT on the screen.
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-# placed_well MAIN PREVIEW SCREEN_WIDTH SCREEN_HEIGHT: the preview inside the screen and
-# beside the main window, not over it.
-placed_well() {
-  local ax ay aw ah bx by bw bh
-  read -r ax ay aw ah <<<"$(geometry "$1")"
-  read -r bx by bw bh <<<"$(geometry "$2")"
-  echo "win32-e2e: main window at $ax $ay $aw $ah, preview at $bx $by $bw $bh"
-  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le "$3" ] && [ $((by + bh)) -le "$4" ] &&
-    { [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
-      [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]; }
+  local left top width height
+  read -r left top width height < <(place_of Preview "$2") || return 1
+  import -window "$preview" -crop \
+    "240x240+$((main_dx + left + width / 2 - 120))+$((main_dy + top + height / 2 - 120))" \
+    +repage "$work/$1.png" 2>/dev/null
 }
 preview_opens() {
   type_path "$work/game/Tracks/Circuit.trk"
@@ -266,48 +251,45 @@ preview_opens() {
   wait_until both_drawn || return 1
   import -window "$preview" "$shots/windows-preview-window.png"
 }
-# both_drawn: the pictures' places: before at (8,55), after right of it, each at least
-# 256 x 256; a drawn track has many colours, an empty place one.
+# both_drawn: the pictures' places, from the layout table at the preview's size now: a drawn
+# track has many colours, an empty place one.
 both_drawn() {
-  preview_part before1 42 80 && preview_part after1 $(($(after_left) + 34)) 80 || return 1
+  read_preview_layout || return 1
+  preview_part before1 Before && preview_part after1 After || return 1
   [ "$(identify -format %k "$work/before1.png")" -gt 20 ] &&
     [ "$(identify -format %k "$work/after1.png")" -gt 20 ]
 }
 check "\"Preview\" opens the preview window with the track's pictures" preview_opens
 check "at 96 dpi on 1280 x 800 the preview opens inside the screen, beside the main window" \
-  placed_well "$main" "$preview" 1280 800
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+  placed_well "$main" "$preview" 1280 800 \
+    "$(control_on_screen "$main" MarrowgateCircuiteer BtExecute 1 "$main_dx" "$main_dy")"
 preview_follows() {
   [ -n "$preview" ] || return 1
   click_main "$main" ChkBxReverse # off
   wait_until after_redrawn
 }
 after_redrawn() {
-  preview_part before2 42 80 && preview_part after2 $(($(after_left) + 34)) 80 || return 1
+  preview_part before2 Before && preview_part after2 After || return 1
   [ "$(differing "$work/before1.png" "$work/before2.png")" = 0 ] &&
     [ "$(differing "$work/after1.png" "$work/after2.png")" -gt 100 ] &&
     [ "$(identify -format %k "$work/after2.png")" -gt 20 ]
 }
 check "unticking Reversing redraws the after picture and leaves the before picture" preview_follows
-# mirroring_box WINDOW FILE DX DY SCALE: a shot of the Mirroring box (40,56, 73 x 17).
-mirroring_box() {
-  local f=$5
-  import -window "$1" -crop "$((73 * f / 2))x$((17 * f / 2))+$(($3 + 40 * f / 2))+$(($4 + 56 * f / 2))" \
-    +repage "$2" 2>/dev/null
-}
+# mirroring_box WINDOW FILE DX DY SCALE: a shot of the Mirroring box.
+mirroring_box() { crop_control "$1" MarrowgateCircuiteer ChkBxReflect "$2" "$5" "$3" "$4"; }
 # A click on Mirroring while the preview draws the dense track changes the box at once; a
 # second click ticks it again.
 dense_click() {
   [ -n "$preview" ] || return 1
   type_path "$work/game/Tracks/Dense.trk"
   sleep 0.2
-  mirroring_box "$main" "$work/box1.png" "$main_dx" "$main_dy" 2
+  mirroring_box "$main" "$work/box1.png" "$main_dx" "$main_dy" 1
   click_main "$main" ChkBxReflect
   wait_until box_changed || return 1
   click_main "$main" ChkBxReflect
 }
 box_changed() {
-  mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 2 &&
+  mirroring_box "$main" "$work/box2.png" "$main_dx" "$main_dy" 1 &&
     ! cmp -s "$work/box1.png" "$work/box2.png"
 }
 check "a click on a check box while a dense track's preview draws changes the box" dense_click
@@ -321,10 +303,10 @@ preview_error() {
   wait_until track_again
 }
 error_shown() {
-  preview_part before3 42 80 && [ "$(identify -format %k "$work/before3.png")" -lt 10 ]
+  preview_part before3 Before && [ "$(identify -format %k "$work/before3.png")" -lt 10 ]
 }
 track_again() {
-  preview_part before4 42 80 && [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
+  preview_part before4 Before && [ "$(differing "$work/before1.png" "$work/before4.png")" = 0 ]
 }
 check "a file that is no track shows its error in the preview instead of pictures" preview_error
 preview_execute() {
@@ -334,13 +316,10 @@ preview_execute() {
     cmp "$work/game/Tracks/Circuit M.trk" "$work/reference/Circuit M.trk"
 }
 check "Execute with the preview open writes what circuiteer.exe --mirror writes" preview_execute
-# A click on the preview window's empty corner, which activates it, then a key.
+# A click on the preview's legend, which activates the window and does nothing else, then a
+# key.
 press_preview() {
-  local width height
-  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
-  height=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^HEIGHT=//p')
-  xdotool mousemove --window "$preview" $((width - 7)) $((height - 7)) click 1 && sleep 0.3 &&
-    xdotool key "$1"
+  read_preview_layout && click_preview Legend && sleep 0.3 && xdotool key "$1"
 }
 preview_closes() {
   [ -n "$preview" ] || return 1
@@ -352,12 +331,10 @@ preview_closes() {
   window_gone Preview
 }
 check "Escape closes the preview window and \"Preview\" opens it again" preview_closes
-# Two tracks chosen with "...": "Next >" (75 x 23, 8 from the right edge) shows the other
-# one, "< Previous" (64 further left) the first again.
-click_preview() { xdotool mousemove --window "$preview" $((main_dx + $1)) $((main_dy + $2)) click 1; }
+# Two tracks chosen with "...": "Next >" shows the other one, "< Previous" the first again.
 # part_drawn NAME: a shot of the after picture's place shows a drawn track.
 part_drawn() {
-  preview_part "$1" $(($(after_left) + 34)) 80 && [ "$(identify -format %k "$work/$1.png")" -gt 20 ]
+  preview_part "$1" After && [ "$(identify -format %k "$work/$1.png")" -gt 20 ]
 }
 # part_differs NAME N: the after picture is drawn and differs from the first one's in more
 # than N pixels; part_same NAME: it is the first one's again.
@@ -376,10 +353,11 @@ preview_steps() {
   window_gone Open || return 1
   click_main "$main" BtPreview
   preview=$(find_window Preview) || return 1
+  wait_until read_preview_layout || return 1
   wait_until part_drawn first || return 1
-  click_preview $(($(preview_client_width) - 46)) 19
+  click_preview BtNext
   wait_until part_differs second 100 || return 1
-  click_preview $(($(preview_client_width) - 185)) 19
+  click_preview BtPrevious
   wait_until part_same again || return 1
   width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
   xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
@@ -420,54 +398,77 @@ nul_input() {
 }
 check "circuiteer.exe ... < NUL keeps the existing output and converts the rest" nul_input
 
-# 10. At 144 dpi on a 1920 x 1200 screen: the preview opens inside the screen beside the main
-# window, and a check box clicked while the dense track draws changes at once. The prefix's
-# resolution is set back to 96 dpi afterwards, and on any exit.
+# The prefix's resolution, set back to 96 dpi after each run at another and on any exit.
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
     /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
 }
 trap 'set_dpi 96; cleanup' EXIT
-wineserver -k 2>/dev/null
-wineserver -w
-stop_xvfb
-start_xvfb "$work" 1920x1200x24 || exit 2
-set_dpi 144
-wineserver -w
-mkdir -p "$work/dpi144"
-printf '[DIR]\r\nPath=%s\\\r\n' "$(winpath "$work/game")" >"$work/dpi144/MarrowgateCircuiteer.ini"
-(cd "$work/dpi144" && exec wine "$program") >/dev/null 2>&1 &
-# The frame and caption grow with the resolution: about 6 and 28 pixels at 144 dpi; clicks
-# aim at the middle of controls, which are half as large again.
-dx144=6 dy144=34
-click144() { xdotool mousemove --window "$1" $((dx144 + $2 * 3 / 2)) $((dy144 + $3 * 3 / 2)) click 1; }
-at_144_dpi() {
-  local main144 preview144
-  main144=$(find_window MarrowgateCircuiteer) || return 1
+# dpi_run DPI SCREEN COMMAND...: COMMAND with the window started at DPI on a SCREEN
+# (WIDTHxHEIGHT) display of its own. However COMMAND ends, early on a failed step too, the
+# window, wine and the display are stopped and the resolution is set back to 96 dpi (the
+# EXIT trap above does the same when the script itself ends).
+dpi_run() {
+  local dpi=$1 screen=$2 folder
+  shift 2
+  wineserver -k 2>/dev/null
+  wineserver -w
+  stop_xvfb
+  folder=$(mktemp -d -p "$work")
+  if start_xvfb "$folder" "${screen}x24"; then
+    set_dpi "$dpi"
+    wineserver -w
+    printf '[DIR]\r\nPath=%s\\\r\n' "$(winpath "$work/game")" >"$folder/MarrowgateCircuiteer.ini"
+    (cd "$folder" && exec wine "$program") >/dev/null 2>&1 &
+    "$@" || true
+  else
+    check "at $dpi dpi: Xvfb" false
+  fi
+  wineserver -k 2>/dev/null
+  wineserver -w
+  set_dpi 96
+  stop_xvfb
+}
+
+# 10. The screens people have, at their usual resolutions: the preview opens inside the
+# screen, off the main window and never over "Execute", and a check box clicked while the
+# dense track draws changes at once. The frame and caption grow with the resolution: where
+# the client area starts in wine's frame is measured from the main window's size.
+at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
+  local dpi=$1 sw=$2 sh=$3 shots=${4:-} name="at $1 dpi on $2 x $3"
+  local scale main_at preview_at dx dy
+  scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
+  main_at=$(find_window MarrowgateCircuiteer) || { check "$name: main window" false; return 1; }
   sleep 0.5
-  click144 "$main144" 60 34
+  read -r dx dy < <(client_offset "$main_at" \
+    "$(awk -v s="$scale" 'BEGIN { printf "%d", 234 * s + 0.5 }')" \
+    "$(awk -v s="$scale" 'BEGIN { printf "%d", 166 * s + 0.5 }')")
+  click_control "$main_at" MarrowgateCircuiteer EdPath "$scale" "$dx" "$dy"
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$work/game/Tracks/Dense.trk")"
-  mirroring_box "$main144" "$work/box3.png" "$dx144" "$dy144" 3
-  click144 "$main144" 36 134 # Preview
-  preview144=$(find_window Preview) || return 1
-  click144 "$main144" 47 64 # Mirroring, while the pictures draw
-  box144_changed() {
-    mirroring_box "$main144" "$work/box4.png" "$dx144" "$dy144" 3 &&
-      ! cmp -s "$work/box3.png" "$work/box4.png"
+  mirroring_box "$main_at" "$work/box3.png" "$dx" "$dy" "$scale"
+  click_control "$main_at" MarrowgateCircuiteer BtPreview "$scale" "$dx" "$dy"
+  preview_at=$(find_window Preview) || { check "$name: preview opens" false; return 1; }
+  click_control "$main_at" MarrowgateCircuiteer ChkBxReflect "$scale" "$dx" "$dy"
+  box_at_changed() {
+    mirroring_box "$main_at" "$work/box4.png" "$dx" "$dy" "$scale" &&
+      differ "$work/box3.png" "$work/box4.png"
   }
-  check "at 144 dpi a click on a check box while a dense track's preview draws changes the box" \
-    wait_until box144_changed
-  wait_until shows_colours "$preview144" 1000 || true # for the screenshot only
-  import -window "$preview144" "$shots/windows-preview-window-144.png"
-  placed_well "$main144" "$preview144" 1920 1200
+  check "$name: a click on a check box while a dense track's preview draws changes the box" \
+    wait_until box_at_changed
+  wait_until shows_colours "$preview_at" 1000 || true # for the screenshot only
+  [ -n "$shots" ] && import -window root "$shots_folder/windows-screen-$shots.png"
+  check "$name: the preview opens inside the screen, off the main window and Execute" \
+    placed_well "$main_at" "$preview_at" "$sw" "$sh" \
+    "$(control_on_screen "$main_at" MarrowgateCircuiteer BtExecute "$scale" "$dx" "$dy")"
 }
-check "at 144 dpi on 1920 x 1200 the preview opens inside the screen, beside the main window" \
-  at_144_dpi
-wineserver -k 2>/dev/null
-wineserver -w
-set_dpi 96
+shots_folder=$shots
+dpi_run 96 1366x768 at_dpi 96 1366 768
+dpi_run 120 1366x768 at_dpi 120 1366 768 1366x768-125
+dpi_run 144 1280x800 at_dpi 144 1280 800
+dpi_run 96 1920x1080 at_dpi 96 1920 1080
+dpi_run 192 2560x1600 at_dpi 192 2560 1600
 
 echo "win32-e2e: screenshots in $shots"
 finish

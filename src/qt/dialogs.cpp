@@ -58,13 +58,29 @@ WarningAnswer warning(const QString& text) {
     return box.closedByCloseBox ? WarningAnswer::Closed : WarningAnswer::Ok;
 }
 
-std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
+namespace {
+// The property that holds a button's place in the layout table's list of answers.
+constexpr const char* kAnswerIndex = "answerIndex";
+} // namespace
+
+Answer overwriteAnswer(const QAbstractButton* clicked) {
+    if (!clicked)
+        return form::kOverwriteEscape;
+    bool isIndex = false;
+    const int index = clicked->property(kAnswerIndex).toInt(&isIndex);
+    if (!isIndex || index < 0 || index >= static_cast<int>(form::kOverwriteButtons.size()))
+        return form::kOverwriteEscape;
+    return form::kOverwriteButtons[static_cast<std::size_t>(index)].answer;
+}
+
+Answer overwriteQuestion(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, ui::text(form::kWarningTitle), text,
                     QMessageBox::NoButton, parent);
     // One role for all five keeps them in the table's order on every platform.
-    for (const form::AnswerButton& answer : form::kOverwriteButtons) {
+    for (std::size_t i = 0; i < form::kOverwriteButtons.size(); ++i) {
+        const form::AnswerButton& answer = form::kOverwriteButtons[i];
         QPushButton* button = box.addButton(ui::text(answer.caption), QMessageBox::ActionRole);
-        button->setProperty("answerCode", static_cast<int>(answer.answer));
+        button->setProperty(kAnswerIndex, static_cast<int>(i));
         if (answer.answer == form::kOverwriteDefault)
             box.setDefaultButton(button);
         if (answer.answer == form::kOverwriteEscape)
@@ -75,9 +91,7 @@ std::int32_t overwriteQuestion(QWidget* parent, const QString& text) {
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         box.move(screen->availableGeometry().center() - box.rect().center());
     box.exec();
-    const QAbstractButton* clicked = box.clickedButton();
-    return clicked ? clicked->property("answerCode").toInt()
-                   : static_cast<std::int32_t>(Answer::Cancel);
+    return overwriteAnswer(box.clickedButton());
 }
 
 void error(const QString& text) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class QAbstractButton;
 class QCoreApplication;
 class QWidget;
 
@@ -23,8 +24,11 @@ bool installGermanTexts(QCoreApplication& app);
 
 // "Warnung", warning icon, one "OK" that Enter and Escape answer too.
 WarningAnswer warning(const QString& text);
-// The overwrite question; returns the answer code (6, 7, 2, 9, 10).
-std::int32_t overwriteQuestion(QWidget* parent, const QString& text);
+// The overwrite question; Escape and the close box answer Cancel.
+Answer overwriteQuestion(QWidget* parent, const QString& text);
+// The answer of the button the question was closed with; none (Escape, the close box) or a
+// button that is none of the question's answers as Escape does.
+Answer overwriteAnswer(const QAbstractButton* clicked);
 // "MarrowgateCircuiteer", error icon, the text as given, "OK".
 void error(const QString& text);
 

@@ -13,7 +13,7 @@ namespace mc::qt {
 
 namespace {
 
-QRect rectOf(const form::Rect& r) {
+QRect rectOf(const Rect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 

@@ -1,5 +1,7 @@
 #include "look.h"
 
+#include "window/preview_scale.h"
+
 #include <QFontDatabase>
 #include <QWidget>
 
@@ -7,7 +9,7 @@
 
 namespace mc::qt::ui {
 
-Scale::Scale(const QWidget* widget) : m_factor(std::max(1.0, widget->logicalDpiY() / 96.0)) {}
+Scale::Scale(const QWidget* widget) : m_factor(dpiScale(widget->logicalDpiY())) {}
 
 int Scale::operator()(int pixels) const {
     return static_cast<int>(std::lround(pixels * m_factor));

@@ -120,7 +120,7 @@ WarningAnswer MainWindow::showWarning(const std::string& text) {
 }
 
 Answer MainWindow::askOverwrite(const std::string& text) {
-    return static_cast<Answer>(dialogs::overwriteQuestion(this, QString::fromStdString(text)));
+    return dialogs::overwriteQuestion(this, QString::fromStdString(text));
 }
 
 void MainWindow::showError(const std::string& text) {
@@ -161,23 +161,18 @@ void MainWindow::setStatusText(const std::string& text) {
 void MainWindow::showPreview(const PreviewPage& page) {
     if (!m_preview)
         m_preview = new PreviewWindow(m_form, this);
-    const bool opening = !m_preview->isVisible();
-    if (opening)
-        placePreview(); // where the user leaves it while it stays open
     m_preview->showPage(page);
-    if (opening) {
+    if (!m_preview->isVisible()) {
         m_preview->show();
         m_preview->raise();
         m_preview->activateWindow();
-        m_preview->settleLayout(); // its pictures' size is known from here on
     }
 }
 
 PreviewPictureSize MainWindow::previewPictureSize() const {
     if (!m_preview)
         return {};
-    return {m_preview->pictureSide(),
-            m_preview->devicePixelRatioF() * std::max(1.0, logicalDpiY() / 96.0)};
+    return {m_preview->pictureSide(), m_preview->labelScale()};
 }
 
 void MainWindow::runInBackground(std::function<void()> work, std::function<void()> done) {
@@ -190,22 +185,28 @@ void MainWindow::runInBackground(std::function<void()> work, std::function<void(
 
 namespace {
 
-ScreenRect screenRect(const QRect& r) {
+Rect screenRect(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
 } // namespace
 
 void MainWindow::placePreview() {
+    if (!m_preview)
+        m_preview = new PreviewWindow(m_form, this);
     // The frame the window manager puts round a window, as it does round this one.
     const QRect outer = frameGeometry(), inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    const double scale = std::max(1.0, logicalDpiY() / 96.0);
-    const QRect execute(BtExecute->mapToGlobal(QPoint(0, 0)), BtExecute->size());
-    const PreviewPlacement placed = mc::placePreview(screenRect(outer), screenRect(execute),
-                                                     m_preview->frameNeeds(frame, scale),
-                                                     screenRect(screen()->availableGeometry()));
+    // Kept in view should the preview have to cover this window: Execute and the check boxes.
+    const auto onScreen = [](const QWidget* w) {
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    const QRect keep =
+        onScreen(BtExecute).united(onScreen(ChkBxReflect)).united(onScreen(ChkBxReverse));
+    const PreviewPlacement placed =
+        mc::placePreview(screenRect(outer), screenRect(keep), m_preview->frameNeeds(frame),
+                         screenRect(screen()->availableGeometry()));
     m_preview->resize(placed.frame.width - frame.left() - frame.right(),
                       placed.frame.height - frame.top() - frame.bottom());
     m_preview->move(placed.frame.left, placed.frame.top); // the frame's top left

@@ -63,6 +63,7 @@ class MainWindow : public QWidget, public WindowView {
     bool programOnPath(const std::string& name) const override;
     void startProgram(const std::string& program, const std::string& argument) override;
     void setStatusText(const std::string& text) override;
+    void placePreview() override;
     void showPreview(const PreviewPage& page) override;
     PreviewPictureSize previewPictureSize() const override;
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
@@ -74,8 +75,6 @@ class MainWindow : public QWidget, public WindowView {
 
   private:
     void buildControls();
-    // Places and sizes the preview window beside this one, as it opens.
-    void placePreview();
 
     bool m_nativeDialogs;
     AboutBox* m_aboutBox = nullptr;

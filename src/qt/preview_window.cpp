@@ -3,23 +3,19 @@
 #include "look.h"
 #include "picture_view.h"
 
-#include "window/form_layout.h"
 #include "window/main_form.h"
 #include "window/paths.h"
+#include "window/preview_scale.h"
 
 #include "picture/track_picture.h"
 
 #include <QCloseEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +32,16 @@ QLabel* textLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+QLabel* captionLabel(QWidget* parent, const char* name, std::string_view caption) {
+    auto* label = new QLabel(ui::text(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QRect qRect(const Rect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
@@ -43,122 +49,129 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     setObjectName(QStringLiteral("Preview"));
     setWindowTitle(ui::text(form::kPreview.caption));
     setWindowIcon(ui::programIcon());
-    const ui::Scale s(this);
 
+    // Created in the table's order, which is also the tab order of its two buttons.
     LbFile = textLabel(this, "LbFile");
     QFont bold = LbFile->font();
     bold.setBold(true);
     LbFile->setFont(bold);
     LbFolder = textLabel(this, "LbFolder");
-    LbFolder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long one is cut
     LbFolder->setEnabled(false); // greyed: the name is what matters
     BtPrevious = new QPushButton(ui::text(form::kPreview.previous), this);
     BtPrevious->setObjectName(QStringLiteral("BtPrevious"));
     LbPosition = textLabel(this, "LbPosition");
     LbPosition->setAlignment(Qt::AlignCenter);
-    LbPosition->setMinimumWidth(s(56));
     BtNext = new QPushButton(ui::text(form::kPreview.next), this);
     BtNext->setObjectName(QStringLiteral("BtNext"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(LbFile);
-    top->addSpacing(s(8));
-    top->addWidget(LbFolder, 1);
-    top->addWidget(BtPrevious);
-    top->addWidget(LbPosition);
-    top->addWidget(BtNext);
-
-    auto* pictures = new QWidget(this);
-    auto* grid = new QGridLayout(pictures);
-    grid->setContentsMargins(0, 0, 0, 0);
-    LbBefore = textLabel(pictures, "LbBefore");
+    LbBefore = textLabel(this, "LbBefore");
     LbBefore->setText(ui::text(form::kPreview.before));
-    LbAfter = textLabel(pictures, "LbAfter");
-    Before = new PictureView(pictures);
+    LbBefore->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    LbAfter = textLabel(this, "LbAfter");
+    LbAfter->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    Before = new PictureView(this);
     Before->setObjectName(QStringLiteral("Before"));
-    After = new PictureView(pictures);
+    After = new PictureView(this);
     After->setObjectName(QStringLiteral("After"));
-    grid->addWidget(LbBefore, 0, 0, Qt::AlignHCenter);
-    grid->addWidget(LbAfter, 0, 1, Qt::AlignHCenter);
-    grid->addWidget(Before, 1, 0);
-    grid->addWidget(After, 1, 1);
-    grid->setRowStretch(1, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
     LbError = textLabel(this, "LbError");
     LbError->setAlignment(Qt::AlignCenter);
     LbError->setWordWrap(true);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(pictures);
-    m_pages->addWidget(LbError);
+    LbError->hide();
 
     // The legend: a strip under the pictures, its text at the labels' size.
     Legend = new PictureView(this);
     Legend->setObjectName(QStringLiteral("Legend"));
-    Legend->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Legend->setMinimumSize(0, 0); // as high as the strip, where the table puts it
     const double ratio = devicePixelRatioF();
-    const double labelScale = ratio * std::max(1.0, logicalDpiY() / 96.0);
-    const Image legend = renderLegend(
-        std::min(kMaxPictureSize,
-                 static_cast<int>(std::lround(2 * kSmallestPreviewPicture * labelScale))),
-        labelScale);
-    Legend->setMinimumSize(64, static_cast<int>(std::ceil(legend.height / ratio)));
-    Legend->setFixedHeight(static_cast<int>(std::ceil(legend.height / ratio)));
+    const Image legend = previewLegend(labelScale());
+    m_legendHeight = previewLegendHeight(legend, ratio);
     Legend->setImage(legend);
 
+    LbOutputCaption = captionLabel(this, "LbOutputCaption", form::kPreview.output);
     LbOutput = textLabel(this, "LbOutput");
+    LbAuthorCaption = captionLabel(this, "LbAuthorCaption", form::kPreview.author);
     LbAuthor = textLabel(this, "LbAuthor");
+    LbVersionCaption = captionLabel(this, "LbVersionCaption", form::kPreview.version);
     LbVersion = textLabel(this, "LbVersion");
+    LbCommentCaption = captionLabel(this, "LbCommentCaption", form::kPreview.comment);
+    LbCommentCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LbComment = textLabel(this, "LbComment");
     LbComment->setWordWrap(true);
-    auto* details = new QFormLayout;
-    details->addRow(ui::text(form::kPreview.output), LbOutput);
-    details->addRow(ui::text(form::kPreview.author), LbAuthor);
-    details->addRow(ui::text(form::kPreview.version), LbVersion);
-    details->addRow(ui::text(form::kPreview.comment), LbComment);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_pages, 1);
-    layout->addWidget(Legend);
-    layout->addLayout(details);
+    LbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(BtPrevious, &QPushButton::clicked, this, [this] { m_form.previewStep(-1); });
     connect(BtNext, &QPushButton::clicked, this, [this] { m_form.previewStep(+1); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
-    // Drawn anew at the new size once a resize has settled, not at each step of it.
+    // The behaviour draws anew once a resize has settled, when the pictures' side changed.
     m_resized = new QTimer(this);
     m_resized->setSingleShot(true);
-    m_resized->setInterval(200);
+    m_resized->setInterval(kPreviewResizeSettleMs);
     connect(m_resized, &QTimer::timeout, this, [this] {
-        if (isVisible() && pictureSide() != m_drawnSide)
+        if (isVisible())
             m_form.previewResized();
     });
 
-    resize(s(QSize(2 * kSmallestPreviewPicture + 40, kSmallestPreviewPicture + 200)));
+    const ui::Scale s(this);
+    setMinimumSize(
+        s(QSize(form::kPreviewDesign.minClientWidth, form::kPreviewDesign.minClientHeight)));
+    resize(s(QSize(form::kPreviewDesign.clientWidth, form::kPreviewDesign.clientHeight)));
+    placeControls();
+}
+
+double PreviewWindow::labelScale() const {
+    return previewLabelScale(devicePixelRatioF(), logicalDpiY());
+}
+
+form::PreviewMeasures PreviewWindow::measures() const {
+    int captionWidth = 0;
+    for (const QLabel* caption :
+         {LbOutputCaption, LbAuthorCaption, LbVersionCaption, LbCommentCaption})
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    const ui::Scale s(this);
+    // The widest caption and a gap before its value.
+    return {width(), height(), dpiScale(logicalDpiY()), m_legendHeight,
+            captionWidth + s(form::kPreviewDesign.margin)};
+}
+
+void PreviewWindow::placeControls() {
+    const form::PreviewLayout l = form::layPreview(measures());
+    // The top row's name: the bare name, then its folder greyed in what is left.
+    const QRect file = qRect(l.LbFile);
+    const int nameWidth = std::min(file.width(), LbFile->sizeHint().width());
+    LbFile->setGeometry(file.left(), file.top(), nameWidth, file.height());
+    const int gap = ui::Scale(this)(form::kPreviewDesign.margin);
+    LbFolder->setGeometry(file.left() + nameWidth + gap, file.top(),
+                          std::max(0, file.width() - nameWidth - gap), file.height());
+    BtPrevious->setGeometry(qRect(l.BtPrevious));
+    LbPosition->setGeometry(qRect(l.LbPosition));
+    BtNext->setGeometry(qRect(l.BtNext));
+    LbBefore->setGeometry(qRect(l.LbBefore));
+    LbAfter->setGeometry(qRect(l.LbAfter));
+    Before->setGeometry(qRect(l.Before));
+    After->setGeometry(qRect(l.After));
+    LbError->setGeometry(qRect(l.LbError));
+    Legend->setGeometry(qRect(l.Legend));
+    LbOutputCaption->setGeometry(qRect(l.LbOutputCaption));
+    LbOutput->setGeometry(qRect(l.LbOutput));
+    LbAuthorCaption->setGeometry(qRect(l.LbAuthorCaption));
+    LbAuthor->setGeometry(qRect(l.LbAuthor));
+    LbVersionCaption->setGeometry(qRect(l.LbVersionCaption));
+    LbVersion->setGeometry(qRect(l.LbVersion));
+    LbCommentCaption->setGeometry(qRect(l.LbCommentCaption));
+    LbComment->setGeometry(qRect(l.LbComment));
 }
 
 int PreviewWindow::pictureSide() const {
-    const int side = std::min(Before->width(), Before->height());
+    const form::PreviewLayout l = form::layPreview(measures());
+    const int side = std::min(l.Before.width, l.Before.height);
     return std::clamp(static_cast<int>(std::lround(side * devicePixelRatioF())), 1,
                       kMaxPictureSize);
 }
 
-void PreviewWindow::settleLayout() {
-    // The window's layout, then the pictures' own, now rather than at the next event.
-    layout()->activate();
-    m_pages->layout()->setGeometry(m_pages->rect());
-    QWidget* pictures = m_pages->widget(0);
-    pictures->layout()->setGeometry(pictures->rect());
-}
-
-PreviewFrameNeeds PreviewWindow::frameNeeds(const QMargins& frame, double scale) {
-    // The layout at the size the window has now: all that is not picture.
-    settleLayout();
-    const int side = std::min(Before->width(), Before->height());
-    return {width() + frame.left() + frame.right() - 2 * side,
-            height() + frame.top() + frame.bottom() - side, scale};
+PreviewFrameNeeds PreviewWindow::frameNeeds(const QMargins& frame) const {
+    return previewFrameNeeds(dpiScale(logicalDpiY()), m_legendHeight, frame.left() + frame.right(),
+                             frame.top() + frame.bottom());
 }
 
 void PreviewWindow::showPage(const PreviewPage& page) {
@@ -176,14 +189,17 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     After->setImage(page.after);
     Before->setOverlayText(overlay);
     After->setOverlayText(overlay);
-    if (page.drawing)
-        m_drawnSide = pictureSide();
     LbError->setText(QString::fromStdString(page.error));
-    m_pages->setCurrentIndex(page.error.empty() ? 0 : 1);
+    m_showError = !page.error.empty();
+    for (QWidget* picture : {static_cast<QWidget*>(LbBefore), static_cast<QWidget*>(LbAfter),
+                             static_cast<QWidget*>(Before), static_cast<QWidget*>(After)})
+        picture->setVisible(!m_showError);
+    LbError->setVisible(m_showError);
     LbOutput->setText(QString::fromStdString(page.output));
     LbAuthor->setText(QString::fromStdString(page.author));
     LbVersion->setText(QString::fromStdString(page.version));
     LbComment->setText(QString::fromStdString(page.comment));
+    placeControls(); // the name's width follows its text
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
@@ -191,8 +207,14 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void PreviewWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeControls(); // at the size the window shows with, which the system may have changed
+}
+
 void PreviewWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeControls();
     m_resized->start();
 }
 

@@ -5,6 +5,7 @@
 // track that fails to load shows its error instead. Non-modal and resizable; what it shows is
 // decided by TMarrowgateCircuiteer.
 
+#include "window/form_layout.h"
 #include "window/preview_placement.h"
 #include "window/track_preview.h"
 
@@ -13,7 +14,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QTimer;
 
 namespace mc {
@@ -33,11 +33,11 @@ class PreviewWindow : public QWidget {
     void showPage(const PreviewPage& page);
     // The side each picture is shown at now, in the screen's pixels.
     int pictureSide() const;
-    // What the window needs round its two pictures, its frame `frame` included, in the
-    // screen's coordinates, and `scale` the screen's pixels per pixel at 96 dpi.
-    PreviewFrameNeeds frameNeeds(const QMargins& frame, double scale);
-    // Lays the window out at its size now, so that pictureSide() holds at once.
-    void settleLayout();
+    // The labels' and the legend's scale on this screen.
+    double labelScale() const;
+    // What the window needs round its two pictures with the frame `frame` round it, for the
+    // placement rule.
+    PreviewFrameNeeds frameNeeds(const QMargins& frame) const;
 
     QLabel* LbFile = nullptr;   // the bare name
     QLabel* LbFolder = nullptr; // the folder it lies in
@@ -58,12 +58,21 @@ class PreviewWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // The layout table's measures at the window's size now, the captions measured in its font.
+    form::PreviewMeasures measures() const;
+    void placeControls();
+
     TMarrowgateCircuiteer& m_form;
-    QStackedWidget* m_pages = nullptr; // the pictures, or the error
-    QTimer* m_resized = nullptr;       // a resize has settled: draw anew at the new size
-    int m_drawnSide = 0;               // the picture side of the page last asked for
+    QLabel* LbOutputCaption = nullptr;
+    QLabel* LbAuthorCaption = nullptr;
+    QLabel* LbVersionCaption = nullptr;
+    QLabel* LbCommentCaption = nullptr;
+    QTimer* m_resized = nullptr; // restarted at each step of a resize
+    int m_legendHeight = 0;      // in layout pixels
+    bool m_showError = false;
 };
 
 } // namespace mc::qt

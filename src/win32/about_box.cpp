@@ -25,7 +25,7 @@ AboutBox::AboutBox(const FormStyle& style, HWND owner, WindowView& view)
         static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(MC_IDI_ABOUT),
                                       IMAGE_ICON, kPictureSize, kPictureSize, LR_DEFAULTCOLOR));
     // Where designed, fixed in size; a dialog frame with a close box only.
-    const form::Rect& outer = form::kAboutBox.outer;
+    const Rect& outer = form::kAboutBox.outer;
     CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName,
                     platform::widen(form::kAboutBox.caption).c_str(),
                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, style.scale(outer.left),

@@ -10,6 +10,7 @@
 #include "platform/open_with_system.h"
 #include "platform/utf16.h"
 
+#include "window/preview_scale.h"
 #include "window/app_config.h"
 #include "window/form_layout.h"
 #include "window/preview_placement.h"
@@ -32,9 +33,9 @@ constexpr int kFirstControlId = 101;
 
 // Where designed, at 96 pixels per inch: the window's outer size and position. The status
 // line adds its height at the bottom; every control keeps its place.
-constexpr form::Rect kOuter{form::kMainWindow.outer.left, form::kMainWindow.outer.top,
-                            form::kMainWindow.outer.width,
-                            form::kMainWindow.outer.height + form::kStatusLineHeight};
+constexpr Rect kOuter{form::kMainWindow.outer.left, form::kMainWindow.outer.top,
+                      form::kMainWindow.outer.width,
+                      form::kMainWindow.outer.height + form::kStatusLineHeight};
 
 // Posted by a thread that has drawn for the preview: lParam holds what the window's thread is
 // to do then (a std::function<void()> made with new).
@@ -233,7 +234,7 @@ WarningAnswer MainWindow::showWarning(const std::string& text) {
 }
 
 Answer MainWindow::askOverwrite(const std::string& text) {
-    return static_cast<Answer>(win32::askOverwrite(boxOwner(), platform::widen(text)));
+    return win32::askOverwrite(boxOwner(), platform::widen(text));
 }
 
 void MainWindow::showError(const std::string& text) {
@@ -274,21 +275,30 @@ void MainWindow::setStatusText(const std::string& text) {
     SendMessageW(m_statusTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void MainWindow::placePreview() {
+    if (!m_preview)
+        m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
+    // Kept in view should the preview have to cover the main window: Execute and the check
+    // boxes.
+    RECT keep{};
+    GetWindowRect(BtExecute, &keep);
+    for (HWND box : {ChkBxReflect, ChkBxReverse}) {
+        RECT place{};
+        GetWindowRect(box, &place);
+        UnionRect(&keep, &keep, &place);
+    }
+    m_preview->placeBesideOwner(keep);
+}
+
 void MainWindow::showPreview(const PreviewPage& page) {
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
-    if (!m_preview->isOpen()) { // placed as it opens; then where the user leaves it
-        RECT execute{};
-        GetWindowRect(BtExecute, &execute);
-        m_preview->placeBesideOwner(execute);
-    }
     m_preview->showPage(page);
 }
 
 PreviewPictureSize MainWindow::previewPictureSize() const {
-    const double labelScale = m_style.dpi() / 96.0;
     return {m_preview ? m_preview->pictureSide() : m_style.scale(kLargestPreviewPicture),
-            labelScale};
+            previewLabelScale(1.0, m_style.dpi())};
 }
 
 void MainWindow::runInBackground(std::function<void()> work, std::function<void()> done) {

@@ -54,6 +54,7 @@ class MainWindow : public WindowView {
     void shellExecute(const std::string& verb, const std::string& target) override;
     void showAboutBox() override;
     void setStatusText(const std::string& text) override;
+    void placePreview() override;
     void showPreview(const PreviewPage& page) override;
     PreviewPictureSize previewPictureSize() const override;
     void runInBackground(std::function<void()> work, std::function<void()> done) override;

@@ -1,5 +1,7 @@
 #include "message_boxes.h"
 
+#include "overwrite_answer.h"
+
 #include "platform/utf16.h"
 
 #include "window/form_layout.h"
@@ -14,10 +16,11 @@ namespace mc::win32 {
 namespace {
 
 struct BoxButton {
-    int id;              // the task dialog's button id
-    std::wstring text;   // caption, with its access key
-    std::int32_t answer; // the code the box answers with
+    int id;            // the task dialog's button id
+    std::wstring text; // caption, with its access key
 };
+
+static_assert(kIdCancel == IDCANCEL && kIdYes == IDYES && kIdNo == IDNO);
 
 // What a box saw besides the button it returned.
 struct BoxRun {
@@ -87,24 +90,12 @@ int runBox(HWND owner, const wchar_t* title, PCWSTR icon, const std::wstring& te
     return pressed;
 }
 
-std::int32_t answerOf(std::span<const BoxButton> buttons, int pressed, std::int32_t otherwise) {
-    for (const BoxButton& b : buttons)
-        if (b.id == pressed)
-            return b.answer;
-    return otherwise;
-}
-
-// The button that answers as Escape does carries IDCANCEL, the id that Escape and the close
-// box end the dialog with, so the three agree; some task dialogs (wine's) honour Escape only
-// when a button carries that id. The other buttons have ids of their own.
-constexpr int kFirstAnswerId = 100;
-
 std::wstring warningTitle() {
     return platform::widen(form::kWarningTitle);
 }
 
 BoxButton okButton() {
-    return {IDCANCEL, platform::widen(form::kOkCaption), 1};
+    return {IDCANCEL, platform::widen(form::kOkCaption)};
 }
 
 } // namespace
@@ -123,18 +114,17 @@ WarningAnswer warningOk(HWND owner, const std::wstring& text) {
     return run.closeBox ? WarningAnswer::Closed : WarningAnswer::Ok;
 }
 
-std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
+Answer askOverwrite(HWND owner, const std::wstring& text) {
     const std::wstring title = warningTitle();
+    // The button that answers as Escape does carries IDCANCEL, so the three agree; some task
+    // dialogs (wine's) honour Escape only when a button carries that id.
     std::vector<BoxButton> buttons;
     int defaultId = IDCANCEL;
-    for (const form::AnswerButton& answer : form::kOverwriteButtons) {
-        const int id = answer.answer == form::kOverwriteEscape
-                           ? IDCANCEL
-                           : kFirstAnswerId + static_cast<int>(buttons.size());
-        buttons.push_back(
-            {id, platform::widen(answer.caption), static_cast<std::int32_t>(answer.answer)});
+    for (std::size_t i = 0; i < form::kOverwriteButtons.size(); ++i) {
+        const form::AnswerButton& answer = form::kOverwriteButtons[i];
+        buttons.push_back({overwriteButtonId(i), platform::widen(answer.caption)});
         if (answer.answer == form::kOverwriteDefault)
-            defaultId = id;
+            defaultId = buttons.back().id;
     }
     BoxRun run;
     // Wide enough for the five buttons in one row.
@@ -143,9 +133,10 @@ std::int32_t askOverwrite(HWND owner, const std::wstring& text) {
         runBox(owner, title.c_str(), TD_WARNING_ICON, text, buttons, defaultId, run, kWidth);
     if (pressed ==
         0) // without the task dialog: Yes, No and Cancel at least, never a silent replace
-        return MessageBoxW(owner, text.c_str(), title.c_str(), MB_YESNOCANCEL | MB_ICONWARNING);
-    // Escape and the close box: the Escape answer.
-    return answerOf(buttons, pressed, static_cast<std::int32_t>(form::kOverwriteEscape));
+        return overwriteAnswer(
+            MessageBoxW(owner, text.c_str(), title.c_str(), MB_YESNOCANCEL | MB_ICONWARNING));
+    // Escape and the close box end it with IDCANCEL: the Escape answer.
+    return overwriteAnswer(pressed);
 }
 
 void showError(HWND owner, const std::wstring& title, const std::wstring& text) {

@@ -16,9 +16,8 @@ namespace mc::win32 {
 WarningAnswer warningOk(HWND owner, const std::wstring& text);
 
 // The overwrite question: "Warnung", warning icon, "&Ja", "&Nein", "Abbrechen", "&Alle Nein",
-// "A&lle Ja" in this order, Ja the default. Returns the answer's code: 6, 7, 2, 9 or 10;
-// Escape and the close box answer 2.
-std::int32_t askOverwrite(HWND owner, const std::wstring& text);
+// "A&lle Ja" in this order, Ja the default. Escape and the close box answer Cancel.
+Answer askOverwrite(HWND owner, const std::wstring& text);
 
 // The program's error box: title "MarrowgateCircuiteer", error icon, the text, one "OK".
 void showError(HWND owner, const std::wstring& title, const std::wstring& text);

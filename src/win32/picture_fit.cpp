@@ -5,13 +5,13 @@
 
 namespace mc::win32 {
 
-PictureRect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
+Rect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
     if (areaWidth <= 0 || areaHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0)
         return {};
     // Widened: a large window times a large picture overflows 32 bits.
     const std::int64_t byWidth = std::int64_t{areaWidth} * pictureHeight;
     const std::int64_t byHeight = std::int64_t{areaHeight} * pictureWidth;
-    PictureRect fit;
+    Rect fit;
     if (byWidth <= byHeight) { // the width limits
         fit.width = areaWidth;
         fit.height = static_cast<int>(byWidth / pictureWidth);

@@ -2,23 +2,17 @@
 // How the preview window puts a track picture on the screen: scaled to its area with the
 // aspect kept and centred there, its pixels in the byte order a Windows bitmap takes.
 
+#include "window/rect.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace mc::win32 {
 
-struct PictureRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PictureRect&, const PictureRect&) = default;
-};
-
 // The largest rectangle of the picture's aspect that fits the area, centred in it (offsets from
 // the area's top left). Empty for an empty area or picture.
-PictureRect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
+Rect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
 
 // RGBA pixels (red, green, blue, alpha) as a 32-bit bitmap stores them: blue, green, red, and a
 // fourth byte that it ignores.

@@ -9,6 +9,7 @@
 
 #include "window/main_form.h"
 #include "window/preview_placement.h"
+#include "window/preview_scale.h"
 
 #include "picture/track_picture.h"
 
@@ -22,20 +23,6 @@ constexpr wchar_t kClassName[] = L"MarrowgateCircuiteerPreview";
 enum : int { kPreviousId = 301, kNextId };
 constexpr UINT_PTR kResizeTimer = 1;
 
-// The layout, at 96 pixels per inch: margins, the top row (name, previous, "n / m", next), the
-// captions over the pictures, and the details (author, version, comment) at the bottom.
-constexpr int kMargin = 8;
-constexpr int kButtonWidth = 75, kButtonHeight = 23;
-constexpr int kPositionWidth = 64;
-constexpr int kLineHeight = 16;
-constexpr int kCaptionWidth = 84; // "Format version:"
-constexpr int kCommentLines = 3;
-constexpr int kDetailLines = 3 + kCommentLines; // Execute, author, version, comment
-// The client area when first made (the placement rule sizes it as it opens), and the least
-// the user can make it.
-constexpr int kClientWidth = 640, kClientHeight = 480;
-constexpr int kMinClientWidth = 400, kMinClientHeight = 300;
-
 void setText(HWND control, std::string_view utf8) {
     SetWindowTextW(control, platform::widen(utf8).c_str());
 }
@@ -47,12 +34,11 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     registerFormClass<PreviewWindow>(kClassName, style.programIcon(GetSystemMetrics(SM_CXICON)),
                                      style.programIcon(GetSystemMetrics(SM_CXSMICON)));
     constexpr DWORD frame = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT outer{0, 0, style.scale(kClientWidth), style.scale(kClientHeight)};
+    RECT outer{0, 0, style.scale(form::kPreviewDesign.clientWidth),
+               style.scale(form::kPreviewDesign.clientHeight)};
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
     // The legend, at the labels' size on this screen.
-    const double labelScale = style.dpi() / 96.0;
-    const Image legend = renderLegend(
-        std::min(kMaxPictureSize, style.scale(2 * kSmallestPreviewPicture)), labelScale);
+    const Image legend = previewLegend(previewLabelScale(1.0, style.dpi()));
     m_legend = {legend.width, legend.height, rgbaToBgra(legend.pixels)};
     // Owned, not a child: it has its own frame and stays above the main window.
     CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame,
@@ -111,74 +97,62 @@ void PreviewWindow::buildControls() {
     m_keys.add(BtNext);
 }
 
-RECT PreviewWindow::pictureArea(int which) const {
-    const auto s = [&](int pixels) { return m_style.scale(pixels); };
+form::PreviewMeasures PreviewWindow::measures() const {
     RECT client{};
     GetClientRect(m_window, &client);
-    const int top = s(kMargin + kButtonHeight + kMargin + kLineHeight);
-    const int bottom = client.bottom - s(kMargin + kDetailLines * kLineHeight + kMargin) -
-                       m_legend.height - s(kMargin);
-    const int half = (client.right - s(3 * kMargin)) / 2;
-    const int left = s(kMargin) + which * (half + s(kMargin));
-    return {left, top, left + half, std::max(top, bottom)};
+    // The widest detail caption in the form's font, and a gap before its value.
+    int captionWidth = 0;
+    if (HDC dc = GetDC(m_window)) {
+        const HGDIOBJ old = SelectObject(dc, m_style.formFont());
+        for (std::string_view caption : {form::kPreview.output, form::kPreview.author,
+                                         form::kPreview.version, form::kPreview.comment}) {
+            const std::wstring wide = platform::widen(caption);
+            SIZE size{};
+            if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size))
+                captionWidth = std::max<int>(captionWidth, size.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(m_window, dc);
+    }
+    return {static_cast<int>(client.right), static_cast<int>(client.bottom), m_style.dpi() / 96.0,
+            m_legend.height, captionWidth + m_style.scale(form::kPreviewDesign.margin)};
 }
 
-RECT PreviewWindow::legendArea() const {
-    const RECT before = pictureArea(0), after = pictureArea(1);
-    const int top = before.bottom + m_style.scale(kMargin);
-    return {before.left, top, after.right, top + m_legend.height};
+RECT PreviewWindow::area(const Rect& r) {
+    return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
 int PreviewWindow::pictureSide() const {
-    const RECT area = pictureArea(0);
-    return std::clamp(std::min<int>(area.right - area.left, area.bottom - area.top), 1,
-                      kMaxPictureSize);
+    const Rect before = form::layPreview(measures()).Before;
+    return std::clamp(std::min(before.width, before.height), 1, kMaxPictureSize);
 }
 
 void PreviewWindow::layout() {
-    const auto s = [&](int pixels) { return m_style.scale(pixels); };
-    RECT client{};
-    GetClientRect(m_window, &client);
-    const int width = client.right;
-    const int margin = s(kMargin);
-
-    // The top row: the name takes what the buttons leave.
-    int right = width - margin - s(kButtonWidth);
-    MoveWindow(BtNext, right, margin, s(kButtonWidth), s(kButtonHeight), FALSE);
-    right -= s(kPositionWidth);
-    MoveWindow(LbPosition, right, margin + s(4), s(kPositionWidth), s(kLineHeight), FALSE);
-    right -= s(kButtonWidth);
-    MoveWindow(BtPrevious, right, margin, s(kButtonWidth), s(kButtonHeight), FALSE);
-    MoveWindow(LbFile, margin, margin + s(4), std::max(0, right - 2 * margin), s(kLineHeight),
-               FALSE);
-
-    const RECT before = pictureArea(0);
-    const RECT after = pictureArea(1);
-    const int captionTop = before.top - s(kLineHeight);
-    MoveWindow(LbBefore, before.left, captionTop, before.right - before.left, s(kLineHeight),
-               FALSE);
-    MoveWindow(LbAfter, after.left, captionTop, after.right - after.left, s(kLineHeight), FALSE);
-    // The error text, in the middle of the pictures' place.
-    const int errorHeight = s(4 * kLineHeight);
-    MoveWindow(LbError, before.left, (before.top + before.bottom - errorHeight) / 2,
-               after.right - before.left, errorHeight, FALSE);
-
-    int top = legendArea().bottom + margin;
-    const int valueLeft = margin + s(kCaptionWidth);
-    const int valueWidth = std::max(0, width - valueLeft - margin);
-    for (auto [caption, value] :
-         {std::pair{LbOutputCaption, LbOutput}, std::pair{LbAuthorCaption, LbAuthor},
-          std::pair{LbVersionCaption, LbVersion}}) {
-        MoveWindow(caption, margin, top, s(kCaptionWidth), s(kLineHeight), FALSE);
-        MoveWindow(value, valueLeft, top, valueWidth, s(kLineHeight), FALSE);
-        top += s(kLineHeight);
-    }
-    MoveWindow(LbCommentCaption, margin, top, s(kCaptionWidth), s(kLineHeight), FALSE);
-    MoveWindow(LbComment, valueLeft, top, valueWidth, s(kCommentLines * kLineHeight), FALSE);
+    const form::PreviewLayout l = form::layPreview(measures());
+    const auto place = [](HWND control, const Rect& r) {
+        MoveWindow(control, r.left, r.top, r.width, r.height, FALSE);
+    };
+    place(LbFile, l.LbFile);
+    place(BtPrevious, l.BtPrevious);
+    place(LbPosition, l.LbPosition);
+    place(BtNext, l.BtNext);
+    place(LbBefore, l.LbBefore);
+    place(LbAfter, l.LbAfter);
+    place(LbError, l.LbError);
+    place(LbOutputCaption, l.LbOutputCaption);
+    place(LbOutput, l.LbOutput);
+    place(LbAuthorCaption, l.LbAuthorCaption);
+    place(LbAuthor, l.LbAuthor);
+    place(LbVersionCaption, l.LbVersionCaption);
+    place(LbVersion, l.LbVersion);
+    place(LbCommentCaption, l.LbCommentCaption);
+    place(LbComment, l.LbComment);
+    m_pictures = {area(l.Before), area(l.After)};
+    m_legendArea = area(l.Legend);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void PreviewWindow::placeBesideOwner(const RECT& execute) {
+void PreviewWindow::placeBesideOwner(const RECT& keep) {
     RECT owner{}, own{};
     GetWindowRect(m_owner, &owner);
     GetWindowRect(m_window, &own);
@@ -186,15 +160,17 @@ void PreviewWindow::placeBesideOwner(const RECT& execute) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(m_owner, MONITOR_DEFAULTTONEAREST), &monitor);
     const auto screenRect = [](const RECT& r) {
-        return ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
     };
-    // What the window needs round its pictures, at the size it has now.
-    const int side = pictureSide();
-    const PreviewFrameNeeds needs{static_cast<int>(own.right - own.left) - 2 * side,
-                                  static_cast<int>(own.bottom - own.top) - side,
-                                  m_style.dpi() / 96.0};
+    // What the window needs round its pictures: the layout's room and the frame round it.
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const PreviewFrameNeeds needs =
+        previewFrameNeeds(m_style.dpi() / 96.0, m_legend.height,
+                          (own.right - own.left) - (client.right - client.left),
+                          (own.bottom - own.top) - (client.bottom - client.top));
     const PreviewPlacement placed =
-        placePreview(screenRect(owner), screenRect(execute), needs, screenRect(monitor.rcWork));
+        placePreview(screenRect(owner), screenRect(keep), needs, screenRect(monitor.rcWork));
     SetWindowPos(m_window, nullptr, placed.frame.left, placed.frame.top, placed.frame.width,
                  placed.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -228,12 +204,10 @@ void PreviewWindow::showPage(const PreviewPage& page) {
         ShowWindow(m_window, SW_SHOWNORMAL);
         SetFocus(IsWindowEnabled(BtNext) ? BtNext : m_window);
     }
-    if (page.drawing)
-        m_drawnSide = pictureSide();
 }
 
 void PreviewWindow::drawPicture(HDC dc, const RECT& area, const Picture& picture) const {
-    const PictureRect fit =
+    const Rect fit =
         fitPicture(area.right - area.left, area.bottom - area.top, picture.width, picture.height);
     if (fit.width <= 0 || fit.height <= 0 || picture.bgra.empty())
         return;
@@ -257,7 +231,7 @@ void PreviewWindow::paint() {
     HDC dc = BeginPaint(m_window, &paintStruct);
     if (!m_showError) {
         for (int which : {0, 1}) {
-            const RECT area = pictureArea(which);
+            const RECT area = m_pictures[which];
             drawPicture(dc, area, which == 0 ? m_before : m_after);
             if (m_drawing) {
                 RECT text = area;
@@ -269,7 +243,7 @@ void PreviewWindow::paint() {
                 DrawTextW(dc, drawing.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
         }
-        drawPicture(dc, legendArea(), m_legend);
+        drawPicture(dc, m_legendArea, m_legend);
     }
     EndPaint(m_window, &paintStruct);
 }
@@ -305,13 +279,13 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         layout();
-        // Drawn anew at the new size once a resize has settled, not at each step of it.
-        SetTimer(m_window, kResizeTimer, 200, nullptr);
+        // The behaviour draws anew once a resize has settled, when the pictures' side changed.
+        SetTimer(m_window, kResizeTimer, kPreviewResizeSettleMs, nullptr);
         return 0;
     case WM_TIMER:
         if (wParam == kResizeTimer) {
             KillTimer(m_window, kResizeTimer);
-            if (IsWindowVisible(m_window) && pictureSide() != m_drawnSide)
+            if (IsWindowVisible(m_window))
                 m_form.previewResized();
         }
         return 0;
@@ -320,7 +294,8 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        RECT least{0, 0, m_style.scale(kMinClientWidth), m_style.scale(kMinClientHeight)};
+        RECT least{0, 0, m_style.scale(form::kPreviewDesign.minClientWidth),
+                   m_style.scale(form::kPreviewDesign.minClientHeight)};
         AdjustWindowRectEx(&least, WS_OVERLAPPEDWINDOW, FALSE, 0);
         limits->ptMinTrackSize.x = least.right - least.left;
         limits->ptMinTrackSize.y = least.bottom - least.top;

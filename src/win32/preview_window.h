@@ -7,10 +7,12 @@
 
 #include "form_keys.h"
 
+#include "window/form_layout.h"
 #include "window/track_preview.h"
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,9 +34,9 @@ class PreviewWindow {
 
     // Shows `page`; shows the window if it is hidden.
     void showPage(const PreviewPage& page);
-    // Places and sizes the hidden window beside its owner, by the placement rule; `execute`
-    // is the owner's "Execute" on the screen.
-    void placeBesideOwner(const RECT& execute);
+    // Places and sizes the hidden window beside its owner, by the placement rule; `keep` is
+    // what of the owner stays in view should the preview cover it, on the screen.
+    void placeBesideOwner(const RECT& keep);
     bool isOpen() const { return m_window && IsWindowVisible(m_window); }
     // The side each picture is shown at now, in pixels.
     int pictureSide() const;
@@ -56,12 +58,13 @@ class PreviewWindow {
 
     void buildControls();
     HWND label(DWORD style);
+    // The layout table's measures at the window's size now, the captions measured in the
+    // form's font.
+    form::PreviewMeasures measures() const;
+    static RECT area(const Rect& r);
     void layout();
     void paint();
     void drawPicture(HDC dc, const RECT& area, const Picture& picture) const;
-    // Where the two pictures go, in the client area, and the legend under them.
-    RECT pictureArea(int which) const;
-    RECT legendArea() const;
     void close();
 
     const FormStyle& m_style;
@@ -71,7 +74,9 @@ class PreviewWindow {
     FormKeys m_keys;
     bool m_showError = false;
     bool m_drawing = false; // the pictures shown are being drawn anew
-    int m_drawnSide = 0;    // the picture side of the page last asked for
+    // Where the two pictures and the legend go, in the client area, as last laid out.
+    std::array<RECT, 2> m_pictures{};
+    RECT m_legendArea{};
     Picture m_before;
     Picture m_after;
     Picture m_legend;

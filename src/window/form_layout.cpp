@@ -1,6 +1,7 @@
 #include "window/form_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,94 @@ std::vector<std::size_t> tabOrder(const Form& form) {
         return form.controls[a].tabIndex < form.controls[b].tabIndex;
     });
     return order;
+}
+
+namespace {
+
+// A length of the design, at `scale`.
+struct Scaled {
+    double scale;
+    int operator()(int pixels) const { return static_cast<int>(std::lround(pixels * scale)); }
+};
+
+} // namespace
+
+PreviewRoom previewRoomAroundPictures(double scale, int legendHeight) {
+    const PreviewDesign& d = kPreviewDesign;
+    const Scaled s{scale};
+    return {s(3 * d.margin), s(d.margin + d.buttonHeight + d.margin + d.lineHeight) + legendHeight +
+                                 s(d.margin) +
+                                 s(d.margin + d.detailLines * d.lineHeight + d.margin)};
+}
+
+PreviewLayout layPreview(const PreviewMeasures& m) {
+    const PreviewDesign& d = kPreviewDesign;
+    const Scaled s{m.scale};
+    const int margin = s(d.margin), line = s(d.lineHeight);
+    PreviewLayout l;
+
+    // The top row, from the right: the name takes what the buttons leave.
+    int right = m.clientWidth - margin - s(d.buttonWidth);
+    l.BtNext = {right, margin, s(d.buttonWidth), s(d.buttonHeight)};
+    right -= s(d.positionWidth);
+    l.LbPosition = {right, margin + s(d.textDrop), s(d.positionWidth), line};
+    right -= s(d.buttonWidth);
+    l.BtPrevious = {right, margin, s(d.buttonWidth), s(d.buttonHeight)};
+    l.LbFile = {margin, margin + s(d.textDrop), std::max(0, right - 2 * margin), line};
+
+    // The pictures share the width; the legend and the details take their height first.
+    const PreviewRoom room = previewRoomAroundPictures(m.scale, m.legendHeight);
+    const int top = s(d.margin + d.buttonHeight + d.margin + d.lineHeight);
+    const int height = std::max(0, m.clientHeight - room.height);
+    const int half = std::max(0, (m.clientWidth - room.width) / 2);
+    l.Before = {margin, top, half, height};
+    l.After = {margin + half + margin, top, half, height};
+    l.LbBefore = {l.Before.left, top - line, half, line};
+    l.LbAfter = {l.After.left, top - line, half, line};
+    const int bothWidth = l.After.left + half - l.Before.left;
+    const int errorHeight = s(d.errorLines * d.lineHeight);
+    l.LbError = {l.Before.left, top + (height - errorHeight) / 2, bothWidth, errorHeight};
+    l.Legend = {l.Before.left, top + height + margin, bothWidth, m.legendHeight};
+
+    // The details: a caption column as wide as the design's, or the widest caption measured.
+    const int captionWidth = std::max(s(d.captionWidth), m.captionWidth);
+    const int valueLeft = margin + captionWidth;
+    const int valueWidth = std::max(0, m.clientWidth - valueLeft - margin);
+    int row = l.Legend.top + l.Legend.height + margin;
+    for (auto [caption, value] :
+         {std::pair{&l.LbOutputCaption, &l.LbOutput}, std::pair{&l.LbAuthorCaption, &l.LbAuthor},
+          std::pair{&l.LbVersionCaption, &l.LbVersion},
+          std::pair{&l.LbCommentCaption, &l.LbComment}}) {
+        *caption = {margin, row, captionWidth, line};
+        *value = {valueLeft, row, valueWidth, line};
+        row += line;
+    }
+    l.LbComment.height = s(d.commentLines * d.lineHeight);
+    return l;
+}
+
+std::vector<Control> previewControls(const PreviewMeasures& measures) {
+    const PreviewLayout l = layPreview(measures);
+    return {
+        {"LbFile", Kind::Label, "", l.LbFile},
+        {"BtPrevious", Kind::Button, kPreview.previous, l.BtPrevious, 0, true},
+        {"LbPosition", Kind::Label, "", l.LbPosition},
+        {"BtNext", Kind::Button, kPreview.next, l.BtNext, 1, true},
+        {"LbBefore", Kind::Label, kPreview.before, l.LbBefore},
+        {"LbAfter", Kind::Label, "", l.LbAfter},
+        {"Before", Kind::Image, "", l.Before},
+        {"After", Kind::Image, "", l.After},
+        {"LbError", Kind::Label, "", l.LbError, -1, false, Font::Form, true},
+        {"Legend", Kind::Image, "", l.Legend},
+        {"LbOutputCaption", Kind::Label, kPreview.output, l.LbOutputCaption},
+        {"LbOutput", Kind::Label, "", l.LbOutput},
+        {"LbAuthorCaption", Kind::Label, kPreview.author, l.LbAuthorCaption},
+        {"LbAuthor", Kind::Label, "", l.LbAuthor},
+        {"LbVersionCaption", Kind::Label, kPreview.version, l.LbVersionCaption},
+        {"LbVersion", Kind::Label, "", l.LbVersion},
+        {"LbCommentCaption", Kind::Label, kPreview.comment, l.LbCommentCaption},
+        {"LbComment", Kind::Label, "", l.LbComment, -1, false, Font::Form, true},
+    };
 }
 
 } // namespace mc::form

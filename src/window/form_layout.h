@@ -7,6 +7,7 @@
 // the screen. Texts are UTF-8.
 
 #include "window/app_config.h"
+#include "window/rect.h"
 
 #include "convert/converter.h"
 
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace mc::form {
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    constexpr bool operator==(const Rect&) const = default;
-};
 
 enum class Kind {
     Button,
@@ -122,18 +114,105 @@ std::size_t indexOf(const Form& form, const Control& control);
 // ascending), as indexes into form.controls.
 std::vector<std::size_t> tabOrder(const Form& form);
 
+// `caption` and a colon after it, as a constant.
+template <std::size_t N> struct CaptionColon {
+    std::array<char, N + 1> text{};
+    constexpr explicit CaptionColon(std::string_view caption) {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = caption[i];
+        text[N] = ':';
+    }
+    constexpr std::string_view view() const { return {text.data(), text.size()}; }
+};
+inline constexpr CaptionColon<kBtExecute.caption.size()> kExecuteColon{kBtExecute.caption};
+
 // The preview window's fixed texts; "&" marks the access key.
 struct PreviewTexts {
     std::string_view caption = "Preview";
     std::string_view previous = "< &Previous";
     std::string_view next = "&Next >";
     std::string_view before = "Before";
-    std::string_view output = "Execute:"; // before what Execute would write
+    std::string_view output = kExecuteColon.view(); // "Execute:", before what it would write
     std::string_view author = "Author:";
     std::string_view version = "Format version:";
     std::string_view comment = "Comment:";
 };
 inline constexpr PreviewTexts kPreview{};
+
+// The preview window is resizable, so its rows are a rule rather than fixed places, in
+// pixels at 96 dpi: the top row (the track's name, "< Previous", "n / m", "Next >") along
+// the top, right-aligned; the captions over the two square pictures, which share what the
+// width leaves; the legend strip under them, as wide as both; the detail lines (Execute,
+// author, format version, a comment of three lines) at the bottom, captions in a column.
+struct PreviewDesign {
+    int margin = 8;
+    int buttonWidth = 75;
+    int buttonHeight = 23;
+    int positionWidth = 64; // "n / m" between the buttons
+    int lineHeight = 16;    // a line of text
+    int textDrop = 4;       // the top row's texts lie this far below its buttons' tops
+    int captionWidth = 84;  // the detail lines' caption column ("Format version:")
+    int commentLines = 3;
+    int detailLines = 6; // Execute, author, version and the comment's three lines
+    int errorLines = 4;  // the error text, in the middle of the pictures' place
+    // The client area as first made (the placement rule sizes it as it opens), and the least
+    // the user can make it: as narrow as two of the least pictures the placement rule
+    // shrinks them to (128) and the three margins round them.
+    int clientWidth = 640;
+    int clientHeight = 480;
+    int minClientWidth = 280;
+    int minClientHeight = 300;
+};
+inline constexpr PreviewDesign kPreviewDesign{};
+
+// What a front end measures and reports for the preview's layout: its client area and its
+// scale in its own layout pixels (the screen's pixels per pixel at 96 dpi), the legend
+// strip's height in layout pixels, and the widest detail caption in its font (0: the
+// design's column is wide enough).
+struct PreviewMeasures {
+    int clientWidth = kPreviewDesign.clientWidth;
+    int clientHeight = kPreviewDesign.clientHeight;
+    double scale = 1.0;
+    int legendHeight = 0;
+    int captionWidth = 0;
+};
+
+// Where the preview's controls lie in its client area, in layout pixels.
+struct PreviewLayout {
+    Rect LbFile; // the track's name (Qt: its name, then its folder)
+    Rect BtPrevious;
+    Rect LbPosition;
+    Rect BtNext;
+    Rect LbBefore;
+    Rect LbAfter;
+    Rect Before; // the two pictures' places; each picture is the largest square in its place
+    Rect After;
+    Rect LbError; // a track that fails to load: its error in place of the pictures
+    Rect Legend;
+    Rect LbOutputCaption;
+    Rect LbOutput;
+    Rect LbAuthorCaption;
+    Rect LbAuthor;
+    Rect LbVersionCaption;
+    Rect LbVersion;
+    Rect LbCommentCaption;
+    Rect LbComment;
+};
+
+PreviewLayout layPreview(const PreviewMeasures& measures);
+
+// The preview's rows as named controls, in the order a front end creates them and with their
+// captions, laid out for `measures` (print_form_layout and the scripts read them here).
+std::vector<Control> previewControls(const PreviewMeasures& measures);
+
+// What the preview's client area needs round its two pictures at `scale` with a legend of
+// `legendHeight` (layout pixels): its width beyond the two pictures and its height beyond
+// one. The frame the window manager puts round it comes on top.
+struct PreviewRoom {
+    int width = 0;
+    int height = 0;
+};
+PreviewRoom previewRoomAroundPictures(double scale, int legendHeight);
 
 // The boxes, with the German texts of the platform's edition.
 inline constexpr std::string_view kWarningTitle = "Warnung";

@@ -282,6 +282,8 @@ void TMarrowgateCircuiteer::previewStep(int delta) {
 
 void TMarrowgateCircuiteer::previewClosed() {
     m_previewOpen = false;
+    m_previewPlaced = false;
+    m_previewDrawnSide = 0;
     m_previewFile.clear();
     m_previewShown = {};
     m_drawing.cancel();
@@ -293,10 +295,15 @@ void TMarrowgateCircuiteer::optionsChanged() {
 }
 
 void TMarrowgateCircuiteer::previewResized() {
-    refreshPreview();
+    if (m_previewOpen && m_view.previewPictureSize().pixels != m_previewDrawnSide)
+        refreshPreview();
 }
 
 void TMarrowgateCircuiteer::showPreviewPage(const PreviewPage& page) {
+    if (!m_previewPlaced) {
+        m_view.placePreview();
+        m_previewPlaced = true;
+    }
     m_previewShown = page;
     m_view.showPreview(page);
 }
@@ -320,6 +327,7 @@ void TMarrowgateCircuiteer::refreshPreview() {
     showPreviewPage(drawingPreviewPage(request, m_previewShown));
     const PreviewPictureSize size = m_view.previewPictureSize();
     request.pictureSize = size.pixels;
+    m_previewDrawnSide = size.pixels;
     request.labelScale = size.labelScale;
     m_drawing.request(
         [request](const std::atomic<bool>& superseded) {

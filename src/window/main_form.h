@@ -56,7 +56,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void previewClosed();
     // A check box or the edit box changed: an open preview is drawn anew.
     void optionsChanged();
-    // The preview window now shows its pictures at another size: they are drawn anew.
+    // A resize of the preview window has settled: the pictures are drawn anew when the side
+    // they are shown at is not the one they were drawn for.
     void previewResized();
     // Files or folders dropped onto the window: their tracks become the chosen files, as if
     // chosen with "..."; a drop without any is refused in the status line.
@@ -101,8 +102,10 @@ class TMarrowgateCircuiteer : private ConversionHost {
     TrackConverter m_converter{*this};
     bool m_executing = false;
     bool m_previewOpen = false;
-    std::string m_previewFile;  // the track the preview shows, kept while it stays chosen
-    PreviewPage m_previewShown; // the page on show
+    bool m_previewPlaced = false; // since it opened
+    int m_previewDrawnSide = 0;   // the picture side the page on show was asked for at
+    std::string m_previewFile;    // the track the preview shows, kept while it stays chosen
+    PreviewPage m_previewShown;   // the page on show
     LatestDrawing m_drawing{m_view};
     bool m_showingNames = false; // the edit box changes because the chosen files did
     // Why the list of chosen files is empty: the last batch converted it, or was cancelled.

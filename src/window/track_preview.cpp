@@ -2,6 +2,7 @@
 
 #include "platform/fs_path.h"
 #include "window/error_text.h"
+#include "window/form_layout.h"
 #include "window/paths.h"
 
 #include "convert/converter.h"
@@ -75,7 +76,7 @@ std::string outputText(const std::filesystem::path& source, const ConversionOpti
     const std::filesystem::path output = outputFileName(source, options, version);
     std::string text = "\u2192 " + displayName(output.filename());
     if (fileExists(output))
-        text += "; exists: Execute will ask";
+        text += "; exists: " + std::string(form::kBtExecute.caption) + " will ask";
     return text;
 }
 

@@ -88,6 +88,10 @@ class WindowView : public BackgroundWork {
 
     // The status line under the controls: one line, the last Execute's or drop's outcome.
     virtual void setStatusText(const std::string& text) = 0;
+    // Places the preview window (made if it is not there yet, and still hidden) beside the
+    // main window by the placement rule; called as the preview opens, before its first page.
+    // Then it stays where the user leaves it until it is closed.
+    virtual void placePreview() = 0;
     // Shows `page` in the preview window, opening it (non-modal, beside the main window) if
     // it is not open; a later call replaces what it shows. When the user closes it, the
     // front end calls TMarrowgateCircuiteer::previewClosed.

@@ -106,7 +106,7 @@ class DialogsTest : public QObject {
         });
         QCOMPARE(dialogs::overwriteQuestion(nullptr,
                                             QStringLiteral("Oval M.trk already exists. Replace?")),
-                 int(Answer::Yes));
+                 Answer::Yes);
         QCOMPARE(title, QStringLiteral("Warnung"));
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(captions, (QStringList{"&Ja", "&Nein", "Abbrechen", "&Alle Nein", "A&lle Ja"}));
@@ -139,7 +139,17 @@ class DialogsTest : public QObject {
                     if (b->text() == how)
                         b->click();
         });
-        QCOMPARE(dialogs::overwriteQuestion(nullptr, QStringLiteral("q")), code);
+        QCOMPARE(int(dialogs::overwriteQuestion(nullptr, QStringLiteral("q"))), code);
+    }
+
+    void overwriteAnswerOfNoButtonOrAnotherIsTheEscapeAnswer() {
+        QCOMPARE(dialogs::overwriteAnswer(nullptr), Answer::Cancel);
+        QPushButton other(QStringLiteral("other"));
+        QCOMPARE(dialogs::overwriteAnswer(&other), Answer::Cancel);
+        other.setProperty("answerIndex", 5); // past the five answers
+        QCOMPARE(dialogs::overwriteAnswer(&other), Answer::Cancel);
+        other.setProperty("answerIndex", 4);
+        QCOMPARE(dialogs::overwriteAnswer(&other), Answer::YesToAll);
     }
 
     void errorBox() {

@@ -11,6 +11,7 @@
 #include "look.h"
 
 #include "window/form_layout.h"
+#include "window/preview_scale.h"
 
 #include "fake_view.h"
 #include "support/track_fixture.h"
@@ -180,6 +181,22 @@ class MainWindowTest : public QObject {
         QVERIFY(side >= 64);
         QCOMPARE(preview->Before->image().size(), QSize(side, side)); // at the size shown
         QVERIFY(!preview->Legend->image().isNull());
+        // Its controls lie where the layout table puts them at its size (once the size the
+        // window was given has reached it).
+        const auto laidOut = [preview] {
+            return form::layPreview({preview->width(), preview->height(),
+                                     dpiScale(preview->logicalDpiY()), preview->Legend->height(),
+                                     0});
+        };
+        const auto qRect = [](const Rect& r) { return QRect(r.left, r.top, r.width, r.height); };
+        QTRY_COMPARE(preview->Before->geometry(), qRect(laidOut().Before));
+        const form::PreviewLayout laid = laidOut();
+        QCOMPARE(preview->BtPrevious->geometry(), qRect(laid.BtPrevious));
+        QCOMPARE(preview->BtNext->geometry(), qRect(laid.BtNext));
+        QCOMPARE(preview->LbPosition->geometry(), qRect(laid.LbPosition));
+        QCOMPARE(preview->After->geometry(), qRect(laid.After));
+        QCOMPARE(preview->Legend->geometry(), qRect(laid.Legend));
+        QCOMPARE(preview->pictureSide(), std::min(laid.Before.width, laid.Before.height));
         const QImage plain = preview->After->image();
         QCOMPARE(plain, preview->Before->image());
 

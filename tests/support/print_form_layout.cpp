@@ -1,15 +1,49 @@
 // Prints where the layout table puts the forms' named controls, one line each:
-// "NAME LEFT TOP WIDTH HEIGHT" in pixels at 96 pixels per inch, in the window's client area.
+// "FORM NAME LEFT TOP WIDTH HEIGHT" in the window's client area. The main window and the
+// About box are in pixels at 96 pixels per inch. The preview window, which is resizable, is
+// laid out for the size and screen given:
+//   print_form_layout [PREVIEW_CLIENT_WIDTH PREVIEW_CLIENT_HEIGHT DPI [PIXEL_RATIO]]
+// (its client area in layout pixels, the screen's dots per inch, and the drawn pixels per
+// layout pixel: Qt's scale factor, 1 on Windows); without them at its first size at 96 dpi.
 // The scripts that click the real windows read their positions from it.
 
 #include "window/form_layout.h"
+#include "window/preview_scale.h"
 
 #include <iostream>
+#include <string>
 
-int main() {
+namespace {
+
+void print(std::string_view form, const mc::form::Control& c) {
+    if (!c.name.empty())
+        std::cout << form << ' ' << c.name << ' ' << c.rect.left << ' ' << c.rect.top << ' '
+                  << c.rect.width << ' ' << c.rect.height << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
     for (const mc::form::Form* form : {&mc::form::kMainWindow, &mc::form::kAboutBox})
         for (const mc::form::Control& c : form->controls)
-            if (!c.name.empty())
-                std::cout << c.name << ' ' << c.rect.left << ' ' << c.rect.top << ' '
-                          << c.rect.width << ' ' << c.rect.height << '\n';
+            print(form->name, c);
+    mc::form::PreviewMeasures measures;
+    double dpi = 96, ratio = 1;
+    try {
+        if (argc >= 4) {
+            measures.clientWidth = std::stoi(argv[1]);
+            measures.clientHeight = std::stoi(argv[2]);
+            dpi = std::stod(argv[3]);
+        }
+        if (argc >= 5)
+            ratio = std::stod(argv[4]);
+    } catch (const std::exception&) {
+        std::cerr << "usage: print_form_layout [WIDTH HEIGHT DPI [PIXEL_RATIO]]\n";
+        return 2;
+    }
+    measures.scale = mc::dpiScale(dpi);
+    measures.legendHeight =
+        mc::previewLegendHeight(mc::previewLegend(mc::previewLabelScale(ratio, dpi)), ratio);
+    for (const mc::form::Control& c : mc::form::previewControls(measures))
+        print(mc::form::kPreview.caption, c);
 }

@@ -11,7 +11,7 @@ namespace {
 
 struct FitCase {
     int areaWidth, areaHeight, pictureWidth, pictureHeight;
-    PictureRect expected;
+    Rect expected;
 };
 
 TEST(FitPicture, KeepsTheAspectAndCentres) {
@@ -32,10 +32,10 @@ TEST(FitPicture, KeepsTheAspectAndCentres) {
 }
 
 TEST(FitPicture, NothingForAnEmptyAreaOrPicture) {
-    EXPECT_EQ(fitPicture(0, 100, 10, 10), PictureRect{});
-    EXPECT_EQ(fitPicture(100, -5, 10, 10), PictureRect{});
-    EXPECT_EQ(fitPicture(100, 100, 0, 10), PictureRect{});
-    EXPECT_EQ(fitPicture(100, 100, 10, 0), PictureRect{});
+    EXPECT_EQ(fitPicture(0, 100, 10, 10), Rect{});
+    EXPECT_EQ(fitPicture(100, -5, 10, 10), Rect{});
+    EXPECT_EQ(fitPicture(100, 100, 0, 10), Rect{});
+    EXPECT_EQ(fitPicture(100, 100, 10, 0), Rect{});
 }
 
 TEST(RgbaToBgra, SwapsRedAndBlueOfEachPixel) {

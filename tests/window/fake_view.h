@@ -51,6 +51,8 @@ class FakeView : public WindowView {
     std::vector<PreviewPage> previews;     // each drawn page the preview window was given
     std::vector<PreviewPage> drawingPages; // each page shown while its pictures were drawn
     PreviewPictureSize pictureSize;        // the size the preview shows its pictures at
+    int placements = 0;                    // placePreview calls
+    std::size_t pagesWhenPlaced = 0;       // pages shown (drawing or drawn) before the last one
     // Work for another thread runs at once, or, when set, waits in `backgroundWork` until the
     // test runs it.
     bool deferWork = false;
@@ -121,6 +123,10 @@ class FakeView : public WindowView {
     void setStatusText(const std::string& text) override {
         statusTexts.push_back(text);
         events.push_back("status");
+    }
+    void placePreview() override {
+        ++placements;
+        pagesWhenPlaced = drawingPages.size() + previews.size();
     }
     void showPreview(const PreviewPage& page) override {
         (page.drawing ? drawingPages : previews).push_back(page);

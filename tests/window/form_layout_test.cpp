@@ -118,10 +118,128 @@ TEST(FormLayout, ThePreviewWindowsTexts) {
     EXPECT_EQ(kPreview.previous, "< &Previous");
     EXPECT_EQ(kPreview.next, "&Next >");
     EXPECT_EQ(kPreview.before, "Before");
-    EXPECT_EQ(kPreview.output, "Execute:");
+    // The line of what Execute would write is captioned with Execute's caption.
+    EXPECT_EQ(kPreview.output, std::string(kBtExecute.caption) + ":");
     EXPECT_EQ(kPreview.author, "Author:");
     EXPECT_EQ(kPreview.version, "Format version:");
     EXPECT_EQ(kPreview.comment, "Comment:");
+}
+
+struct PreviewRow {
+    std::string name;
+    Rect rect;
+};
+
+void expectPreview(const PreviewMeasures& measures, const std::vector<PreviewRow>& rows) {
+    const std::vector<Control> controls = previewControls(measures);
+    ASSERT_EQ(controls.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(controls[i].name, rows[i].name);
+        EXPECT_EQ(controls[i].rect, rows[i].rect);
+    }
+}
+
+TEST(FormLayout, ThePreviewWindowAtItsFirstSize) {
+    EXPECT_EQ(kPreviewDesign.clientWidth, 640);
+    EXPECT_EQ(kPreviewDesign.clientHeight, 480);
+    EXPECT_EQ(kPreviewDesign.minClientWidth, 280); // 2 x 128 + 3 x 8
+    EXPECT_EQ(kPreviewDesign.minClientHeight, 300);
+    // 96 dpi, a legend 40 high, the captions narrower than their column.
+    expectPreview({640, 480, 1.0, 40, 70}, {
+                                               {"LbFile", {8, 12, 402, 16}},
+                                               {"BtPrevious", {418, 8, 75, 23}},
+                                               {"LbPosition", {493, 12, 64, 16}},
+                                               {"BtNext", {557, 8, 75, 23}},
+                                               {"LbBefore", {8, 39, 308, 16}},
+                                               {"LbAfter", {324, 39, 308, 16}},
+                                               {"Before", {8, 55, 308, 265}},
+                                               {"After", {324, 55, 308, 265}},
+                                               {"LbError", {8, 155, 624, 64}},
+                                               {"Legend", {8, 328, 624, 40}},
+                                               {"LbOutputCaption", {8, 376, 84, 16}},
+                                               {"LbOutput", {92, 376, 540, 16}},
+                                               {"LbAuthorCaption", {8, 392, 84, 16}},
+                                               {"LbAuthor", {92, 392, 540, 16}},
+                                               {"LbVersionCaption", {8, 408, 84, 16}},
+                                               {"LbVersion", {92, 408, 540, 16}},
+                                               {"LbCommentCaption", {8, 424, 84, 16}},
+                                               {"LbComment", {92, 424, 540, 48}},
+                                           });
+}
+
+TEST(FormLayout, ThePreviewWindowGrowsAndScales) {
+    // 150 %, 1000 x 700, a legend 60 high, captions measured 140 wide (wider than the column).
+    expectPreview({1000, 700, 1.5, 60, 140}, {
+                                                 {"LbFile", {12, 18, 642, 24}},
+                                                 {"BtPrevious", {666, 12, 113, 35}},
+                                                 {"LbPosition", {779, 18, 96, 24}},
+                                                 {"BtNext", {875, 12, 113, 35}},
+                                                 {"LbBefore", {12, 59, 482, 24}},
+                                                 {"LbAfter", {506, 59, 482, 24}},
+                                                 {"Before", {12, 83, 482, 377}},
+                                                 {"After", {506, 83, 482, 377}},
+                                                 {"LbError", {12, 223, 976, 96}},
+                                                 {"Legend", {12, 472, 976, 60}},
+                                                 {"LbOutputCaption", {12, 544, 140, 24}},
+                                                 {"LbOutput", {152, 544, 836, 24}},
+                                                 {"LbAuthorCaption", {12, 568, 140, 24}},
+                                                 {"LbAuthor", {152, 568, 836, 24}},
+                                                 {"LbVersionCaption", {12, 592, 140, 24}},
+                                                 {"LbVersion", {152, 592, 836, 24}},
+                                                 {"LbCommentCaption", {12, 616, 140, 24}},
+                                                 {"LbComment", {152, 616, 836, 72}},
+                                             });
+}
+
+TEST(FormLayout, APreviewWindowTooSmallForItsRowsGetsNoNegativeSizes) {
+    const PreviewLayout l = layPreview({100, 100, 1.0, 40, 0});
+    EXPECT_EQ(l.LbFile, (Rect{8, 12, 0, 16}));
+    EXPECT_EQ(l.Before, (Rect{8, 55, 38, 0}));
+    EXPECT_EQ(l.After, (Rect{54, 55, 38, 0}));
+    EXPECT_EQ(l.Legend, (Rect{8, 63, 84, 40}));
+    EXPECT_EQ(l.LbOutput, (Rect{92, 111, 0, 16}));
+}
+
+TEST(FormLayout, ThePreviewsRoomAroundItsPictures) {
+    const struct {
+        double scale;
+        int legendHeight;
+        int width;
+        int height;
+    } cases[] = {
+        {1.0, 40, 24, 215}, // 3 margins; top row, caption, legend, margin, details
+        {1.5, 60, 36, 323}, // 55 * 1.5 rounds up to 83
+        {2.0, 80, 48, 430},
+        {1.25, 50, 30, 269}, // 68.75 -> 69, 10, 140
+    };
+    for (const auto& c : cases) {
+        const PreviewRoom room = previewRoomAroundPictures(c.scale, c.legendHeight);
+        EXPECT_EQ(room.width, c.width) << c.scale;
+        EXPECT_EQ(room.height, c.height) << c.scale;
+        // The room is exactly what the layout leaves round the pictures.
+        const PreviewLayout l =
+            layPreview({2 * 300 + c.width, 300 + c.height, c.scale, c.legendHeight, 0});
+        EXPECT_EQ(l.Before.width, 300) << c.scale;
+        EXPECT_EQ(l.Before.height, 300) << c.scale;
+    }
+}
+
+TEST(FormLayout, ThePreviewsCaptionsAndButtonsAreTheTablesTexts) {
+    const std::vector<Control> controls = previewControls({});
+    const auto caption = [&](std::string_view name) {
+        for (const Control& c : controls)
+            if (c.name == name)
+                return std::string(c.caption);
+        return std::string("<none>");
+    };
+    EXPECT_EQ(caption("BtPrevious"), "< &Previous");
+    EXPECT_EQ(caption("BtNext"), "&Next >");
+    EXPECT_EQ(caption("LbBefore"), "Before");
+    EXPECT_EQ(caption("LbOutputCaption"), std::string(kBtExecute.caption) + ":");
+    EXPECT_EQ(caption("LbAuthorCaption"), "Author:");
+    EXPECT_EQ(caption("LbVersionCaption"), "Format version:");
+    EXPECT_EQ(caption("LbCommentCaption"), "Comment:");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "in_temp_folder.h"
 
 #include "platform/fs_path.h"
+#include "window/form_layout.h"
 #include "window/main_form.h"
 #include "window/paths.h"
 
@@ -23,6 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+// The page names Execute by its caption in the layout table (held against the designed one
+// in form_layout_test).
+std::string executeCaption() {
+    return std::string(form::kBtExecute.caption);
+}
 using FakeViewWork = test::FakeView::Work;
 
 #ifdef _WIN32
@@ -548,6 +555,57 @@ TEST_F(MainForm, PreviewFollowsTheCheckBoxesUntilClosed) {
     EXPECT_EQ(view.previews.size(), shown);
 }
 
+TEST_F(MainForm, PreviewIsPlacedAsItOpensOnlyAndThenStaysWhereTheUserLeavesIt) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    EXPECT_EQ(view.placements, 0);
+    w->BtPreviewClick();
+    EXPECT_EQ(view.placements, 1);
+    EXPECT_EQ(view.pagesWhenPlaced, 0u); // before its first page shows
+    w->BtPreviewClick();                 // already open
+    w->previewStep(+1);
+    view.mirroring = true;
+    w->optionsChanged();
+    view.pictureSize.pixels = 300;
+    w->previewResized();
+    EXPECT_EQ(view.placements, 1);
+    w->previewClosed();
+    w->optionsChanged();
+    EXPECT_EQ(view.placements, 1);
+    const std::size_t shown = view.drawingPages.size() + view.previews.size();
+    w->BtPreviewClick(); // opened again: placed again, before its first page
+    EXPECT_EQ(view.placements, 2);
+    EXPECT_EQ(view.pagesWhenPlaced, shown);
+}
+
+TEST_F(MainForm, APreviewResizeRedrawsOnlyWhenThePicturesSideChanged) {
+    auto w = settledWindow();
+    view.path = track("a.trk");
+    view.pictureSize.pixels = 400;
+    w->BtPreviewClick();
+    ASSERT_EQ(view.previews.size(), 1u);
+    EXPECT_EQ(view.previews.back().before.width, 400);
+    const struct {
+        int side;          // the side the window shows its pictures at after the resize
+        std::size_t pages; // the drawn pages shown since it opened
+    } resizes[] = {
+        {400, 1}, // resized, but the pictures keep their side (a wider window, say)
+        {401, 2}, // one pixel more
+        {401, 2}, {256, 3}, {256, 3}, {400, 4},
+    };
+    for (const auto& r : resizes) {
+        view.pictureSize.pixels = r.side;
+        w->previewResized();
+        EXPECT_EQ(view.previews.size(), r.pages) << r.side;
+        EXPECT_EQ(view.previews.back().before.width, r.side);
+    }
+    w->previewClosed();
+    view.pictureSize.pixels = 300;
+    w->previewResized(); // a closed window draws nothing
+    EXPECT_EQ(view.previews.size(), 4u);
+}
+
 TEST_F(MainForm, PreviewWritesNothingAndLeavesExecutesStateAlone) {
     auto w = settledWindow();
     fs::create_directory("other");
@@ -647,7 +705,8 @@ TEST_F(MainForm, PreviewPageSaysWhatExecuteWouldWrite) {
     EXPECT_EQ(view.previews.back().output, "\u2192 Hillside MR.trk");
     writeText("Hillside MR.trk", "old");
     w->optionsChanged();
-    EXPECT_EQ(view.previews.back().output, "\u2192 Hillside MR.trk; exists: Execute will ask");
+    EXPECT_EQ(view.previews.back().output,
+              "\u2192 Hillside MR.trk; exists: " + executeCaption() + " will ask");
 
     view.path = track("Old.trk", 0x100);
     view.mirroring = false;
@@ -783,7 +842,8 @@ TEST_F(MainForm, ConversionWhileAPictureDrawsWritesTheGoldenBytes) {
     ASSERT_EQ(view.backgroundWork.size(), 1u);
     view.finishWork();
     ASSERT_EQ(view.previews.size(), 1u);
-    EXPECT_EQ(view.previews.back().output, "\u2192 v100 MRU.trk; exists: Execute will ask");
+    EXPECT_EQ(view.previews.back().output,
+              "\u2192 v100 MRU.trk; exists: " + executeCaption() + " will ask");
     EXPECT_TRUE(test::sameBytes(test::readBytes(platform::pathFromUtf8(at("v100 MRU.trk"))),
                                 test::readBytes(test::goldenExpectedDir() / "v100 MRU.trk")));
     EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, mirrored and reversed");

@@ -1,0 +1,41 @@
+#pragma once
+// The preview's sizes that follow the screen: the scale of its labels and legend, the legend
+// strip, what the window needs round its pictures as the placement rule takes it, and how
+// long a resize must rest before the pictures are drawn anew at the new size. Each front end
+// reports what it measures (its pixel ratio, the screen's dots per inch, its frame) and takes
+// the sizes from here.
+
+#include "window/preview_placement.h"
+
+#include "picture/image.h"
+
+namespace mc {
+
+// The screen's dots per inch as the forms' scale: the screen's pixels per pixel at 96 dpi,
+// never below 1 (a coarser screen keeps the design's sizes).
+double dpiScale(double dpi);
+
+// The labels' and the legend's scale, in the pixels the pictures are drawn in: the pixels a
+// toolkit draws per layout pixel (Qt's device pixel ratio; 1 where it lays out in the
+// screen's own pixels) times the screen's dpi scale.
+double previewLabelScale(double devicePixelRatio, double dpi);
+
+// The legend strip's width in drawn pixels: as wide as two of the least pictures at that
+// label scale, at most the largest picture a track is drawn at.
+int previewLegendWidth(double labelScale);
+// The legend strip, drawn at `labelScale`.
+Image previewLegend(double labelScale);
+// Its height in layout pixels, where each layout pixel holds `devicePixelRatio` drawn ones.
+int previewLegendHeight(const Image& legend, double devicePixelRatio);
+
+// What the preview window needs round its pictures, for the placement rule: the client's
+// room at the layout scale `scale` with a legend `legendHeight` high, and the frame round
+// the client area (`frameWidth` and `frameHeight` in all), in layout pixels.
+PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth,
+                                    int frameHeight);
+
+// A resize has settled once the window has not changed size for this long; only then are the
+// pictures drawn anew, and only when their side has changed since they were last asked for.
+inline constexpr int kPreviewResizeSettleMs = 200;
+
+} // namespace mc
