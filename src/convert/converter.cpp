@@ -159,36 +159,57 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         !m_sourceNames.contains(comparableName(output))) {
         try {
             written = writeTrackUnnamed(FTrack, output);
+            if (written->commitIfNew())
+                return {ConversionOutcome::Kind::Written, output, false};
         } catch (const TrackError&) {
             // Written the usual way below, which meets the same failure only if it writes,
             // after the question, and reports it as ever.
+            written.reset();
         }
-        if (written && written->commitIfNew())
-            return {ConversionOutcome::Kind::Written, output, false};
     }
+    return WriteOutput(output, source, std::move(written), [&](const FileProbe& probe) {
+        return writeTrackUnnamed(FTrack, output, probe);
+    });
+}
+
+ConversionOutcome TrackConverter::WriteOutput(const std::filesystem::path& output,
+                                              const std::filesystem::path& source,
+                                              std::unique_ptr<SafeFileWriter> written,
+                                              const OutputWriter& write) {
     // One look at the output serves the question, the check of the sources and the write.
-    const FileProbe probe = probeFile(output);
-    const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
-    m_expectNewOutput = !existed;
-    if (isSourceOfRun(output, probe, source))
-        return {ConversionOutcome::Kind::IsSource, output, existed};
-    if (!mayWrite(output, existed))
-        return {ConversionOutcome::Kind::Kept, output, existed};
-    if (m_dryRun) {
-        // What the write would refuse, the dry run reports as the write would.
-        checkWritable(output, probe);
-        m_plannedOutputs.insert(output);
-    } else if (written) {
-        written->replacing(probe);
-        written->commit();
-    } else {
-        WriteTrack(FTrack, output, probe);
+    // The file is named only if the name still shows what was looked at and agreed to;
+    // otherwise it is looked at, and asked about, again.
+    FileProbe probe = probeFile(output);
+    for (unsigned round = 0;; ++round) {
+        const bool existed = probe.isExistingOutput() || m_plannedOutputs.contains(output);
+        m_expectNewOutput = !existed;
+        if (isSourceOfRun(output, probe, source))
+            return {ConversionOutcome::Kind::IsSource, output, existed};
+        if (!mayWrite(output, existed))
+            return {ConversionOutcome::Kind::Kept, output, existed};
+        if (m_dryRun) {
+            // What the write would refuse, the dry run reports as the write would.
+            checkWritable(output, probe);
+            m_plannedOutputs.insert(output);
+            return {ConversionOutcome::Kind::Written, output, existed};
+        }
+        if (written)
+            written->replacing(probe);
+        else
+            written = write(probe);
+        if (written->commitAsLookedAt())
+            return {ConversionOutcome::Kind::Written, output, existed};
+        // Something took or changed the name meanwhile; a name that keeps changing is
+        // given up rather than chased for ever.
+        if (round >= kLookLimit)
+            throw TrackError(TrackErrorKind::Create, output, TrackErrorReason::InUse);
+        probe = probeFile(output);
     }
-    return {ConversionOutcome::Kind::Written, output, existed};
 }
 
 bool TrackConverter::MayWrite(const std::filesystem::path& output) {
-    return mayWrite(output, fileExists(output) || m_plannedOutputs.contains(output));
+    return mayWrite(output,
+                    probeFile(output).isExistingOutput() || m_plannedOutputs.contains(output));
 }
 
 bool TrackConverter::mayWrite(const std::filesystem::path& output, bool exists) {

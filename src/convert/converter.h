@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -92,6 +94,19 @@ class TrackConverter {
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
 
     static std::string questionText(const std::filesystem::path& output);
+
+    // Makes the output's file, unnamed yet, for what stands at its name (`probe`).
+    using OutputWriter = std::function<std::unique_ptr<SafeFileWriter>(const FileProbe& probe)>;
+    // Looks at `output`, asks as MayWrite does (after the check of the run's sources), and
+    // names the file `write` makes (or `written`, made already) there only as agreed: a
+    // free name in one step that fails if taken meanwhile, an existing output only while it
+    // is the one asked about. Otherwise looks, and asks, again. A dry run writes nothing.
+    ConversionOutcome WriteOutput(const std::filesystem::path& output,
+                                  const std::filesystem::path& source,
+                                  std::unique_ptr<SafeFileWriter> written,
+                                  const OutputWriter& write);
+    // How often a name that changed meanwhile is looked at again before the write gives up.
+    static constexpr unsigned kLookLimit = 100;
 
   private:
     bool mayWrite(const std::filesystem::path& output, bool exists);

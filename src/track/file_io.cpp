@@ -69,6 +69,54 @@ void useNamedTemporaryFiles(bool named) noexcept {
     g_namedTemporaries = named;
 }
 
+namespace {
+
+std::mutex g_hookMutex;
+std::function<void(const fs::path&)> g_beforeNaming;
+
+void runBeforeNamingHook(const fs::path& target) {
+    std::function<void(const fs::path&)> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_beforeNaming;
+    }
+    if (hook)
+        hook(target);
+}
+
+} // namespace
+
+void setBeforeNamingHookForTests(std::function<void(const fs::path&)> hook) {
+    const std::lock_guard lock(g_hookMutex);
+    g_beforeNaming = std::move(hook);
+}
+
+bool SafeFileWriter::commitAsLookedAt() {
+    if (!m_open)
+        throw TrackError(TrackErrorKind::Create, m_target);
+    closeForNaming();
+    runBeforeNamingHook(m_target);
+    return m_expected.nameTaken() ? nameOver() : nameFree();
+}
+
+bool SafeFileWriter::commitIfNew() {
+    if (!m_open || m_expected.nameTaken())
+        return false;
+    return commitAsLookedAt();
+}
+
+void SafeFileWriter::commit() {
+    // Whatever stands at the name when it is named is replaced: a look again each time
+    // something else took the name meanwhile.
+    for (unsigned round = 0; round < kTempAttempts; ++round) {
+        if (commitAsLookedAt())
+            return;
+        replacing(probeFile(m_target));
+    }
+    discard();
+    throw TrackError(TrackErrorKind::Create, m_target);
+}
+
 SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target)) {
     open(probeFile(m_target));
 }

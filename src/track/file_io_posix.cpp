@@ -199,11 +199,29 @@ bool lockAsLive(int fd) noexcept {
 
 } // namespace
 
+namespace {
+
+std::int64_t changeTime(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+}
+
+} // namespace
+
 FileProbe probeFile(const fs::path& path) {
     FileProbe probe;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (::lstat(path.c_str(), &st) != 0)
         return probe;
+    probe.nameIdentity =
+        FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    probe.owner = static_cast<long>(st.st_uid);
+    probe.changed = changeTime(st);
+    probe.group = static_cast<long>(st.st_gid);
+    if (S_ISLNK(st.st_mode)) {
+        probe.link = true;
+        if (::stat(path.c_str(), &st) != 0)
+            return probe; // dangling: an output that exists, leading nowhere
+    }
     probe.kind = S_ISREG(st.st_mode) ? FileProbe::Kind::RegularFile : FileProbe::Kind::Other;
     probe.identity =
         FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -254,8 +272,7 @@ void removeStaleTemporaries(const fs::path& folder) noexcept {
 void SafeFileWriter::open(const FileProbe& probe) {
     failWritesBeyondTheSizeLimit();
     refuseTarget(m_target, probe);
-    if (probe.isRegularFile())
-        m_keepMode = probe.mode;
+    m_expected = probe;
     sweepFolderOnce(m_target);
 #ifdef __linux__
     // An unnamed file in the target's folder: whatever happens to us before commit, it
@@ -326,54 +343,56 @@ void SafeFileWriter::write(std::span<const std::uint8_t> data) {
     }
 }
 
-void SafeFileWriter::commit() {
-    // The replaced file's permission bits, set before the new file has a name, so it never
-    // shows with others.
-    if (m_keepMode >= 0 && ::fchmod(m_fd, static_cast<mode_t>(m_keepMode)) != 0) {
-        const int error = errno;
-        discard();
-        throw systemFailure(TrackErrorKind::Create, m_target, error);
-    }
-#ifdef __linux__
-    if (m_unnamed) {
-        commitUnnamed();
+void SafeFileWriter::closeForNaming() {
+    if (m_closed || m_unnamed)
         return;
-    }
-#endif
     // Closed before it is named, so that a failure to write back shows here; a second
     // descriptor keeps the lock until the file has the target's name.
     const int lockHolder = ::dup(m_fd);
     const int closed = ::close(m_fd);
     m_fd = lockHolder;
+    m_closed = true;
     if (closed != 0) {
         const int error = errno;
         discard();
         throw systemFailure(TrackErrorKind::Write, m_target, error);
     }
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const int error = errno;
-        discard();
-        throw systemFailure(TrackErrorKind::Create, m_target, error);
-    }
-    clearPendingTemp();
-    m_open = false;
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
 }
 
-void SafeFileWriter::replacing(const FileProbe& probe) {
-    try {
-        refuseTarget(m_target, probe);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    m_keepMode = probe.isRegularFile() ? probe.mode : -1;
+namespace {
+
+// Whether `name` is still what the look `expected` found there, unchanged (not followed).
+bool nameShows(const fs::path& name, const FileProbe& expected) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0)
+        return !expected.nameIdentity && errno == ENOENT;
+    return expected.nameIdentity &&
+           expected.nameIdentity->device == static_cast<std::uint64_t>(st.st_dev) &&
+           expected.nameIdentity->file == static_cast<std::uint64_t>(st.st_ino) &&
+           expected.changed == changeTime(st);
 }
+
+// Gives the file named `from` the name `to` in one step that fails with EEXIST when `to`
+// is taken; `from` keeps its name where the system only links.
+int renameNoReplace(const fs::path& from, const fs::path& to) noexcept {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
+    // A second name that fails if taken, then the first one goes.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+} // namespace
+
+namespace {
 
 #ifdef __linux__
-namespace {
 
 // Set once linking a descriptor itself was refused where the way through /proc worked (a
 // system before Linux 6.10, which allows it only with a privilege).
@@ -407,56 +426,126 @@ int linkUnnamed(int fd, const fs::path& name) noexcept {
     return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+#endif
+
 } // namespace
 
-bool SafeFileWriter::commitIfNew() {
-    if (!m_open || !m_unnamed || m_keepMode >= 0)
-        return false;
-    if (linkUnnamed(m_fd, m_target) != 0)
-        return false; // taken (or not to be named so): the caller looks, then commit() says why
-    const int closed = ::close(m_fd);
-    m_fd = -1;
-    m_open = false;
-    if (closed != 0)
-        throw systemFailure(TrackErrorKind::Write, m_target, errno);
+// The permission bits of the file replaced, without set-user-ID, set-group-ID and sticky, so
+// that a replacement never has more rights; run as root over another user's file, that
+// user's owner and group as well (as cp -p keeps them). Set before the new file has a name.
+void SafeFileWriter::takeOverRights() {
+    if (!m_expected.isRegularFile())
+        return;
+    int error = 0;
+    if (::geteuid() == 0 && m_expected.owner >= 0 &&
+        ::fchown(m_fd, static_cast<uid_t>(m_expected.owner),
+                 static_cast<gid_t>(m_expected.group)) != 0)
+        error = errno;
+    if (error == 0 && m_expected.mode >= 0 &&
+        ::fchmod(m_fd, static_cast<mode_t>(m_expected.mode & 0777)) != 0)
+        error = errno;
+    if (error != 0) {
+        discard();
+        throw systemFailure(TrackErrorKind::Create, m_target, error);
+    }
+}
+
+bool SafeFileWriter::nameFree() {
+    int error = 0;
+#ifdef __linux__
+    if (m_unnamed) {
+        error = linkUnnamed(m_fd, m_target);
+        if (error == EEXIST)
+            return false;
+        if (error == 0) {
+            finishNamed();
+            return true;
+        }
+    } else
+#endif
+    {
+        error = renameNoReplace(m_temp, m_target);
+        if (error == EEXIST)
+            return false;
+        if (error == 0) {
+            finishNamed();
+            return true;
+        }
+    }
+    discard();
+    throw systemFailure(TrackErrorKind::Create, m_target, error);
+}
+
+bool SafeFileWriter::nameOver() {
+    takeOverRights();
+    int error = 0;
+#ifdef __linux__
+    if (m_unnamed) {
+        // An unnamed file is replaced through a temporary name that lives only between two
+        // system calls, with signals held. Locked before it has a name: a sweep of stale
+        // temporaries leaves it alone while we live, and removes it should we be killed
+        // before the rename.
+        SignalsHeld held;
+        lockAsLive(m_fd);
+        error = EEXIST;
+        for (unsigned attempt = 0; attempt < kTempAttempts && error == EEXIST; ++attempt) {
+            const fs::path temp = temporaryName(m_target, attempt);
+            error = linkUnnamed(m_fd, temp);
+            if (error != 0)
+                continue;
+            notePendingTemp(temp);
+            if (!nameShows(m_target, m_expected)) {
+                // Something else has the name now. Once linked, the file cannot be linked
+                // again once its name is gone: it stays a named temporary (locked, noted)
+                // until the caller has looked again.
+                m_temp = temp;
+                m_unnamed = false;
+                m_closed = true;
+                return false;
+            }
+            if (::rename(temp.c_str(), m_target.c_str()) != 0) {
+                error = errno;
+                ::unlink(temp.c_str());
+            }
+            clearPendingTemp();
+        }
+    } else
+#endif
+    {
+        if (!nameShows(m_target, m_expected))
+            return false;
+        if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        discard();
+        throw systemFailure(TrackErrorKind::Create, m_target, error);
+    }
+    finishNamed();
     return true;
 }
 
-void SafeFileWriter::commitUnnamed() {
-    // A new output gets its name in one step. An existing one, or one that appeared since
-    // the writer was made (the caller has already decided to write), is replaced through a
-    // temporary name that lives only between two system calls, with signals held.
-    int error = m_keepMode < 0 ? linkUnnamed(m_fd, m_target) : EEXIST;
-    if (error == EEXIST) {
-        SignalsHeld held;
-        // Locked before it has a name: a sweep of stale temporaries leaves it alone while we
-        // live, and removes it should we be killed before the rename.
-        lockAsLive(m_fd);
-        for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
-            fs::path temp = temporaryName(m_target, attempt);
-            error = linkUnnamed(m_fd, temp);
-            if (error == EEXIST)
-                continue;
-            if (error == 0) {
-                notePendingTemp(temp);
-                if (::rename(temp.c_str(), m_target.c_str()) != 0) {
-                    error = errno;
-                    ::unlink(temp.c_str());
-                }
-                clearPendingTemp();
-            }
-            break;
-        }
-    }
-    const int closed = ::close(m_fd);
-    m_fd = -1;
+// After the file got the target's name: nothing of the write is left to remove.
+void SafeFileWriter::finishNamed() {
+    if (!m_unnamed)
+        clearPendingTemp();
     m_open = false;
-    if (error != 0)
-        throw systemFailure(TrackErrorKind::Create, m_target, error);
-    if (closed != 0)
-        throw systemFailure(TrackErrorKind::Write, m_target, errno);
+    const int closed = m_fd >= 0 ? ::close(m_fd) : 0;
+    const int error = errno;
+    m_fd = -1;
+    if (closed != 0 && m_unnamed)
+        throw systemFailure(TrackErrorKind::Write, m_target, error);
 }
-#endif
+
+void SafeFileWriter::replacing(const FileProbe& probe) {
+    try {
+        refuseTarget(m_target, probe);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_expected = probe;
+}
 
 void SafeFileWriter::discard() noexcept {
     // The name goes before the descriptor, which holds the lock that keeps sweeps away.
@@ -472,11 +561,5 @@ void SafeFileWriter::discard() noexcept {
         m_fd = -1;
     }
 }
-
-#ifndef __linux__
-bool SafeFileWriter::commitIfNew() {
-    return false; // the named file is renamed over the target once it has been looked at
-}
-#endif
 
 } // namespace mc

@@ -129,6 +129,7 @@ FileProbe probeFile(const fs::path& path) {
     probe.readOnlyAttribute = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     probe.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    probe.nameIdentity = probe.identity;
     return probe;
 }
 
@@ -164,12 +165,13 @@ std::size_t InputFile::readSome(std::span<std::uint8_t> out) {
 
 void SafeFileWriter::open(const FileProbe& probe) {
     refuseTarget(m_target, probe);
+    m_expected = probe;
     sweepFolderOnce(m_target);
     for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
         fs::path temp = temporaryName(m_target, attempt);
         // Sharing denied, and CREATE_NEW never opens a file that is already there.
         HANDLE h = CreateFileW(systemPath(temp).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                               CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             m_handle = h;
             m_temp = std::move(temp);
@@ -240,21 +242,58 @@ void SafeFileWriter::write(std::span<const std::uint8_t> data) {
     }
 }
 
-void SafeFileWriter::commit() {
-    const BOOL closed = CloseHandle(static_cast<HANDLE>(m_handle));
+void SafeFileWriter::closeForNaming() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    HANDLE h = static_cast<HANDLE>(m_handle);
+    // Hidden while it is a temporary; an output is a plain file.
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
+        basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+    }
+    const BOOL closed = CloseHandle(h);
     m_handle = nullptr;
     if (!closed) {
         const DWORD error = GetLastError();
         discard();
         throw systemFailure(TrackErrorKind::Write, m_target, error);
     }
+}
+
+void SafeFileWriter::takeOverRights() {}
+
+void SafeFileWriter::finishNamed() {
+    m_open = false;
+}
+
+bool SafeFileWriter::nameFree() {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(), 0)) {
+        finishNamed();
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return false;
+    discard();
+    throw systemFailure(TrackErrorKind::Create, m_target, error);
+}
+
+bool SafeFileWriter::nameOver() {
+    if (probeFile(m_target).nameIdentity != m_expected.nameIdentity)
+        return false;
     if (!MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(),
                      MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = GetLastError();
         discard();
         throw systemFailure(TrackErrorKind::Create, m_target, error);
     }
-    m_open = false;
+    finishNamed();
+    return true;
 }
 
 void SafeFileWriter::replacing(const FileProbe& probe) {
@@ -264,6 +303,7 @@ void SafeFileWriter::replacing(const FileProbe& probe) {
         discard();
         throw;
     }
+    m_expected = probe;
 }
 
 void SafeFileWriter::discard() noexcept {
@@ -275,10 +315,6 @@ void SafeFileWriter::discard() noexcept {
         DeleteFileW(systemPath(m_temp).c_str());
         m_open = false;
     }
-}
-
-bool SafeFileWriter::commitIfNew() {
-    return false; // the named file is renamed over the target once it has been looked at
 }
 
 } // namespace mc
