@@ -23,7 +23,8 @@ std::atomic<bool> g_namedTemporaries{false};
 fs::path temporaryName(const fs::path& target, unsigned attempt) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     const auto dir = target.parent_path();
-    const std::string name = std::string(kTempPrefix) + std::to_string(processId()) + "-" +
+    const std::string name = std::string(kTempPrefix) + std::string(temporaryBuildMark()) +
+                             std::to_string(processId()) + "-" +
                              std::to_string(rng() % 1'000'000'000ULL) + "-" +
                              std::to_string(attempt) + std::string(kTempSuffix);
     return dir.empty() ? fs::path(name) : dir / name;
@@ -46,6 +47,44 @@ void sweepFolderOnce(const fs::path& target) {
     removeStaleTemporaries(folder);
 }
 
+namespace {
+
+// Takes a run of 1 to `most` decimal digits from the front of `text`.
+std::optional<unsigned long> takeDigits(std::string_view& text, std::size_t most) {
+    std::size_t n = 0;
+    unsigned long value = 0;
+    while (n < text.size() && n < most && text[n] >= '0' && text[n] <= '9')
+        value = value * 10 + static_cast<unsigned long>(text[n++] - '0');
+    if (n == 0)
+        return std::nullopt;
+    text.remove_prefix(n);
+    return value;
+}
+
+bool takeChar(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+} // namespace
+
+std::optional<TemporaryNameParts> parseTemporaryName(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix))
+        return std::nullopt;
+    name.remove_prefix(kTempPrefix.size());
+    name.remove_suffix(kTempSuffix.size());
+    TemporaryNameParts parts;
+    parts.windowsBuild = takeChar(name, 'w');
+    const auto process = takeDigits(name, 10);
+    if (!process || !takeChar(name, '-') || !takeDigits(name, 9) || !takeChar(name, '-') ||
+        !takeDigits(name, 3) || !name.empty())
+        return std::nullopt;
+    parts.process = *process;
+    return parts;
+}
+
 TrackError systemFailure(TrackErrorKind kind, const fs::path& file, std::int64_t error) {
     const TrackErrorReason reason = reasonOf(error, file);
     return TrackError(kind, file, reason, TrackPart::None,
@@ -61,8 +100,7 @@ bool fileExists(const fs::path& path) {
 }
 
 bool isTemporaryName(std::string_view name) {
-    return name.size() > kTempPrefix.size() + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
-           name.ends_with(kTempSuffix);
+    return parseTemporaryName(name).has_value();
 }
 
 void useNamedTemporaryFiles(bool named) noexcept {

@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 // The file layer on POSIX systems: a file only we know of (on Linux an unnamed one), named
@@ -33,6 +34,10 @@ namespace {
 std::atomic<unsigned long> g_processId{0};
 
 } // namespace
+
+std::string_view temporaryBuildMark() {
+    return {};
+}
 
 unsigned long processId() {
     static std::once_flag once;
@@ -249,20 +254,34 @@ void removeStaleTemporaries(const fs::path& folder) noexcept {
         ::close(dirFd);
         return;
     }
+    const uid_t user = ::geteuid();
+    const auto now = static_cast<long long>(::time(nullptr));
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
-        if (!isTemporaryName(name))
+        const auto parts = parseTemporaryName(name);
+        if (!parts)
+            continue;
+        // Only a temporary of ours can be one: a regular file of the user running the sweep,
+        // with no other name, that its owner may write (a read-only one was made so by
+        // someone).
+        struct stat named {};
+        if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != user || named.st_nlink != 1 || (named.st_mode & S_IWUSR) == 0)
+            continue;
+        // The Windows build (under wine) holds its files with sharing denied, which a lock
+        // here does not see: its temporaries go only once unwritten for some minutes.
+        if (parts->windowsBuild &&
+            now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
             continue;
         const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         // A live writer holds the lock from before its file had this name until it has
         // another; a killed one holds nothing. The name must still lead to the file locked.
-        struct stat held {
-        }, named{};
+        struct stat held {};
         if (lockAsLive(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
             ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino && named.st_nlink == 1)
             ::unlinkat(dirFd, name, 0);
         ::close(fd);
     }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace mc::file_io_detail {
@@ -21,6 +22,23 @@ extern std::atomic<bool> g_namedTemporaries;
 
 // This process's number (system part).
 unsigned long processId();
+
+// What the build puts before the process's number in its temporaries' names: nothing on
+// POSIX, "w" on Windows, so that each build tells the other's temporaries (a run under
+// wine beside a native one) from its own.
+std::string_view temporaryBuildMark();
+
+// A name of the writer's exact shape, ".circuiteer-" [mark] process "-" random "-" attempt
+// ".tmp", all three numbers in decimal digits, taken apart.
+struct TemporaryNameParts {
+    bool windowsBuild = false;
+    unsigned long process = 0;
+};
+std::optional<TemporaryNameParts> parseTemporaryName(std::string_view name);
+
+// How long a temporary the sweep cannot prove dead (the other build's) stays untouched since
+// it was last written to.
+inline constexpr long long kUnprovenTemporaryAgeSeconds = 10 * 60;
 
 // A name for the temporary file; random so that two runs never pick the same one, and with
 // the process's number, which tells a forked child's names from its parent's.

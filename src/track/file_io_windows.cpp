@@ -19,6 +19,10 @@ namespace fs = std::filesystem;
 
 namespace file_io_detail {
 
+std::string_view temporaryBuildMark() {
+    return "w";
+}
+
 unsigned long processId() {
     return GetCurrentProcessId();
 }
@@ -75,6 +79,18 @@ std::wstring systemPath(const fs::path& path) {
         return extendedLengthPath(full.native());
     }
     return extendedLengthPath(text);
+}
+
+// Whether a process of that number runs now (or may: when the system does not say).
+bool processRuns(unsigned long id) {
+    if (id == GetCurrentProcessId())
+        return true;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 }
 
 // "CON.trk" opens the console, not a file: refused with its own reason.
@@ -205,14 +221,25 @@ void removeStaleTemporaries(const fs::path& folder) noexcept {
         };
         do {
             const fs::path name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-                !isTemporaryName(displayName(name)))
+            const auto parts = parseTemporaryName(displayName(name));
+            // Never a folder, a link, or a file someone made read-only.
+            if (!parts ||
+                (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                           FILE_ATTRIBUTE_READONLY)) != 0)
                 continue;
-            // A live writer holds its file with sharing denied, so it cannot be opened here;
-            // it closes the file just before renaming it, so a file written to in the last
-            // minute is left too.
-            if (ticks(now) - ticks(found.ftLastWriteTime) < 60ULL * 10'000'000ULL)
-                continue;
+            const std::uint64_t age = ticks(now) - ticks(found.ftLastWriteTime);
+            constexpr std::uint64_t kSecond = 10'000'000ULL;
+            if (!parts->windowsBuild) {
+                // A POSIX run's (beside us under wine): its lock is not seen here.
+                if (age < static_cast<std::uint64_t>(kUnprovenTemporaryAgeSeconds) * kSecond)
+                    continue;
+            } else if (processRuns(parts->process)) {
+                // A live writer holds its file with sharing denied, so it cannot be opened
+                // here; it closes the file just before renaming it, so a file written to in
+                // the last minute is left too. One whose process is gone goes at once.
+                if (age < 60ULL * kSecond)
+                    continue;
+            }
             HANDLE h =
                 CreateFileW(systemPath(folder / name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                             FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
