@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <memory>
+#include <cstdio>
 #include <sstream>
 
 #ifndef _WIN32
@@ -106,6 +107,25 @@ INSTANTIATE_TEST_SUITE_P(BothWays, CliWriterRace,
                          });
 
 #ifndef _WIN32
+// Standard output that cannot take what is written (a full disk behind a redirection) fails
+// the run, and says so on standard error.
+TEST(CliOutput, AWriteErrorOnStandardOutputFailsTheRun) {
+    for (const char* args : {"--version", "--help"}) {
+        const std::string command =
+            std::string("'") + CIRCUITEER_PATH + "' " + args + " 2>&1 > /dev/full";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string err;
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            err += buffer;
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << args;
+        EXPECT_EQ(err, "circuiteer: cannot write to standard output\n") << args;
+    }
+}
+
 // Two runs write the same three outputs, from sources of different content, each keeping
 // what it finds (--no-to-all): every round, each output is whole and the work of one run,
 // the other run says it kept it, and no temporary is left.
