@@ -4,6 +4,7 @@
 #include "output_name.h"
 #include "reverse.h"
 #include "track/file_io.h"
+#include "track/lmap.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -42,6 +43,7 @@ std::string TrackConverter::questionText(const std::filesystem::path& output) {
 
 const TGRTrack& TrackConverter::LoadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
+    m_loadedCoverage = cellMapCoverage(FTrack.LMap, FTrack.LMapCount);
     transformTrack(FTrack, m_host.mirroring(), m_host.reversing());
     return FTrack;
 }

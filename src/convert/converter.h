@@ -82,6 +82,10 @@ class TrackConverter {
     // Whether writing `output` while converting `source` would replace a source of the run.
     bool IsSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
+    // How many cells the cell map of the track loaded last covers, as the file stores it
+    // (exactly 262144 for a whole map): what its conversion mended, for a note.
+    std::uint64_t loadedCellMapCoverage() const noexcept { return m_loadedCoverage; }
+
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 
@@ -120,6 +124,7 @@ class TrackConverter {
     Answer FLastAnswer = Answer::None;
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
+    std::uint64_t m_loadedCoverage = layout::kGridCells;
     bool m_expectNewOutput = true;                    // the last output looked at did not exist
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
     std::filesystem::path m_runFolder;                // the working folder as the run started
