@@ -169,6 +169,8 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
             written.reset();
         }
     }
+    // A dry run checks the room the file would take.
+    m_dryRunBytes = m_dryRun ? serializeTrack(FTrack).size() : 0;
     return WriteOutput(output, source, std::move(written), [&](const FileProbe& probe) {
         return writeTrackUnnamed(FTrack, output, probe);
     });
@@ -191,7 +193,7 @@ ConversionOutcome TrackConverter::WriteOutput(const std::filesystem::path& outpu
             return {ConversionOutcome::Kind::Kept, output, existed};
         if (m_dryRun) {
             // What the write would refuse, the dry run reports as the write would.
-            checkWritable(output, probe);
+            checkWritable(output, probe, m_dryRunBytes);
             m_plannedOutputs.insert(output);
             return {ConversionOutcome::Kind::Written, output, existed};
         }

@@ -124,6 +124,7 @@ class TrackConverter {
     Answer FLastAnswer = Answer::None;
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
+    std::uint64_t m_dryRunBytes = 0; // what the output being checked would take
     std::uint64_t m_loadedCoverage = layout::kGridCells;
     bool m_expectNewOutput = true;                    // the last output looked at did not exist
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written

@@ -161,8 +161,12 @@ void writeFileSafely(const std::filesystem::path& target, std::span<const std::u
 
 // Throws the TrackError(Create) that SafeFileWriter would throw for `target` (with `probe`,
 // what stands there): not a regular file, read-only, a folder we may not write in or that is
-// missing. Creates and changes nothing: what a dry run checks.
-void checkWritable(const std::filesystem::path& target, const FileProbe& probe);
+// missing; and where the system tells it (POSIX), what writing `bytes` there would meet: a
+// name longer than the folder takes, another user's file in a sticky folder, the file size
+// limit, too little free space or no free inode (TrackError(Create) with the reason the
+// write would give). Creates and changes nothing: what a dry run checks.
+void checkWritable(const std::filesystem::path& target, const FileProbe& probe,
+                   std::uint64_t bytes = 0);
 
 // Removes from `folder` the temporary files of writes that ended without cleaning up (a
 // killed run): those of this program's naming that no live writer holds. The writer calls

@@ -15,7 +15,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <ctime>
 #include <unistd.h>
 
@@ -235,7 +237,7 @@ FileProbe probeFile(const fs::path& path) {
     return probe;
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe) {
+void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
     // The new file is made, and named, in the target's folder. "/." fails for a folder that
     // is a file as creating in it would (ENOTDIR). AT_EACCESS: with the rights the write
@@ -243,6 +245,33 @@ void checkWritable(const fs::path& target, const FileProbe& probe) {
     const fs::path folder = folderOf(target) / ".";
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         throw systemFailure(TrackErrorKind::Create, target, errno);
+    // A name longer than the folder's file system takes fails when it is given.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax > 0 && target.filename().native().size() > static_cast<std::size_t>(nameMax))
+        throw systemFailure(TrackErrorKind::Create, target, ENAMETOOLONG);
+    // In a sticky folder only the owner of a file (or link), the folder's owner and root may
+    // replace it.
+    const uid_t user = ::geteuid();
+    struct stat dir {};
+    if (probe.nameTaken() && probe.owner >= 0 && user != 0 &&
+        static_cast<uid_t>(probe.owner) != user && ::stat(folder.c_str(), &dir) == 0 &&
+        (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != user)
+        throw systemFailure(TrackErrorKind::Create, target, EPERM);
+    if (bytes == 0)
+        return;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        bytes > static_cast<std::uint64_t>(limit.rlim_cur))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::FileSizeLimit);
+    // The new file is whole before the old one goes: it needs its own blocks and inode.
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_frsize > 0) {
+        const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
+        const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
+        const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
+        if (free < needed || (space.f_files != 0 && inodes == 0))
+            throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::DiskFull);
+    }
 }
 
 void removeStaleTemporaries(const fs::path& folder) noexcept {

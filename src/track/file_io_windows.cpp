@@ -201,7 +201,7 @@ void SafeFileWriter::open(const FileProbe& probe) {
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe) {
+void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t) {
     refuseTarget(target, probe);
     const FileProbe folder = probeFile(folderOf(target));
     if (folder.kind != FileProbe::Kind::Other)
