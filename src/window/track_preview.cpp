@@ -74,7 +74,7 @@ std::string outputText(const std::filesystem::path& source, bool mirroring, bool
                " and no option ticked";
     const std::filesystem::path output = outputFileName(source, mirroring, reversing, upgrade);
     std::string text = "\u2192 " + displayName(output.filename());
-    if (fileExists(output))
+    if (probeFile(output).isExistingOutput()) // a link too, dangling or not
         text += "; exists: Execute will ask";
     return text;
 }
