@@ -49,8 +49,9 @@ struct FileProbe {
     std::optional<FileIdentity> nameIdentity;
     long owner = -1; // POSIX: the owner and group of what stands at the name
     long group = -1;
-    // POSIX: when the name's file last changed (its status change time, in nanoseconds): a
-    // file removed and made anew may get the old one's number, never its change time.
+    // When the name's file last changed (POSIX: its status change time in nanoseconds;
+    // Windows: its last write time): a file removed and made anew may get the old one's
+    // number, not its change time.
     std::int64_t changed = 0;
 
     bool isRegularFile() const noexcept { return kind == Kind::RegularFile; }

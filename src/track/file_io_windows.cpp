@@ -146,6 +146,10 @@ FileProbe probeFile(const fs::path& path) {
     probe.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
     probe.nameIdentity = probe.identity;
+    // A file removed and made anew may get the old one's number, not its write time.
+    probe.changed =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
     return probe;
 }
 
@@ -311,7 +315,8 @@ bool SafeFileWriter::nameFree() {
 }
 
 bool SafeFileWriter::nameOver() {
-    if (probeFile(m_target).nameIdentity != m_expected.nameIdentity)
+    const FileProbe now = probeFile(m_target);
+    if (now.nameIdentity != m_expected.nameIdentity || now.changed != m_expected.changed)
         return false;
     if (!MoveFileExW(systemPath(m_temp).c_str(), systemPath(m_target).c_str(),
                      MOVEFILE_REPLACE_EXISTING)) {
