@@ -95,7 +95,9 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
 
 } // namespace
 
-int runCli(const std::vector<std::string>& args, CliStreams s) {
+namespace {
+
+int runCommand(const std::vector<std::string>& args, CliStreams s) {
     CLI::App app(kDescription, "circuiteer");
     app.get_formatter()->column_width(26);
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
@@ -157,6 +159,21 @@ int runCli(const std::vector<std::string>& args, CliStreams s) {
     if (picture)
         return runPicture(files, options, s);
     return runConvert(files, options, s);
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, CliStreams s) {
+    const int status = runCommand(args, s);
+    // What could not be written (a full disk behind a redirection, a closed pipe) is a
+    // failure of the run, said where it can still be read.
+    s.out.flush();
+    if (!s.out) {
+        s.err << "circuiteer: cannot write to standard output\n";
+        s.err.flush();
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace mc

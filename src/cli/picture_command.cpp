@@ -7,6 +7,11 @@
 #include "platform/fs_path.h"
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
+#include "track/file_io.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace mc {
 
@@ -37,14 +42,16 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.loadTransformed(source);
         const fs::path output = pictureFileName(source, options.conversion, track.Version);
-        // A track named "Oval.png" would be pictured over itself.
-        if (converter.isSourceOfRun(output, source))
-            return {ConversionOutcome::Kind::IsSource, output};
-        // Asked and answered as for a converted track.
-        if (!converter.mayWrite(output))
-            return {ConversionOutcome::Kind::Kept, output};
-        writePng(renderTrack(track), output);
-        return {ConversionOutcome::Kind::Written, output};
+        // Asked and answered as for a converted track, and never pictured over a source (a
+        // track named "Oval.png").
+        std::optional<std::vector<std::uint8_t>> png;
+        return converter.writeOutput(output, source, nullptr, [&](const FileProbe& probe) {
+            if (!png)
+                png = encodePng(renderTrack(track));
+            auto writer = std::make_unique<SafeFileWriter>(output, probe);
+            writer->write(*png);
+            return writer;
+        });
     };
     return runBatch(
         files, host, step, [&] { return converter.lastAnswer(); }, options, progress, s);

@@ -1,5 +1,6 @@
 #include "track_info.h"
 
+#include "track/lmap.h"
 #include "track/track_file.h"
 
 #include <cstdio>
@@ -59,8 +60,14 @@ void printTrackInfo(std::ostream& out, const TGRTrack& t) {
         << "  Attr4 rotation " << t.Attr4 << '\n'
         << "  Attr5 zoom " << unsigned{t.Attr5} << '\n'
         << "  Attr6 start/finish line setting " << unsigned{t.Attr6} << '\n'
-        << "  LMap cell map " << t.LMapCount << " items\n"
-        << "  HMap height map " << t.HMapSize << " bytes\n"
+        << "  LMap cell map " << t.LMapCount << " items\n";
+    // Only a map that does not cover its 262144 cells exactly gets a line of its own.
+    const std::uint64_t coverage = cellMapCoverage(t.LMap, t.LMapCount);
+    if (coverage != layout::kGridCells)
+        out << "  LMap coverage " << coverage << " of " << layout::kGridCells
+            << " cells (converted " << (coverage < layout::kGridCells ? "padded with 0" : "cut")
+            << ")\n";
+    out << "  HMap height map " << t.HMapSize << " bytes\n"
         << "  Placements objects " << t.PlacementCount << " (the first six: starting grid)\n"
         << "  Markers pit crews " << unsigned{t.MarkerCount} << '\n'
         << "  Gates checkpoints " << unsigned{t.GateCount} << " (the last: start/finish line)\n"

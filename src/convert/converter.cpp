@@ -5,6 +5,7 @@
 #include "output_name.h"
 #include "reverse.h"
 #include "track/file_io.h"
+#include "track/lmap.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -42,6 +43,7 @@ std::string TrackConverter::questionText(const std::filesystem::path& output) {
 
 const TGRTrack& TrackConverter::loadTransformed(const std::filesystem::path& source) {
     LoadTrack(FTrack, source);
+    m_loadedCoverage = cellMapCoverage(FTrack.LMap, FTrack.LMapCount);
     transformTrack(FTrack, m_host.options());
     return FTrack;
 }
@@ -131,36 +133,59 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         !m_sourceNames.contains(comparableName(output))) {
         try {
             written = writeTrackUnnamed(FTrack, output);
+            if (written->commitIfNew())
+                return {ConversionOutcome::Kind::Written, output, false};
         } catch (const TrackError&) {
             // Written the usual way below, which meets the same failure only if it writes,
             // after the question, and reports it as ever.
+            written.reset();
         }
-        if (written && written->commitIfNew())
-            return {ConversionOutcome::Kind::Written, output, false};
     }
+    // A dry run checks the room the file would take.
+    m_dryRunBytes = m_dryRun ? serializeTrack(FTrack).size() : 0;
+    return writeOutput(output, source, std::move(written), [&](const FileProbe& probe) {
+        return writeTrackUnnamed(FTrack, output, probe);
+    });
+}
+
+ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& output,
+                                              const std::filesystem::path& source,
+                                              std::unique_ptr<SafeFileWriter> written,
+                                              const OutputWriter& write) {
     // One look at the output serves the question, the check of the sources and the write.
-    const FileProbe probe = probeFile(output);
-    const bool existed = probe.isRegularFile() || m_plannedOutputs.contains(output);
-    m_expectNewOutput = !existed;
-    if (matchesRunSource(output, probe, source))
-        return {ConversionOutcome::Kind::IsSource, output, existed};
-    if (!answerOverwrite(output, existed))
-        return {ConversionOutcome::Kind::Kept, output, existed};
-    if (m_dryRun) {
-        // What the write would refuse, the dry run reports as the write would.
-        checkWritable(output, probe);
-        m_plannedOutputs.insert(output);
-    } else if (written) {
-        written->replacing(probe);
-        written->commit();
-    } else {
-        WriteTrack(FTrack, output, probe);
+    // The file is named only if the name still shows what was looked at and agreed to;
+    // otherwise it is looked at, and asked about, again.
+    FileProbe probe = probeFile(output);
+    for (unsigned round = 0;; ++round) {
+        const bool existed = probe.isExistingOutput() || m_plannedOutputs.contains(output);
+        m_expectNewOutput = !existed;
+        if (matchesRunSource(output, probe, source))
+            return {ConversionOutcome::Kind::IsSource, output, existed};
+        if (!answerOverwrite(output, existed))
+            return {ConversionOutcome::Kind::Kept, output, existed};
+        if (m_dryRun) {
+            // What the write would refuse, the dry run reports as the write would.
+            checkWritable(output, probe, m_dryRunBytes);
+            m_plannedOutputs.insert(output);
+            return {ConversionOutcome::Kind::Written, output, existed};
+        }
+        if (written)
+            written->replacing(probe);
+        else
+            written = write(probe);
+        if (written->commitAsLookedAt())
+            return {ConversionOutcome::Kind::Written, output, existed};
+        // Something took or changed the name meanwhile; a name that keeps changing is
+        // given up rather than chased for ever.
+        if (round >= kLookLimit)
+            throw TrackError(TrackErrorKind::Create, output, TrackErrorReason::InUse);
+        probe = probeFile(output);
     }
-    return {ConversionOutcome::Kind::Written, output, existed};
 }
 
 bool TrackConverter::mayWrite(const std::filesystem::path& output) {
-    return answerOverwrite(output, fileExists(output) || m_plannedOutputs.contains(output));
+    return answerOverwrite(output,
+                           probeFile(output).isExistingOutput() || m_plannedOutputs.contains(output));
 }
 
 bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {

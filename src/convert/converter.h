@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -80,6 +82,10 @@ class TrackConverter {
     // Whether writing `output` while converting `source` would replace a source of the run.
     bool isSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
+    // How many cells the cell map of the track loaded last covers, as the file stores it
+    // (exactly 262144 for a whole map): what its conversion mended, for a note.
+    std::uint64_t loadedCellMapCoverage() const noexcept { return m_loadedCoverage; }
+
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
 
@@ -93,6 +99,19 @@ class TrackConverter {
 
     static std::string questionText(const std::filesystem::path& output);
 
+    // Makes the output's file, unnamed yet, for what stands at its name (`probe`).
+    using OutputWriter = std::function<std::unique_ptr<SafeFileWriter>(const FileProbe& probe)>;
+    // Looks at `output`, asks as mayWrite does (after the check of the run's sources), and
+    // names the file `write` makes (or `written`, made already) there only as agreed: a
+    // free name in one step that fails if taken meanwhile, an existing output only while it
+    // is the one asked about. Otherwise looks, and asks, again. A dry run writes nothing.
+    ConversionOutcome writeOutput(const std::filesystem::path& output,
+                                  const std::filesystem::path& source,
+                                  std::unique_ptr<SafeFileWriter> written,
+                                  const OutputWriter& write);
+    // How often a name that changed meanwhile is looked at again before the write gives up.
+    static constexpr unsigned kLookLimit = 100;
+
   private:
     bool answerOverwrite(const std::filesystem::path& output, bool exists);
     bool matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
@@ -105,6 +124,8 @@ class TrackConverter {
     Answer FLastAnswer = Answer::None;
     std::filesystem::path m_outputFolder;
     bool m_dryRun = false;
+    std::uint64_t m_dryRunBytes = 0; // what the output being checked would take
+    std::uint64_t m_loadedCoverage = layout::kGridCells;
     bool m_expectNewOutput = true;                    // the last output looked at did not exist
     std::set<std::filesystem::path> m_plannedOutputs; // dry run: what would have been written
     std::filesystem::path m_runFolder;                // the working folder as the run started

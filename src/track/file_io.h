@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -31,7 +32,8 @@ struct FileIdentity {
     friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// What stands at a name, found with one look at the file system (links followed).
+// What stands at a name, found with one look at the file system: links followed for what
+// the name leads to, and the name itself (a link) told apart.
 struct FileProbe {
     enum class Kind {
         Missing,     // nothing (or the look failed)
@@ -42,8 +44,24 @@ struct FileProbe {
     std::optional<FileIdentity> identity; // where the system tells it
     int mode = -1;                        // RegularFile: its permission bits (POSIX)
     bool readOnlyAttribute = false;       // Windows: the file's read-only attribute
+    bool link = false;                    // the name is a symbolic link (dangling or not)
+    // What the name itself is (the link, not its target): what a replacement replaces.
+    std::optional<FileIdentity> nameIdentity;
+    long owner = -1; // POSIX: the owner and group of what stands at the name
+    long group = -1;
+    // When the name's file last changed (POSIX: its status change time in nanoseconds;
+    // Windows: its last write time): a file removed and made anew may get the old one's
+    // number, not its change time.
+    std::int64_t changed = 0;
 
     bool isRegularFile() const noexcept { return kind == Kind::RegularFile; }
+    // An output of that name exists: a file, or a link that leads to one or to nothing. A
+    // replacement replaces the link, never what it leads to.
+    bool isExistingOutput() const noexcept {
+        return kind == Kind::RegularFile || (link && kind == Kind::Missing);
+    }
+    // Something stands at the name (the name is taken).
+    bool nameTaken() const noexcept { return kind != Kind::Missing || link; }
 };
 
 FileProbe probeFile(const std::filesystem::path& path);
@@ -91,9 +109,17 @@ class SafeFileWriter {
     // Throws TrackError(Write) on a short or failed write; a write beyond the process's
     // file size limit is such a failure too, not the end of the process.
     void write(std::span<const std::uint8_t> data);
-    // Closes and names the file. Throws TrackError(Write) when closing fails,
-    // TrackError(Create) when naming it fails.
+    // Closes and names the file, replacing whatever stands at the name then. Throws
+    // TrackError(Write) when closing fails, TrackError(Create) when naming it fails.
     void commit();
+
+    // Closes and names the file only if the name still shows what the last look found
+    // (the constructor's probe, or replacing()'s): a free name is taken in one step that
+    // fails if something has it meanwhile; an existing file is replaced only while the name
+    // leads to that same file (or link). Returns false, with nothing changed and the writer
+    // still open, when the name shows something else: the caller looks again, asks again if
+    // needed, and calls replacing() and this again (or drops the writer). Throws as commit().
+    bool commitAsLookedAt();
 
     // For a writer made before anyone looked at the target (with a FileProbe of nothing):
     // gives the file the target's name in one step if nothing has that name, and says
@@ -113,28 +139,35 @@ class SafeFileWriter {
   private:
     void open(const FileProbe& probe);
     void discard() noexcept;
-#ifdef __linux__
-    void commitUnnamed();
-#endif
+    // Closes the file for writing once (its data then reaches the system).
+    void closeForNaming();
+    // Names the file where the look found the name free / found m_expected; false when
+    // the name shows something else now.
+    bool nameFree();
+    bool nameOver();
+    void takeOverRights();
+    void finishNamed();
 
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
+    FileProbe m_expected; // what the last look at the target found
     bool m_open = false;
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-    bool m_unnamed = false; // O_TMPFILE: no name until commit
-    int m_keepMode = -1;    // permission bits of the file being replaced
-#endif
+    bool m_closed = false;
+    void* m_handle = nullptr; // Windows: the file's handle
+    int m_fd = -1;            // POSIX: the file's descriptor
+    bool m_unnamed = false;   // O_TMPFILE: no name until commit
 };
 
 void writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
 // Throws the TrackError(Create) that SafeFileWriter would throw for `target` (with `probe`,
 // what stands there): not a regular file, read-only, a folder we may not write in or that is
-// missing. Creates and changes nothing: what a dry run checks.
-void checkWritable(const std::filesystem::path& target, const FileProbe& probe);
+// missing; and where the system tells it (POSIX), what writing `bytes` there would meet: a
+// name longer than the folder takes, another user's file in a sticky folder, the file size
+// limit, too little free space or no free inode (TrackError(Create) with the reason the
+// write would give). Creates and changes nothing: what a dry run checks.
+void checkWritable(const std::filesystem::path& target, const FileProbe& probe,
+                   std::uint64_t bytes = 0);
 
 // Removes from `folder` the temporary files of writes that ended without cleaning up (a
 // killed run): those of this program's naming that no live writer holds. The writer calls
@@ -152,6 +185,11 @@ bool newFilesNamedInOneStep() noexcept;
 // For tests: with `named` the writer works as on a file system without unnamed files
 // (O_TMPFILE), through a named temporary file from the start.
 void useNamedTemporaryFiles(bool named) noexcept;
+
+// For tests only: `hook` (empty: none) is called by every writer with its target just
+// before it names its file, after the last look at the target: the moment another program
+// may create or change the name.
+void setBeforeNamingHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Removes the temporary file of the write in progress, if it has a name. Safe to call from
 // a signal handler: a program that is interrupted (Ctrl+C) calls it so that nothing

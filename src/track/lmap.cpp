@@ -342,4 +342,12 @@ void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count) {
     items = std::move(encoded);
 }
 
+std::uint64_t cellMapCoverage(const TRLELMap& items, std::int32_t count) {
+    const std::size_t n = count <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(count));
+    std::uint64_t cells = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        cells += items[i] >> 4;
+    return cells;
+}
+
 } // namespace mc

@@ -26,6 +26,10 @@ void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid);
 // items, `count` their number.
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count);
 
+// How many cells the runs of the first `count` items cover together, before any is dropped
+// or any cell is left 0: exactly 262144 for a whole map. A count of 0 or less covers none.
+std::uint64_t cellMapCoverage(const TRLELMap& items, std::int32_t count);
+
 // The same coding without the grid, on the cells in stream order.
 void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells);
 TRLELMap encodeCells(ConstCellStream cells);

@@ -370,10 +370,11 @@ void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
 }
 
 std::unique_ptr<SafeFileWriter> writeTrackUnnamed(TGRTrack& track,
-                                                  const std::filesystem::path& outputFileName) {
+                                                  const std::filesystem::path& outputFileName,
+                                                  const FileProbe& probe) {
     signComment(track.Comment);
     const std::uint32_t trailerOffset = checkedTrailerOffset(track, outputFileName);
-    auto writer = std::make_unique<SafeFileWriter>(outputFileName, FileProbe{});
+    auto writer = std::make_unique<SafeFileWriter>(outputFileName, probe);
     writeTrackBytes(*writer, track, trailerOffset);
     return writer;
 }

@@ -31,9 +31,11 @@ void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName,
 // Signs the comment and writes the track's bytes into a new file for `outputFileName` made
 // without a look at the name (SafeFileWriter with a FileProbe of nothing), which it
 // returns open and unnamed: for a caller that names it at once where the name is free
-// (commitIfNew) and looks at the name only when it is taken. Throws as WriteTrack does.
+// (commitIfNew) and looks at the name only when it is taken; with `probe` (what a look
+// found there), for commitAsLookedAt. Throws as WriteTrack does.
 std::unique_ptr<SafeFileWriter> writeTrackUnnamed(TGRTrack& track,
-                                                  const std::filesystem::path& outputFileName);
+                                                  const std::filesystem::path& outputFileName,
+                                                  const FileProbe& probe = {});
 
 // The same two steps on bytes in memory. `fileName` only names the file in errors.
 // serializeTrack writes the record as it stands: it does not sign the comment.

@@ -76,8 +76,12 @@ bool isReservedDeviceName(std::wstring_view fileName) {
         name += upper(c);
     if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL")
         return true;
+    // COM1 to COM9 and LPT1 to LPT9, and with a superscript one, two or three (COM\u00B9).
+    const auto portDigit = [](wchar_t c) {
+        return (c >= L'1' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+    };
     return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
-           name[3] >= L'1' && name[3] <= L'9';
+           portDigit(name[3]);
 }
 
 } // namespace mc

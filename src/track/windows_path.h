@@ -19,7 +19,8 @@ inline constexpr std::size_t kWindowsMaxPath = 260;
 std::wstring extendedLengthPath(std::wstring_view path);
 
 // Whether a file name (the last part of a path) names a device on Windows rather than a
-// file: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, also with an
+// file: CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 (and COM, LPT with a superscript
+// digit one to three: COM\u00B9, LPT\u00B3) in any case, also with an
 // extension or trailing blanks or dots ("CON.trk", "nul .txt").
 bool isReservedDeviceName(std::wstring_view fileName);
 

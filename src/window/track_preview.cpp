@@ -75,7 +75,7 @@ std::string outputText(const std::filesystem::path& source, const ConversionOpti
                " and no option ticked";
     const std::filesystem::path output = outputFileName(source, options, version);
     std::string text = "\u2192 " + displayName(output.filename());
-    if (fileExists(output))
+    if (probeFile(output).isExistingOutput()) // a link too, dangling or not
         text += "; exists: " + std::string(form::kBtExecute.caption) + " will ask";
     return text;
 }

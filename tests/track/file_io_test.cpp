@@ -318,15 +318,15 @@ TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne) {
 // The first write of a process into a folder sweeps it; a temporary that is held stays.
 TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt) {
     TempDir dir;
-    test::writeBytes(dir / ".circuiteer-1-0.tmp", kOld);
-    test::writeBytes(dir / ".circuiteer-2-0.tmp", kOld);
+    test::writeBytes(dir / ".circuiteer-1-0-0.tmp", kOld);
+    test::writeBytes(dir / ".circuiteer-2-0-0.tmp", kOld);
     // Held as a live writer holds its file. Locks taken through different opens of a file
     // exclude each other, also within one process.
-    const int held = ::open((dir / ".circuiteer-2-0.tmp").c_str(), O_RDONLY);
+    const int held = ::open((dir / ".circuiteer-2-0-0.tmp").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     writeFileSafely(dir / "a.trk", kNew);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-2-0.tmp", "a.trk"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-2-0-0.tmp", "a.trk"}));
     ::close(held);
 }
 

@@ -53,5 +53,15 @@ TEST(ReservedDeviceNameTest, DeviceNamesInAnyCaseAndWithAnyExtension) {
         EXPECT_FALSE(isReservedDeviceName(name)) << name;
 }
 
+// Windows takes COM and LPT with a superscript one, two or three as devices too.
+TEST(ReservedDeviceNameTest, PortsWithASuperscriptDigit) {
+    for (const wchar_t* name : {L"COM\u00B9", L"COM\u00B2.trk", L"com\u00B3.trk", L"LPT\u00B9.trk",
+                                L"lpt\u00B2", L"LPT\u00B3 .trk"})
+        EXPECT_TRUE(isReservedDeviceName(name)) << name;
+    for (const wchar_t* name : {L"COM\u2070.trk", L"COM\u2074.trk", L"LPT\u2079",
+                                L"COM\u00B9\u00B2.trk", L"AUX\u00B9.trk", L"\u00B9.trk"})
+        EXPECT_FALSE(isReservedDeviceName(name)) << name;
+}
+
 } // namespace
 } // namespace mc

@@ -8,6 +8,7 @@
 #include "window/form_layout.h"
 #include "window/main_form.h"
 #include "window/paths.h"
+#include "track/file_io.h"
 
 #include "support/golden_files.h"
 #include "support/track_fixture.h"
@@ -984,6 +985,45 @@ TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
     EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
     EXPECT_TRUE(view.errors.empty());
     EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk");
+}
+
+} // namespace
+} // namespace mc
+
+namespace mc {
+namespace {
+
+// An output that appears between the batch's look and the naming (the writer's test seam)
+// is asked about, on both ways of writing, and kept after No; the next track goes on.
+TEST_F(MainForm, BatchAsksAboutAnOutputThatAppearedAfterTheLook) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        useNamedTemporaryFiles(named);
+        auto w = settledWindow();
+        fs::remove(platform::pathFromUtf8(at("a R.trk")));
+        fs::remove(platform::pathFromUtf8(at("b R.trk")));
+        view.questions.clear();
+        view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+        w->BtPathClick();
+        view.reversing = true;
+        view.overwriteAnswers.push_back(Answer::No);
+        auto once = std::make_shared<bool>(false);
+        setBeforeNamingHookForTests([this, once](const fs::path& target) {
+            if (!*once && target.filename() == "a R.trk") {
+                *once = true;
+                writeText("a R.trk", "appeared meanwhile");
+            }
+        });
+        w->BtExecuteClick();
+        setBeforeNamingHookForTests({});
+        useNamedTemporaryFiles(false);
+        EXPECT_EQ(view.questions, Names{"a R.trk already exists. Replace?"});
+        EXPECT_EQ(readText("a R.trk"), "appeared meanwhile");
+        EXPECT_TRUE(exists("b R.trk"));
+        for (const auto& entry : fs::directory_iterator(fs::current_path()))
+            EXPECT_FALSE(isTemporaryName(entry.path().filename().string()))
+                << entry.path().filename();
+    }
 }
 
 } // namespace

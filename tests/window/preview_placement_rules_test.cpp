@@ -15,20 +15,20 @@ using Where = PreviewPlacement::Where;
 constexpr PreviewFrameNeeds kNeeds{40, 220, 1.0};
 
 // "Execute" where the main window has it: 91, 109 into the frame, 75 x 25.
-ScreenRect executeOf(const ScreenRect& main) {
+Rect executeOf(const Rect& main) {
     return {main.left + 91, main.top + 109, 75, 25};
 }
 
 struct SideCase {
     const char* what;
-    ScreenRect main;
+    Rect main;
     Where where;
-    ScreenRect frame;
+    Rect frame;
 };
 
 // A 3000 x 2000 work area: room for the largest preview (1064 x 732) on several sides.
 TEST(PreviewPlacementRules, TriesRightThenLeftThenBelowThenAbove) {
-    const ScreenRect work{0, 0, 3000, 2000};
+    const Rect work{0, 0, 3000, 2000};
     const SideCase cases[] = {
         // All four sides have room: on the right, level with the main window.
         {"all four", {1200, 800, 242, 179}, Where::Right, {1450, 800, 1064, 732}},
@@ -51,11 +51,11 @@ TEST(PreviewPlacementRules, TriesRightThenLeftThenBelowThenAbove) {
 // (242 x 179, its right edge at 557) it fits on the right when the work area is 557 + 8 + 552
 // = 1117 wide, and not when it is one pixel narrower.
 TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
-    const ScreenRect main{315, 138, 242, 179};
+    const Rect main{315, 138, 242, 179};
     const PreviewPlacement fits = placePreview(main, executeOf(main), kNeeds, {0, 0, 1117, 800});
     EXPECT_EQ(fits.where, Where::Right);
     EXPECT_EQ(fits.pictureSide, 256);
-    EXPECT_EQ(fits.frame, (ScreenRect{565, 138, 552, 476}));
+    EXPECT_EQ(fits.frame, (Rect{565, 138, 552, 476}));
 
     const PreviewPlacement narrower =
         placePreview(main, executeOf(main), kNeeds, {0, 0, 1116, 800});
@@ -64,11 +64,11 @@ TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
 
     // Below: the main window's bottom at 317, so 317 + 8 + 476 = 801 high is just enough in
     // a work area too narrow for either side (600 wide: 600 - 557 - 8 = 35 on the right).
-    const ScreenRect wide{0, 138, 557, 179};
+    const Rect wide{0, 138, 557, 179};
     const PreviewPlacement below = placePreview(wide, executeOf(wide), kNeeds, {0, 0, 600, 801});
     EXPECT_EQ(below.where, Where::Below);
     EXPECT_EQ(below.pictureSide, 256);
-    EXPECT_EQ(below.frame, (ScreenRect{0, 325, 552, 476}));
+    EXPECT_EQ(below.frame, (Rect{0, 325, 552, 476}));
     const PreviewPlacement lower = placePreview(wide, executeOf(wide), kNeeds, {0, 0, 600, 800});
     EXPECT_EQ(lower.where, Where::OverMainWindow);
 }
@@ -78,22 +78,22 @@ TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
 TEST(PreviewPlacementRules, CoveringTheMainWindowLeavesExecuteInView) {
     // Main window 300..700 x 100..400 in a 1000 x 700 work area: 292 pixels of room on each
     // side, too little. The least frame, 552 x 476, can stand at x 0..448, y 0..224.
-    const ScreenRect work{0, 0, 1000, 700};
-    const ScreenRect main{300, 100, 400, 300};
+    const Rect work{0, 0, 1000, 700};
+    const Rect main{300, 100, 400, 300};
     // "Execute" at the bottom left of the main window (310..385, 370..395): a frame at the
     // bottom left (0, 224), which covers the least of the main window (252 x 176), would hide
     // it; clear of it only from x = 393 (385 + 8) on, and least at x = 448 (252 x 176 again).
-    const ScreenRect execute{310, 370, 75, 25};
+    const Rect execute{310, 370, 75, 25};
     const PreviewPlacement placed = placePreview(main, execute, kNeeds, work);
     EXPECT_EQ(placed.where, Where::OverMainWindow);
     EXPECT_EQ(placed.pictureSide, 256);
-    EXPECT_EQ(placed.frame, (ScreenRect{448, 224, 552, 476}));
+    EXPECT_EQ(placed.frame, (Rect{448, 224, 552, 476}));
 
     // "Execute" at the bottom right (615..690) instead: only frames at x = 0 are clear of it,
     // and the lowest of them covers the least.
-    const ScreenRect executeRight{615, 370, 75, 25};
+    const Rect executeRight{615, 370, 75, 25};
     const PreviewPlacement left = placePreview(main, executeRight, kNeeds, work);
-    EXPECT_EQ(left.frame, (ScreenRect{0, 224, 552, 476}));
+    EXPECT_EQ(left.frame, (Rect{0, 224, 552, 476}));
 }
 
 // The work area, not the screen: a panel of 40 pixels at the top and at the bottom of an
@@ -101,23 +101,23 @@ TEST(PreviewPlacementRules, CoveringTheMainWindowLeavesExecuteInView) {
 // its right, 337-pixel pictures (720 - 220 = 500 high, (1280 - 565 - 40) / 2 = 337 wide), its
 // frame 557 high, raised to end at 760, not at 800.
 TEST(PreviewPlacementRules, StaysInsideTheWorkArea) {
-    const ScreenRect work{0, 40, 1280, 720};
-    const ScreenRect main{315, 581, 242, 179};
+    const Rect work{0, 40, 1280, 720};
+    const Rect main{315, 581, 242, 179};
     const PreviewPlacement placed = placePreview(main, executeOf(main), kNeeds, work);
     EXPECT_EQ(placed.where, Where::Right);
     EXPECT_EQ(placed.pictureSide, 337);
-    EXPECT_EQ(placed.frame, (ScreenRect{565, 203, 714, 557}));
+    EXPECT_EQ(placed.frame, (Rect{565, 203, 714, 557}));
 
     // At the top of the work area (40): the frame starts there, not at the screen's 0.
-    const ScreenRect high{315, 40, 242, 179};
+    const Rect high{315, 40, 242, 179};
     EXPECT_EQ(placePreview(high, executeOf(high), kNeeds, work).frame,
-              (ScreenRect{565, 40, 714, 557}));
+              (Rect{565, 40, 714, 557}));
 
     // Too small for the least preview (a work area of 500 x 400 at 100, 60): the frame takes
     // what there is, the lesser of (500 - 40) / 2 = 230 and 400 - 220 = 180, and stays inside
     // it.
-    const ScreenRect small{100, 60, 500, 400};
-    const ScreenRect inside{150, 100, 242, 179};
+    const Rect small{100, 60, 500, 400};
+    const Rect inside{150, 100, 242, 179};
     const PreviewPlacement squeezed = placePreview(inside, executeOf(inside), kNeeds, small);
     EXPECT_EQ(squeezed.where, Where::OverMainWindow);
     EXPECT_EQ(squeezed.pictureSide, 180);

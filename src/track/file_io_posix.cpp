@@ -1,0 +1,613 @@
+#include "file_io.h"
+
+#include "file_io_private.h"
+#include "track_error.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <ctime>
+#include <unistd.h>
+
+// The file layer on POSIX systems: a file only we know of (on Linux an unnamed one), named
+// once it is complete. What only Linux has stands under __linux__.
+
+namespace mc {
+
+namespace fs = std::filesystem;
+
+namespace file_io_detail {
+
+namespace {
+
+// Asked of the system once, and again in a forked child, not for every file.
+std::atomic<unsigned long> g_processId{0};
+
+} // namespace
+
+std::string_view temporaryBuildMark() {
+    return {};
+}
+
+unsigned long processId() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { g_processId = 0; }); });
+    unsigned long id = g_processId;
+    if (id == 0)
+        g_processId = id = static_cast<unsigned long>(::getpid());
+    return id;
+}
+
+TrackErrorReason reasonOf(std::int64_t error, const fs::path&) {
+    switch (static_cast<int>(error)) {
+    case ENOENT:
+    case ENOTDIR:
+        return TrackErrorReason::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TrackErrorReason::NoPermission;
+    case EISDIR:
+    case ENXIO: // a socket, or a FIFO opened for writing without a reader
+        return TrackErrorReason::NotARegularFile;
+    case EBUSY:
+    case ETXTBSY:
+        return TrackErrorReason::InUse;
+    case ENOSPC:
+    case EDQUOT:
+        return TrackErrorReason::DiskFull;
+    case EFBIG:
+        return TrackErrorReason::FileSizeLimit;
+    case ENOMEM:
+        return TrackErrorReason::NotEnoughMemory;
+    default:
+        return TrackErrorReason::SystemError;
+    }
+}
+
+} // namespace file_io_detail
+
+using namespace file_io_detail;
+
+namespace {
+
+// Set once a folder has refused an unnamed file: a file system without them.
+std::atomic<bool> g_unnamedUnsupported{false};
+
+// The temporary file being written, kept where a signal handler can reach it without
+// allocating: its name in a fixed buffer, and a flag that says whether it is there.
+char g_pendingTemp[4096];
+volatile std::sig_atomic_t g_pendingTempSet = 0;
+
+void notePendingTemp(const fs::path& temp) noexcept {
+    const std::string& name = temp.native();
+    if (name.size() >= sizeof g_pendingTemp)
+        return;
+    g_pendingTempSet = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(g_pendingTemp, name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_pendingTempSet = 1;
+}
+
+void clearPendingTemp() noexcept {
+    g_pendingTempSet = 0;
+}
+
+} // namespace
+
+bool newFilesNamedInOneStep() noexcept {
+#ifdef __linux__
+    return !g_namedTemporaries && !g_unnamedUnsupported;
+#else
+    return false;
+#endif
+}
+
+void discardPendingTemporaryFile() noexcept {
+    if (g_pendingTempSet) {
+        ::unlink(g_pendingTemp);
+        g_pendingTempSet = 0;
+    }
+}
+
+InputFile::InputFile(const fs::path& path) : m_path(path) {
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, possibly for ever. It
+    // changes nothing for a regular file, the only kind we read.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0)
+        throw systemFailure(TrackErrorKind::Open, path, errno);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw TrackError(TrackErrorKind::Open, path, TrackErrorReason::NotARegularFile);
+    }
+    m_size = static_cast<std::uint64_t>(st.st_size);
+}
+
+InputFile::~InputFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::size_t InputFile::readSome(std::span<std::uint8_t> out) {
+    for (;;) {
+        const ssize_t got = ::read(m_fd, out.data(), out.size());
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw systemFailure(TrackErrorKind::Read, m_path, errno);
+    }
+}
+
+namespace {
+
+// By default a write beyond the file size limit (ulimit -f) ends the process with SIGXFSZ,
+// leaving a half-written file and the rest of a batch undone. Ignored, the write fails with
+// EFBIG instead and is reported like a full disk. Only a default disposition is changed: a
+// program that set its own keeps it.
+void failWritesBeyondTheSizeLimit() noexcept {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+            (current.sa_flags & SA_SIGINFO) == 0) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+    });
+}
+
+// Signals wait while a file name comes into being and is noted, so an interruption never
+// finds a temporary file it does not know of.
+class SignalsHeld {
+  public:
+    SignalsHeld() noexcept {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &m_previous);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t m_previous{};
+};
+
+// A read-only output is not replaced, though rename() would allow it: the user (or another
+// program) protected it. Nor is anything but a regular file (a FIFO, a device).
+void refuseTarget(const fs::path& target, const FileProbe& probe) {
+    if (probe.kind == FileProbe::Kind::Other)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
+    if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+}
+
+// Locks a writer's file (never waiting), so that a sweep of stale temporaries leaves it alone.
+bool lockAsLive(int fd) noexcept {
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+} // namespace
+
+namespace {
+
+std::int64_t changeTime(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+FileProbe probeFile(const fs::path& path) {
+    FileProbe probe;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return probe;
+    probe.nameIdentity =
+        FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    probe.owner = static_cast<long>(st.st_uid);
+    probe.changed = changeTime(st);
+    probe.group = static_cast<long>(st.st_gid);
+    if (S_ISLNK(st.st_mode)) {
+        probe.link = true;
+        if (::stat(path.c_str(), &st) != 0)
+            return probe; // dangling: an output that exists, leading nowhere
+    }
+    probe.kind = S_ISREG(st.st_mode) ? FileProbe::Kind::RegularFile : FileProbe::Kind::Other;
+    probe.identity =
+        FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    if (probe.isRegularFile())
+        probe.mode = static_cast<int>(st.st_mode & 07777);
+    return probe;
+}
+
+void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
+    refuseTarget(target, probe);
+    // The new file is made, and named, in the target's folder. "/." fails for a folder that
+    // is a file as creating in it would (ENOTDIR). AT_EACCESS: with the rights the write
+    // would have.
+    const fs::path folder = folderOf(target) / ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw systemFailure(TrackErrorKind::Create, target, errno);
+    // A name longer than the folder's file system takes fails when it is given.
+    const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax > 0 && target.filename().native().size() > static_cast<std::size_t>(nameMax))
+        throw systemFailure(TrackErrorKind::Create, target, ENAMETOOLONG);
+    // In a sticky folder only the owner of a file (or link), the folder's owner and root may
+    // replace it.
+    const uid_t user = ::geteuid();
+    struct stat dir {};
+    if (probe.nameTaken() && probe.owner >= 0 && user != 0 &&
+        static_cast<uid_t>(probe.owner) != user && ::stat(folder.c_str(), &dir) == 0 &&
+        (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != user)
+        throw systemFailure(TrackErrorKind::Create, target, EPERM);
+    if (bytes == 0)
+        return;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        bytes > static_cast<std::uint64_t>(limit.rlim_cur))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::FileSizeLimit);
+    // The new file is whole before the old one goes: it needs its own blocks and inode.
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_frsize > 0) {
+        const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
+        const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
+        const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
+        if (free < needed || (space.f_files != 0 && inodes == 0))
+            throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::DiskFull);
+    }
+}
+
+void removeStaleTemporaries(const fs::path& folder) noexcept {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    const uid_t user = ::geteuid();
+    const auto now = static_cast<long long>(::time(nullptr));
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        const auto parts = parseTemporaryName(name);
+        if (!parts)
+            continue;
+        // Only a temporary of ours can be one: a regular file of the user running the sweep,
+        // with no other name, that its owner may write (a read-only one was made so by
+        // someone).
+        struct stat named {};
+        if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != user || named.st_nlink != 1 || (named.st_mode & S_IWUSR) == 0)
+            continue;
+        // The Windows build (under wine) holds its files with sharing denied, which a lock
+        // here does not see: its temporaries go only once unwritten for some minutes.
+        if (parts->windowsBuild &&
+            now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
+            continue;
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A live writer holds the lock from before its file had this name until it has
+        // another; a killed one holds nothing. The name must still lead to the file locked.
+        struct stat held {};
+        if (lockAsLive(fd) && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino && named.st_nlink == 1)
+            ::unlinkat(dirFd, name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+void SafeFileWriter::open(const FileProbe& probe) {
+    failWritesBeyondTheSizeLimit();
+    refuseTarget(m_target, probe);
+    m_expected = probe;
+    sweepFolderOnce(m_target);
+#ifdef __linux__
+    // An unnamed file in the target's folder: whatever happens to us before commit, it
+    // vanishes with us and never shows in the folder.
+    int unnamed = -1;
+    int unnamedError = EOPNOTSUPP;
+    if (!g_namedTemporaries) {
+        unnamed = ::open(folderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamedError = errno;
+    }
+    if (unnamed >= 0) {
+        m_fd = unnamed;
+        m_unnamed = true;
+        m_open = true;
+        return;
+    }
+    // Without support for unnamed files the system answers one of these; then as elsewhere.
+    if (unnamedError != EOPNOTSUPP && unnamedError != EISDIR && unnamedError != EINVAL)
+        throw systemFailure(TrackErrorKind::Create, m_target, unnamedError);
+    if (!g_namedTemporaries)
+        g_unnamedUnsupported = true;
+#endif
+    for (unsigned attempt = 0; attempt < kTempAttempts; ++attempt) {
+        fs::path temp = temporaryName(m_target, attempt);
+        int openError = 0;
+        int fd = -1;
+        {
+            SignalsHeld held;
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            openError = errno;
+            if (fd >= 0) {
+                // Locked at once. A sweep of another run that took the file between its
+                // creation and the lock removes it: then another name is tried.
+                struct stat st {};
+                const bool sweptAway = (!lockAsLive(fd) && errno == EWOULDBLOCK) ||
+                                       (::fstat(fd, &st) == 0 && st.st_nlink == 0);
+                if (sweptAway) {
+                    ::close(fd);
+                    continue;
+                }
+                notePendingTemp(temp);
+            }
+        }
+        if (fd >= 0) {
+            m_fd = fd;
+            m_temp = std::move(temp);
+            m_open = true;
+            return;
+        }
+        if (openError != EEXIST)
+            throw systemFailure(TrackErrorKind::Create, m_target, openError);
+    }
+    throw TrackError(TrackErrorKind::Create, m_target);
+}
+
+void SafeFileWriter::write(std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(m_fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) { // a full disk shows as ENOSPC or as a write of nothing
+            const int error = put < 0 ? errno : ENOSPC;
+            discard();
+            throw systemFailure(TrackErrorKind::Write, m_target, error);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void SafeFileWriter::closeForNaming() {
+    if (m_closed || m_unnamed)
+        return;
+    // Closed before it is named, so that a failure to write back shows here; a second
+    // descriptor keeps the lock until the file has the target's name.
+    const int lockHolder = ::dup(m_fd);
+    const int closed = ::close(m_fd);
+    m_fd = lockHolder;
+    m_closed = true;
+    if (closed != 0) {
+        const int error = errno;
+        discard();
+        throw systemFailure(TrackErrorKind::Write, m_target, error);
+    }
+}
+
+namespace {
+
+// Whether `name` is still what the look `expected` found there, unchanged (not followed).
+bool nameShows(const fs::path& name, const FileProbe& expected) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0)
+        return !expected.nameIdentity && errno == ENOENT;
+    return expected.nameIdentity &&
+           expected.nameIdentity->device == static_cast<std::uint64_t>(st.st_dev) &&
+           expected.nameIdentity->file == static_cast<std::uint64_t>(st.st_ino) &&
+           expected.changed == changeTime(st);
+}
+
+// Gives the file named `from` the name `to` in one step that fails with EEXIST when `to`
+// is taken; `from` keeps its name where the system only links.
+int renameNoReplace(const fs::path& from, const fs::path& to) noexcept {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
+    // A second name that fails if taken, then the first one goes.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+} // namespace
+
+namespace {
+
+#ifdef __linux__
+
+// Set once linking a descriptor itself was refused where the way through /proc worked (a
+// system before Linux 6.10, which allows it only with a privilege).
+std::atomic<bool> g_descriptorLinkRefused{false};
+
+// Gives the open unnamed file `fd` the name `name`; fails with EEXIST when the name is taken.
+int linkUnnamed(int fd, const fs::path& name) noexcept {
+    // The descriptor itself, which whoever opened the file may link on current systems: one
+    // path lookup fewer than through /proc.
+    int descriptorError = 0;
+    if (!g_descriptorLinkRefused) {
+        if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        descriptorError = errno;
+        if (descriptorError == EEXIST)
+            return EEXIST;
+    }
+    char self[32] = "/proc/self/fd/";
+    constexpr std::size_t prefix = sizeof "/proc/self/fd/" - 1;
+    *std::to_chars(self + prefix, self + sizeof self - 1, fd).ptr = '\0';
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (descriptorError != 0)
+            g_descriptorLinkRefused = true;
+        return 0;
+    }
+    if (errno != ENOENT)
+        return errno;
+    // No /proc: the descriptor's own answer.
+    if (descriptorError != 0)
+        return descriptorError;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+#endif
+
+} // namespace
+
+// The permission bits of the file replaced, without set-user-ID, set-group-ID and sticky, so
+// that a replacement never has more rights; run as root over another user's file, that
+// user's owner and group as well (as cp -p keeps them). Set before the new file has a name.
+void SafeFileWriter::takeOverRights() {
+    if (!m_expected.isRegularFile())
+        return;
+    int error = 0;
+    if (::geteuid() == 0 && m_expected.owner >= 0 &&
+        ::fchown(m_fd, static_cast<uid_t>(m_expected.owner),
+                 static_cast<gid_t>(m_expected.group)) != 0)
+        error = errno;
+    if (error == 0 && m_expected.mode >= 0 &&
+        ::fchmod(m_fd, static_cast<mode_t>(m_expected.mode & 0777)) != 0)
+        error = errno;
+    if (error != 0) {
+        discard();
+        throw systemFailure(TrackErrorKind::Create, m_target, error);
+    }
+}
+
+bool SafeFileWriter::nameFree() {
+    int error = 0;
+#ifdef __linux__
+    if (m_unnamed) {
+        error = linkUnnamed(m_fd, m_target);
+        if (error == EEXIST)
+            return false;
+        if (error == 0) {
+            finishNamed();
+            return true;
+        }
+    } else
+#endif
+    {
+        error = renameNoReplace(m_temp, m_target);
+        if (error == EEXIST)
+            return false;
+        if (error == 0) {
+            finishNamed();
+            return true;
+        }
+    }
+    discard();
+    throw systemFailure(TrackErrorKind::Create, m_target, error);
+}
+
+bool SafeFileWriter::nameOver() {
+    takeOverRights();
+    int error = 0;
+#ifdef __linux__
+    if (m_unnamed) {
+        // An unnamed file is replaced through a temporary name that lives only between two
+        // system calls, with signals held. Locked before it has a name: a sweep of stale
+        // temporaries leaves it alone while we live, and removes it should we be killed
+        // before the rename.
+        SignalsHeld held;
+        lockAsLive(m_fd);
+        error = EEXIST;
+        for (unsigned attempt = 0; attempt < kTempAttempts && error == EEXIST; ++attempt) {
+            const fs::path temp = temporaryName(m_target, attempt);
+            error = linkUnnamed(m_fd, temp);
+            if (error != 0)
+                continue;
+            notePendingTemp(temp);
+            if (!nameShows(m_target, m_expected)) {
+                // Something else has the name now. Once linked, the file cannot be linked
+                // again once its name is gone: it stays a named temporary (locked, noted)
+                // until the caller has looked again.
+                m_temp = temp;
+                m_unnamed = false;
+                m_closed = true;
+                return false;
+            }
+            if (::rename(temp.c_str(), m_target.c_str()) != 0) {
+                error = errno;
+                ::unlink(temp.c_str());
+            }
+            clearPendingTemp();
+        }
+    } else
+#endif
+    {
+        if (!nameShows(m_target, m_expected))
+            return false;
+        if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
+            error = errno;
+    }
+    if (error != 0) {
+        discard();
+        throw systemFailure(TrackErrorKind::Create, m_target, error);
+    }
+    finishNamed();
+    return true;
+}
+
+// After the file got the target's name: nothing of the write is left to remove.
+void SafeFileWriter::finishNamed() {
+    if (!m_unnamed)
+        clearPendingTemp();
+    m_open = false;
+    const int closed = m_fd >= 0 ? ::close(m_fd) : 0;
+    const int error = errno;
+    m_fd = -1;
+    if (closed != 0 && m_unnamed)
+        throw systemFailure(TrackErrorKind::Write, m_target, error);
+}
+
+void SafeFileWriter::replacing(const FileProbe& probe) {
+    try {
+        refuseTarget(m_target, probe);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_expected = probe;
+}
+
+void SafeFileWriter::discard() noexcept {
+    // The name goes before the descriptor, which holds the lock that keeps sweeps away.
+    if (m_open) {
+        if (!m_unnamed) {
+            clearPendingTemp();
+            ::unlink(m_temp.c_str());
+        }
+        m_open = false;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+} // namespace mc

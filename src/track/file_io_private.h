@@ -1,0 +1,60 @@
+#pragma once
+// What the shared part of the file layer (file_io.cpp) and its system parts
+// (file_io_posix.cpp, file_io_windows.cpp) share. Private to src/track.
+
+#include "file_io.h"
+#include "track_error.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace mc::file_io_detail {
+
+inline constexpr std::string_view kTempPrefix = ".circuiteer-";
+inline constexpr std::string_view kTempSuffix = ".tmp";
+inline constexpr unsigned kTempAttempts = 100;
+
+// Set by useNamedTemporaryFiles (tests): a named temporary file from the start.
+extern std::atomic<bool> g_namedTemporaries;
+
+// This process's number (system part).
+unsigned long processId();
+
+// What the build puts before the process's number in its temporaries' names: nothing on
+// POSIX, "w" on Windows, so that each build tells the other's temporaries (a run under
+// wine beside a native one) from its own.
+std::string_view temporaryBuildMark();
+
+// A name of the writer's exact shape, ".circuiteer-" [mark] process "-" random "-" attempt
+// ".tmp", all three numbers in decimal digits, taken apart.
+struct TemporaryNameParts {
+    bool windowsBuild = false;
+    unsigned long process = 0;
+};
+std::optional<TemporaryNameParts> parseTemporaryName(std::string_view name);
+
+// How long a temporary the sweep cannot prove dead (the other build's) stays untouched since
+// it was last written to.
+inline constexpr long long kUnprovenTemporaryAgeSeconds = 10 * 60;
+
+// A name for the temporary file; random so that two runs never pick the same one, and with
+// the process's number, which tells a forked child's names from its parent's.
+std::filesystem::path temporaryName(const std::filesystem::path& target, unsigned attempt);
+
+// The folder a target is written in ("." for a bare name).
+std::filesystem::path folderOf(const std::filesystem::path& target);
+
+// Removes the stale temporaries of a folder the first time this process writes into it.
+void sweepFolderOnce(const std::filesystem::path& target);
+
+// What a failure of the system (errno, or GetLastError on Windows) means for the user
+// (system part); SystemError where nothing more fits.
+TrackErrorReason reasonOf(std::int64_t error, const std::filesystem::path& file);
+
+TrackError systemFailure(TrackErrorKind kind, const std::filesystem::path& file,
+                         std::int64_t error);
+
+} // namespace mc::file_io_detail

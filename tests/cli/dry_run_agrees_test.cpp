@@ -1,0 +1,133 @@
+// A dry run (circuiteer -n) meets what the real run meets: the same exit status and the same
+// reason, case by case, each made real in a folder of its own.
+
+#include "support/track_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mc {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct Result {
+    int status = -1;
+    std::string err;
+};
+
+// Runs `prefix circuiteer ARGS` through the shell, standard output dropped.
+Result shell(const std::string& prefix, const std::string& args) {
+    const std::string command =
+        prefix + " '" + CIRCUITEER_PATH + "' " + args + " 2>&1 >/dev/null </dev/null";
+    FILE* pipe = ::popen(("sh -c \"" + command + "\"").c_str(), "r");
+    Result r;
+    if (!pipe)
+        return r;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        r.err += buffer;
+    const int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// "circuiteer: NAME: would fail: REASON" and "circuiteer: NAME: cannot create: REASON" both
+// give "NAME: REASON".
+std::string withoutAction(std::string text) {
+    for (const char* action : {": would fail", ": cannot create", ": cannot write"}) {
+        const auto at = text.find(action);
+        if (at != std::string::npos)
+            text.erase(at, std::string(action).size());
+    }
+    return text;
+}
+
+// The dry run first (it must change nothing), then the real run.
+void expectTheSame(const std::string& prefix, const std::string& args, int status,
+                   const std::string& reason) {
+    const Result dry = shell(prefix, "-n " + args);
+    const Result real = shell(prefix, args);
+    EXPECT_EQ(real.status, status) << real.err;
+    EXPECT_EQ(dry.status, real.status) << dry.err << real.err;
+    EXPECT_EQ(withoutAction(dry.err), withoutAction(real.err));
+    EXPECT_NE(real.err.find(reason), std::string::npos) << real.err;
+    EXPECT_NE(dry.err.find("would fail: " + reason), std::string::npos) << dry.err;
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+TEST(DryRunAgrees, ANameLongerThanTheFolderTakes) {
+    TempDir dir;
+    const std::string stem(250, 'a'); // the source's name fits, its output's (+ " M") does not
+    test::writeBytes(dir / (stem + ".trk"), test::buildTrackFile(test::sampleTrack(), {}));
+    expectTheSame("", "-m " + quoted(dir / (stem + ".trk")), 1, "File name too long");
+    EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), stem + ".trk");
+}
+
+TEST(DryRunAgrees, TheFileSizeLimit) {
+    TempDir dir;
+    TGRTrack track = test::sampleTrack();
+    track.HMap.assign(4000, 1); // over the limit of one 1024-byte block
+    track.HMapSize = 4000;
+    test::writeBytes(dir / "a.trk", test::buildTrackFile(track, {}));
+    expectTheSame("ulimit -f 1;", "-m " + quoted(dir / "a.trk"), 1,
+                  "the file would exceed the file size limit");
+    EXPECT_FALSE(fs::exists(dir / "a M.trk"));
+}
+
+// Another user's file, or dangling link, in a sticky folder: only its owner, the folder's
+// and root may replace it.
+TEST(DryRunAgrees, AnotherUsersOutputInAStickyFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    if (shell("setpriv --reuid=65534 --regid=65534 --clear-groups", "--version").status != 0)
+        GTEST_SKIP() << "setpriv cannot run circuiteer as nobody here";
+    TempDir dir;
+    ::chmod(dir.path().c_str(), 01777);
+    test::writeBytes(dir / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    ::chmod((dir / "a.trk").c_str(), 0644);
+    const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    test::writeBytes(dir / "a M.trk", {1, 2, 3}); // root's, writable by all
+    ::chmod((dir / "a M.trk").c_str(), 0666);
+    expectTheSame(nobody, "-m --yes-to-all " + quoted(dir / "a.trk"), 1, "no permission");
+    fs::remove(dir / "a M.trk");
+    fs::create_symlink("nowhere", dir / "a M.trk");
+    expectTheSame(nobody, "-m --yes-to-all " + quoted(dir / "a.trk"), 1, "no permission");
+    EXPECT_TRUE(fs::is_symlink(dir / "a M.trk"));
+}
+
+// A full small file system, new outputs and replaced ones alike.
+TEST(DryRunAgrees, AFullFileSystem) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a small file system";
+    TempDir dir;
+    fs::create_directory(dir / "small");
+    const std::string mountPoint = (dir / "small").string();
+    if (std::system(
+            ("mount -t tmpfs -o size=64k tmpfs '" + mountPoint + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    test::writeBytes(dir / "small" / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    test::writeBytes(dir / "small" / "a M.trk", {1, 2, 3});
+    // Filled to the last block.
+    std::system(("dd if=/dev/zero of='" + mountPoint + "/fill' bs=1024 2>/dev/null").c_str());
+    expectTheSame("", "-m --yes-to-all " + quoted(dir / "small" / "a.trk"), 1, "disk full");
+    expectTheSame("", "-r " + quoted(dir / "small" / "a.trk"), 1, "disk full");
+    EXPECT_EQ(test::readBytes(dir / "small" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::system(("umount '" + mountPoint + "'").c_str());
+}
+
+} // namespace
+} // namespace mc
+#endif
