@@ -72,7 +72,7 @@ class WriterRace : public ::testing::TestWithParam<Path> {
         TGRTrack track;
         LoadTrack(track, dir / "Oval.trk");
         AnsweringHost reference;
-        transformTrack(track, false, true);
+        transformTrack(track, {.mirror = false, .reverse = true});
         signComment(track.Comment);
         return serializeTrack(track);
     }

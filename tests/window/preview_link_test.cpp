@@ -21,7 +21,7 @@ TEST(PreviewOutputLine, ALinkAtTheOutputNameExists) {
     PreviewRequest request;
     request.fileName = platform::utf8FromPath(dir / "a.trk");
     request.count = 1;
-    request.mirroring = true;
+    request.options.mirror = true;
     request.pictureSize = 64;
     EXPECT_EQ(makePreviewPage(request).output, "\u2192 a M.trk");
     fs::create_symlink("nowhere.trk", dir / "a M.trk");

@@ -47,8 +47,8 @@ TEST(PreviewPageTest, AfterIsTheTrackMirroredThenReversedAsTicked) {
         PreviewRequest request;
         request.fileName = platform::utf8FromPath(file);
         request.count = 1;
-        request.mirroring = c.mirroring;
-        request.reversing = c.reversing;
+        request.options.mirror = c.mirroring;
+        request.options.reverse = c.reversing;
         request.pictureSize = 200;
         request.labelScale = 1.5;
         const PreviewPage page = makePreviewPage(request);

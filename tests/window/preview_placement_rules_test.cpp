@@ -49,7 +49,7 @@ TEST(PreviewPlacementRules, TriesRightThenLeftThenBelowThenAbove) {
 
 // The least preview, two 256-pixel pictures, is 552 x 476. With the main window at 315, 138
 // (242 x 179, its right edge at 557) it fits on the right when the work area is 557 + 8 + 552
-// = 1117 wide, and not when it is one pixel narrower.
+// = 1117 wide with 256-pixel pictures; one pixel narrower, they shrink.
 TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
     const Rect main{315, 138, 242, 179};
     const PreviewPlacement fits = placePreview(main, executeOf(main), kNeeds, {0, 0, 1117, 800});
@@ -57,10 +57,15 @@ TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
     EXPECT_EQ(fits.pictureSide, 256);
     EXPECT_EQ(fits.frame, (Rect{565, 138, 552, 476}));
 
+    // One pixel narrower, no side has room for 256-pixel pictures (right: 551 wide, so
+    // (551 - 40) / 2 = 255; below: 800 - 317 - 8 - 220 = 255), so the pictures shrink on the
+    // first side in order that takes 255: the right, 550 x 475, still level with the main
+    // window. Nothing is covered.
     const PreviewPlacement narrower =
         placePreview(main, executeOf(main), kNeeds, {0, 0, 1116, 800});
-    EXPECT_EQ(narrower.where, Where::OverMainWindow);
-    EXPECT_EQ(narrower.pictureSide, 256);
+    EXPECT_EQ(narrower.where, Where::Right);
+    EXPECT_EQ(narrower.pictureSide, 255);
+    EXPECT_EQ(narrower.frame, (Rect{565, 138, 550, 475}));
 
     // Below: the main window's bottom at 317, so 317 + 8 + 476 = 801 high is just enough in
     // a work area too narrow for either side (600 wide: 600 - 557 - 8 = 35 on the right).
@@ -69,8 +74,12 @@ TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
     EXPECT_EQ(below.where, Where::Below);
     EXPECT_EQ(below.pictureSide, 256);
     EXPECT_EQ(below.frame, (Rect{0, 325, 552, 476}));
+    // One pixel lower, below has room for 255-pixel pictures only: shrunk there, 550 x 475,
+    // at the work area's left, rather than over the main window.
     const PreviewPlacement lower = placePreview(wide, executeOf(wide), kNeeds, {0, 0, 600, 800});
-    EXPECT_EQ(lower.where, Where::OverMainWindow);
+    EXPECT_EQ(lower.where, Where::Below);
+    EXPECT_EQ(lower.pictureSide, 255);
+    EXPECT_EQ(lower.frame, (Rect{0, 325, 550, 475}));
 }
 
 // Nowhere beside the main window: over it, at the least size, clear of "Execute" where it can
