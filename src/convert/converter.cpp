@@ -184,8 +184,8 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
 }
 
 bool TrackConverter::mayWrite(const std::filesystem::path& output) {
-    return answerOverwrite(output,
-                           probeFile(output).isExistingOutput() || m_plannedOutputs.contains(output));
+    return answerOverwrite(output, probeFile(output).isExistingOutput() ||
+                                       m_plannedOutputs.contains(output));
 }
 
 bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {

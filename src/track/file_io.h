@@ -1,8 +1,9 @@
 #pragma once
 // Reading a source file and replacing a file safely.
 //
-// On Windows the source is opened, and the output created, with sharing denied, so no
-// other program can open either while we hold it. POSIX has no mandatory locks; there the
+// On Windows the source is opened with writing and deleting denied to others (readers may
+// share it), and the output is created with sharing denied, so nothing can change the one or
+// open the other while we hold it. POSIX has no mandatory locks; there the
 // output is written to a file that only we know of and that gets its name only once it is
 // complete: on Linux an unnamed file (O_TMPFILE) that is linked in when done, elsewhere (and
 // on file systems without unnamed files) a fresh temporary file created with O_EXCL under a

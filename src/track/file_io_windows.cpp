@@ -155,9 +155,11 @@ FileProbe probeFile(const fs::path& path) {
 
 InputFile::InputFile(const fs::path& path) : m_path(path) {
     refuseDeviceName(TrackErrorKind::Open, path);
-    // Sharing denied: no other program can open the file while we read it.
-    HANDLE h = CreateFileW(systemPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Writing and deleting denied: nothing can change the file while we read it. Reading is
+    // shared, so the preview drawing a track and Execute converting it can both hold it.
+    HANDLE h =
+        CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throw systemFailure(TrackErrorKind::Open, path, GetLastError());
     m_handle = h;

@@ -436,15 +436,27 @@ TEST(SafeFileWriterTest, FifoInThePlaceOfTheOutputIsNotReplaced) {
 #endif
 
 #ifdef _WIN32
-TEST(ExclusiveAccessTest, SourceCannotBeOpenedWhileBeingRead) {
+TEST(ExclusiveAccessTest, SourceCannotBeWrittenWhileBeingRead) {
     TempDir dir;
     test::writeBytes(dir / "a.trk", kOld);
     InputFile held(dir / "a.trk");
-    std::ifstream other(dir / "a.trk", std::ios::binary);
-    EXPECT_FALSE(other.is_open());
+    std::ofstream writer(dir / "a.trk", std::ios::binary | std::ios::app);
+    EXPECT_FALSE(writer.is_open());
+    EXPECT_FALSE(DeleteFileW((dir / "a.trk").wstring().c_str()));
     std::vector<std::uint8_t> bytes(kOld.size() + 1);
     EXPECT_EQ(held.size(), kOld.size());
     EXPECT_EQ(held.readSome(bytes), kOld.size());
+}
+
+// The preview draws a track while Execute converts it: two readers hold it at once.
+TEST(ExclusiveAccessTest, TwoReadersHoldASourceAtOnce) {
+    TempDir dir;
+    test::writeBytes(dir / "a.trk", kOld);
+    InputFile first(dir / "a.trk");
+    InputFile second(dir / "a.trk");
+    std::vector<std::uint8_t> bytes(kOld.size() + 1);
+    EXPECT_EQ(second.readSome(bytes), kOld.size());
+    EXPECT_EQ(first.readSome(bytes), kOld.size());
 }
 
 TEST(ExclusiveAccessTest, OutputCannotBeOpenedWhileBeingWritten) {
