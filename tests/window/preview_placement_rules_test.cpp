@@ -119,8 +119,7 @@ TEST(PreviewPlacementRules, StaysInsideTheWorkArea) {
 
     // At the top of the work area (40): the frame starts there, not at the screen's 0.
     const Rect high{315, 40, 242, 179};
-    EXPECT_EQ(placePreview(high, executeOf(high), kNeeds, work).frame,
-              (Rect{565, 40, 714, 557}));
+    EXPECT_EQ(placePreview(high, executeOf(high), kNeeds, work).frame, (Rect{565, 40, 714, 557}));
 
     // Too small for the least preview (a work area of 500 x 400 at 100, 60): the frame takes
     // what there is, the lesser of (500 - 40) / 2 = 230 and 400 - 220 = 180, and stays inside
