@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <thread>
 
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -177,6 +180,39 @@ TEST_P(WriterRace, ALinkAtTheOutputNameIsAnExistingOutput) {
         if (!dangling)
             EXPECT_EQ(test::readBytes(dir / "elsewhere.trk"), kBefore);
     }
+}
+
+// Yes was the answer for the file as it was looked at: the same file rewritten in place
+// after the question (its number unchanged, its change time not) is asked about again.
+TEST_P(WriterRace, AnOutputRewrittenInPlaceAfterTheQuestionIsAskedAboutAgain) {
+    test::writeBytes(output(), kBefore);
+    struct stat looked {};
+    ASSERT_EQ(::lstat(output().c_str(), &looked), 0);
+    host.answers = {Answer::Yes, Answer::No};
+    atNaming(
+        [&] {
+            // The file system's clock may be coarse: rewritten until the change time moves.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            struct stat now {};
+            do {
+                test::writeBytes(output(), kIntruder);
+                ASSERT_EQ(::lstat(output().c_str(), &now), 0);
+                if (now.st_ctim.tv_sec == looked.st_ctim.tv_sec &&
+                    now.st_ctim.tv_nsec == looked.st_ctim.tv_nsec)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                else
+                    break;
+            } while (std::chrono::steady_clock::now() < limit);
+            ASSERT_EQ(now.st_ino, looked.st_ino);
+            ASSERT_FALSE(now.st_ctim.tv_sec == looked.st_ctim.tv_sec &&
+                         now.st_ctim.tv_nsec == looked.st_ctim.tv_nsec);
+        },
+        true);
+    const ConversionOutcome outcome = converter.TransformFile(dir / "Oval.trk");
+    EXPECT_EQ(outcome.kind, ConversionOutcome::Kind::Kept);
+    EXPECT_EQ(host.questions.size(), 2u);
+    EXPECT_EQ(test::readBytes(output()), kIntruder);
+    expectOnlySourceAndOutput();
 }
 
 // A dangling link made after the look is a taken name too.

@@ -120,6 +120,17 @@ TEST(SweepTest, AnotherUsersFileIsLeftAlone) {
     EXPECT_TRUE(fs::exists(dir / ".circuiteer-1-2-4.tmp"));
 }
 
+// A temporary-shaped link is not a temporary of ours, not even when it leads to a lone,
+// writable file of ours that the sweep would take under that name.
+TEST(SweepTest, ALinkIsLeftAloneWhereverItLeads) {
+    TempDir dir;
+    test::writeBytes(dir / "alone.trk", kBytes);
+    fs::create_symlink("alone.trk", dir / ".circuiteer-1-2-3.tmp");
+    removeStaleTemporaries(dir.path());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / ".circuiteer-1-2-3.tmp")));
+    EXPECT_EQ(test::readBytes(dir / "alone.trk"), kBytes);
+}
+
 #else
 
 // A Windows temporary is hidden while it is one; the output is not.

@@ -82,6 +82,18 @@ TEST(PreviewPlacementRules, TheLeastSizeFitsExactly) {
     EXPECT_EQ(lower.frame, (Rect{0, 325, 550, 475}));
 }
 
+// Room for exactly the least size is room: the right side, with room for 256-pixel pictures
+// and no more, comes before the left one with room for larger ones. Main window at 700, 138
+// (242 x 179, its right edge at 942) in a 1502 x 800 work area: 1502 - 950 = 552 on the right
+// ((552 - 40) / 2 = 256), 700 - 8 = 692 on the left ((692 - 40) / 2 = 326).
+TEST(PreviewPlacementRules, ExactlyTheLeastSizeOnTheRightComesBeforeMoreOnTheLeft) {
+    const Rect main{700, 138, 242, 179};
+    const PreviewPlacement placed = placePreview(main, executeOf(main), kNeeds, {0, 0, 1502, 800});
+    EXPECT_EQ(placed.where, Where::Right);
+    EXPECT_EQ(placed.pictureSide, 256);
+    EXPECT_EQ(placed.frame, (Rect{950, 138, 552, 476}));
+}
+
 // Nowhere beside the main window: over it, at the least size, clear of "Execute" where it can
 // be, then over as little of the main window as it can, then as far to the top left.
 TEST(PreviewPlacementRules, CoveringTheMainWindowLeavesExecuteInView) {

@@ -32,7 +32,8 @@ TEST(PreviewScale, LegendIsTwoLeastPicturesWideAtMostTheLargestPicture) {
     const struct {
         double labelScale;
         int width;
-    } cases[] = {{1.0, 512}, {1.25, 640}, {1.3, 666}, {1.5, 768}, {2.5, 1280}, {16.0, 8192}};
+    } cases[] = {{1.0, 512},  {1.25, 640},  {1.3, 666},  {1.5, 768},
+                 {2.5, 1280}, {16.0, 8192}, {20.0, 8192}};
     for (const auto& c : cases)
         EXPECT_EQ(previewLegendWidth(c.labelScale), c.width) << c.labelScale;
     const Image legend = previewLegend(1.5);
