@@ -155,6 +155,16 @@ void SafeFileWriter::commit() {
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
+void SafeFileWriter::replacing(const FileProbe& probe) {
+    try {
+        refuseTarget(m_target, probe);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_expected = probe;
+}
+
 SafeFileWriter::SafeFileWriter(fs::path target) : m_target(std::move(target)) {
     open(probeFile(m_target));
 }

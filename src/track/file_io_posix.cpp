@@ -190,21 +190,21 @@ class SignalsHeld {
     sigset_t m_previous{};
 };
 
-// A read-only output is not replaced, though rename() would allow it: the user (or another
-// program) protected it. Nor is anything but a regular file (a FIFO, a device).
-void refuseTarget(const fs::path& target, const FileProbe& probe) {
-    if (probe.kind == FileProbe::Kind::Other)
-        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
-    if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
-        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
-}
-
 // Locks a writer's file (never waiting), so that a sweep of stale temporaries leaves it alone.
 bool lockAsLive(int fd) noexcept {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
+
+// A read-only output is not replaced, though rename() would allow it: the user (or another
+// program) protected it. Nor is anything but a regular file (a FIFO, a device).
+void file_io_detail::refuseTarget(const fs::path& target, const FileProbe& probe) {
+    if (probe.kind == FileProbe::Kind::Other)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
+    if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+}
 
 namespace {
 
@@ -583,16 +583,6 @@ void SafeFileWriter::finishNamed() {
     m_fd = -1;
     if (closed != 0 && m_unnamed)
         throw systemFailure(TrackErrorKind::Write, m_target, error);
-}
-
-void SafeFileWriter::replacing(const FileProbe& probe) {
-    try {
-        refuseTarget(m_target, probe);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    m_expected = probe;
 }
 
 void SafeFileWriter::discard() noexcept {

@@ -57,4 +57,8 @@ TrackErrorReason reasonOf(std::int64_t error, const std::filesystem::path& file)
 TrackError systemFailure(TrackErrorKind kind, const std::filesystem::path& file,
                          std::int64_t error);
 
+// Refuses a target that a replacement must not take: anything but a regular file, a file
+// protected against writing (and on Windows a device name). Throws TrackError(Create).
+void refuseTarget(const std::filesystem::path& target, const FileProbe& probe);
+
 } // namespace mc::file_io_detail

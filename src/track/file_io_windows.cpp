@@ -99,15 +99,15 @@ void refuseDeviceName(TrackErrorKind kind, const fs::path& path) {
         throw TrackError(kind, path, TrackErrorReason::DeviceName);
 }
 
-void refuseTarget(const fs::path& target, const FileProbe& probe) {
+} // namespace
+
+void file_io_detail::refuseTarget(const fs::path& target, const FileProbe& probe) {
     refuseDeviceName(TrackErrorKind::Create, target);
     if (probe.kind == FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
     if (probe.isRegularFile() && probe.readOnlyAttribute)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
 }
-
-} // namespace
 
 FileProbe probeFile(const fs::path& path) {
     FileProbe probe;
@@ -328,16 +328,6 @@ bool SafeFileWriter::nameOver() {
     }
     finishNamed();
     return true;
-}
-
-void SafeFileWriter::replacing(const FileProbe& probe) {
-    try {
-        refuseTarget(m_target, probe);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    m_expected = probe;
 }
 
 void SafeFileWriter::discard() noexcept {
