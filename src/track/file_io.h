@@ -86,11 +86,8 @@ class InputFile {
   private:
     std::filesystem::path m_path;
     std::uint64_t m_size = 0;
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_fd = -1;
-#endif
+    void* m_handle = nullptr; // Windows: the file's handle
+    int m_fd = -1;            // POSIX: the file's descriptor
 };
 
 // Writes a new file beside the target and gives it the target's name only once every byte
