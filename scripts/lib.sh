@@ -48,13 +48,15 @@ count_tests() {
 
 # --- a virtual X display -------------------------------------------------------------
 
-# start_xvfb FOLDER [SCREEN]: starts Xvfb on a free display (SCREEN default 1280x800x24),
-# waits (up to a minute) until it accepts connections and exports DISPLAY. Its process is xvfb_pid; FOLDER
-# holds the file through which Xvfb names its display.
+# start_xvfb FOLDER [SCREEN [OPTION...]]: starts Xvfb on a free display (SCREEN default
+# 1280x800x24, OPTIONs passed on, such as -noreset, which keeps what is set on the root window
+# when the last program leaves), waits (up to a minute) until it accepts connections and
+# exports DISPLAY. Its process is xvfb_pid; FOLDER holds the file through which Xvfb names its
+# display.
 start_xvfb() {
   local file=$1/xvfb-display
   rm -f "$file"
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x800x24}" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x800x24}" "${@:3}" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 600); do [ -s "$file" ] && break; sleep 0.1; done
   if [ ! -s "$file" ]; then
@@ -212,6 +214,15 @@ inside_screen() {
   local x y w h
   read -r x y w h <<<"$1"
   [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$2" ] && [ $((y + h)) -le "$3" ]
+}
+
+# inside_area "X Y W H" "AX AY AW AH": the first rectangle lies inside the second.
+inside_area() {
+  local x y w h ax ay aw ah
+  read -r x y w h <<<"$1"
+  read -r ax ay aw ah <<<"$2"
+  [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] &&
+    [ $((y + h)) -le $((ay + ah)) ]
 }
 
 # apart "X Y W H" "X Y W H": the two rectangles do not overlap.

@@ -76,17 +76,24 @@ echo "qt-e2e: written $out/main-window.png, $out/preview-window.png and $out/abo
 stop_app
 stop_xvfb
 
-# scale_run FACTOR SCREEN [SHOTS]: the preview of a dense track at QT_SCALE_FACTOR FACTOR on a
+# scale_run FACTOR SCREEN [SHOTS [WORKAREA]]: the preview of a dense track at QT_SCALE_FACTOR FACTOR on a
 # SCREEN (WIDTHxHEIGHT) screen, in a display of its own: it opens inside the screen, off the
 # main window and never over "Execute", and a check box clicked while it draws changes at
 # once. With SHOTS it first takes the screenshots of the converted circuit and its preview
-# ("-SHOTS" in their names) and then one of the whole screen with both windows. However the
+# ("-SHOTS" in their names) and then one of the whole screen with both windows. With WORKAREA
+# ("X Y WIDTH HEIGHT") the display announces that work area, as a desktop with panels does,
+# and the preview must lie inside it, not merely inside the screen. However the
 # run ends, early on a failed step too, its window and its display are stopped (the EXIT trap
 # above does the same when the script itself ends).
 scale_run() {
   local folder
   folder=$(mktemp -d -p "$work")
-  if start_xvfb "$folder" "${2}x24"; then
+  # -noreset: the work area set below stays when xprop leaves and until the program comes.
+  if start_xvfb "$folder" "${2}x24" -noreset; then
+    if [ -n "${4:-}" ]; then
+      xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
+        xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$(tr ' ' ',' <<<"$4")"
+    fi
     scale_steps "$folder" "$@" || true
   else
     check "Qt ${1}x on $2: Xvfb" false
@@ -95,7 +102,8 @@ scale_run() {
   stop_xvfb
 }
 scale_steps() {
-  local folder=$1 factor=$2 screen=$3 shots=${4:-} name="Qt ${2}x on $3"
+  local folder=$1 factor=$2 screen=$3 shots=${4:-} area=${5:-} name="Qt ${2}x on $3"
+  [ -n "$area" ] && name="$name with the work area $area"
   local sw=${screen%x*} sh=${screen#*x}
   printf '[DIR]\nPath=%s/\n' "$folder" > "$folder/MarrowgateCircuiteer.ini"
   "$make_circuit" "$folder/Dense.trk" --dense
@@ -140,6 +148,9 @@ scale_steps() {
   placed=$(placed_well "$main" "$preview" "$sw" "$sh" "$execute") || well=false
   echo "qt-e2e: $name: $placed"
   check "$name: the preview opens inside the screen, off the main window and Execute" $well
+  if [ -n "$area" ]; then
+    check "$name: the preview lies inside the work area" inside_area "$(geometry "$preview")" "$area"
+  fi
 }
 
 # The screens people have, at their usual scales; the docs' screenshots at 150% and of the
@@ -150,4 +161,6 @@ scale_run 1.5 1280x800
 scale_run 1 1920x1080
 scale_run 1.5 1920x1200 150
 scale_run 2 2560x1600
+# A desktop with a panel of 32 pixels at the top and one of 48 at the bottom.
+scale_run 1.25 1366x768 "" "0 32 1366 688"
 tests_summary qt-e2e
