@@ -408,7 +408,9 @@ trap 'set_dpi 96; cleanup' EXIT
 # dpi_run DPI SCREEN COMMAND...: COMMAND with the window started at DPI on a SCREEN
 # (WIDTHxHEIGHT) display of its own. However COMMAND ends, early on a failed step too, the
 # window, wine and the display are stopped and the resolution is set back to 96 dpi (the
-# EXIT trap above does the same when the script itself ends).
+# EXIT trap above does the same when the script itself ends). With area="X Y WIDTH HEIGHT" set,
+# the display announces that work area, as a desktop with panels does, and the preview must
+# lie inside it.
 dpi_run() {
   local dpi=$1 screen=$2 folder
   shift 2
@@ -416,7 +418,12 @@ dpi_run() {
   wineserver -w
   stop_xvfb
   folder=$(mktemp -d -p "$work")
-  if start_xvfb "$folder" "${screen}x24"; then
+  # -noreset: a work area set below stays when xprop leaves and until wine comes.
+  if start_xvfb "$folder" "${screen}x24" -noreset; then
+    if [ -n "${area:-}" ]; then
+      xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
+        xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$(tr ' ' ',' <<<"$area")"
+    fi
     set_dpi "$dpi"
     wineserver -w
     printf '[DIR]\r\nPath=%s\\\r\n' "$(winpath "$work/game")" >"$folder/MarrowgateCircuiteer.ini"
@@ -462,6 +469,10 @@ at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
   check "$name: the preview opens inside the screen, off the main window and Execute" \
     placed_well "$main_at" "$preview_at" "$sw" "$sh" \
     "$(control_on_screen "$main_at" MarrowgateCircuiteer BtExecute "$scale" "$dx" "$dy")"
+  if [ -n "${area:-}" ]; then
+    check "$name: the preview lies inside the work area $area" \
+      inside_area "$(geometry "$preview_at")" "$area"
+  fi
 }
 shots_folder=$shots
 dpi_run 96 1366x768 at_dpi 96 1366 768
@@ -469,6 +480,10 @@ dpi_run 120 1366x768 at_dpi 120 1366 768 1366x768-125
 dpi_run 144 1280x800 at_dpi 144 1280 800
 dpi_run 96 1920x1080 at_dpi 96 1920 1080
 dpi_run 192 2560x1600 at_dpi 192 2560 1600
+# A desktop with a panel of 32 pixels at the top and one of 48 at the bottom.
+area="0 32 1366 688"
+dpi_run 120 1366x768 at_dpi 120 1366 768
+area=""
 
 echo "win32-e2e: screenshots in $shots"
 finish
