@@ -52,18 +52,33 @@ count_tests() {
 # 1280x800x24, OPTIONs passed on, such as -noreset, which keeps what is set on the root window
 # when the last program leaves), waits (up to a minute) until it accepts connections and
 # exports DISPLAY. Its process is xvfb_pid; FOLDER holds the file through which Xvfb names its
-# display.
+# display. The display's number is drawn at random from 100 to 999 (another one where it is
+# taken) rather than the lowest free one: where several runs share a machine, a display that
+# one of them has just stopped is then not taken at once by another, whose socket the
+# stopping server could still remove.
 start_xvfb() {
-  local file=$1/xvfb-display
-  rm -f "$file"
-  Xvfb -displayfd 3 -screen 0 "${2:-1280x800x24}" "${@:3}" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 600); do [ -s "$file" ] && break; sleep 0.1; done
-  if [ ! -s "$file" ]; then
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
-  export DISPLAY=:$(head -n 1 "$file")
+  local file=$1/xvfb-display number
+  for _ in $(seq 20); do
+    rm -f "$file"
+    number=$((RANDOM % 900 + 100))
+    Xvfb ":$number" -displayfd 3 -screen 0 "${2:-1280x800x24}" "${@:3}" -nolisten tcp \
+      3>"$file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 600); do
+      [ -s "$file" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break # that display was taken
+      sleep 0.1
+    done
+    if [ -s "$file" ]; then
+      export DISPLAY=:$(head -n 1 "$file")
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  done
+  xvfb_pid=""
+  echo "Xvfb did not start" >&2
+  return 1
 }
 
 # stop_xvfb: stops the Xvfb that start_xvfb started, if any, and unsets DISPLAY.
