@@ -81,6 +81,14 @@ start_xvfb() {
   return 1
 }
 
+# announce_work_area "X Y WIDTH HEIGHT": the display says that its work area is that, as a
+# desktop with panels does (_NET_WORKAREA on the root window; Qt and wine take it). Start the
+# display with -noreset, or it forgets this when xprop leaves.
+announce_work_area() {
+  xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$(tr ' ' ',' <<<"$1")"
+}
+
 # stop_xvfb: stops the Xvfb that start_xvfb started, if any, and unsets DISPLAY.
 stop_xvfb() {
   if [ -n "${xvfb_pid:-}" ]; then

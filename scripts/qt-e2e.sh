@@ -91,8 +91,7 @@ scale_run() {
   # -noreset: the work area set below stays when xprop leaves and until the program comes.
   if start_xvfb "$folder" "${2}x24" -noreset; then
     if [ -n "${4:-}" ]; then
-      xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
-        xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$(tr ' ' ',' <<<"$4")"
+      announce_work_area "$4"
     fi
     scale_steps "$folder" "$@" || true
   else

@@ -421,8 +421,7 @@ dpi_run() {
   # -noreset: a work area set below stays when xprop leaves and until wine comes.
   if start_xvfb "$folder" "${screen}x24" -noreset; then
     if [ -n "${area:-}" ]; then
-      xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
-        xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$(tr ' ' ',' <<<"$area")"
+      announce_work_area "$area"
     fi
     set_dpi "$dpi"
     wineserver -w
