@@ -15,8 +15,9 @@ namespace {
 
 // The marks in their order, each over those before: the numbers last, over every mark, each
 // where it hides no car and no other number; the legend over everything.
-void paintOverlays(Image& image, const TGRTrack& track, double scale, double labelScale,
-                   bool legend, PictureLabels* record) {
+void paintOverlays(Image& image, const TGRTrack& track, double scale, const PictureOptions& options,
+                   PictureLabels* record) {
+    const double labelScale = options.labelScale;
     MarkPainter marks(image, scale);
     LabelPlacer labels(image, labelScale);
     labels.recordInto(record);
@@ -26,10 +27,12 @@ void paintOverlays(Image& image, const TGRTrack& track, double scale, double lab
     marks.gates(track);
     marks.pitCrews(track);
     marks.grid(track);
-    keepCarsClear(labels, marks, track);
-    placeGridNumbers(labels, marks, track);
-    placeGateNumbers(labels, marks, track);
-    if (legend) {
+    if (options.labels) {
+        keepCarsClear(labels, marks, track);
+        placeGridNumbers(labels, marks, track);
+        placeGateNumbers(labels, marks, track);
+    }
+    if (options.legend) {
         const int corner = paintLegendInCorner(image, marks, track, labelScale);
         if (record)
             record->legendCorner = corner;
@@ -45,8 +48,7 @@ Image renderRecording(const TGRTrack& track, const PictureOptions& options, Pict
                                     " is not within 0..16");
     Image image = surfaceImage(track, options.size);
     if (options.overlays)
-        paintOverlays(image, track, std::max(options.size / 512.0, 0.6), options.labelScale,
-                      options.legend, record);
+        paintOverlays(image, track, std::max(options.size / 512.0, 0.6), options, record);
     return image;
 }
 
@@ -64,6 +66,14 @@ PictureLabels pictureLabels(const TGRTrack& track, const PictureOptions& options
 
 Image renderTrack(const TGRTrack& track, int size) {
     return renderTrack(track, PictureOptions{size, true, size >= 384});
+}
+
+Image renderThumbnail(const TGRTrack& track, int size) {
+    PictureOptions options;
+    options.size = size;
+    options.legend = false;
+    options.labels = size >= kSmallestLabelledThumbnail;
+    return renderTrack(track, options);
 }
 
 } // namespace mc

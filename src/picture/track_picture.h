@@ -33,6 +33,7 @@ struct PictureOptions {
     // Device pixels per 96-dpi pixel: label and legend text keep their size in
     // device-independent pixels times this, whatever `size` is.
     double labelScale = 1.0;
+    bool labels = true; // the grid's and the checkpoints' numbers, drawn only with the overlays
 };
 
 // Throws std::invalid_argument for a size outside 1..kMaxPictureSize or a label scale
@@ -40,6 +41,13 @@ struct PictureOptions {
 Image renderTrack(const TGRTrack& track, const PictureOptions& options);
 // With overlays; the legend from 384 pixels up, where it leaves enough of the map in view.
 Image renderTrack(const TGRTrack& track, int size = kPictureSize);
+
+// A track as a file manager shows it among other files: size x size pixels, the surfaces and
+// every mark with the racing line, never the legend, and the numbers only from
+// kSmallestLabelledThumbnail pixels up (below, they would be smudges hiding the track).
+// Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
+inline constexpr int kSmallestLabelledThumbnail = 128;
+Image renderThumbnail(const TGRTrack& track, int size);
 
 // The legend alone, as a strip `width` pixels wide and as high as its rows need, for a
 // window that shows it beside pictures drawn without one. Text sizes as in renderTrack.

@@ -522,6 +522,43 @@ TEST(TrackPictureTest, CoordinatesOffTheMapAreClipped) {
     }
 }
 
+// Light letter pixels within rows y0..y1-1, the whole width.
+int lightPixels(const Image& image, int y0, int y1) {
+    int light = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x)
+            light += letterInk(image.at(x, y)) >= 0.5;
+    return light;
+}
+
+// A thumbnail shows the checkpoints' numbers from 128 pixels up and none below; it never
+// shows the legend, which the 512-pixel picture puts in a corner below the checkpoints.
+TEST(TrackPictureTest, ThumbnailsNumberFrom128PixelsUpAndNeverShowTheLegend) {
+    const TGRTrack track = nineCheckpoints();
+    for (const int size : {127, 128, 256}) {
+        const Image thumbnail = renderThumbnail(track, size);
+        ASSERT_EQ(thumbnail.width, size);
+        ASSERT_EQ(thumbnail.height, size);
+        const double unit = size / 256.0;
+        int numbered = 0;
+        for (int k = 0; k < 9; ++k) {
+            const int x = static_cast<int>((20 + 26 * k) * unit);
+            const Reading r =
+                readLabel(thumbnail, {x - 13, 0, x + 13, static_cast<int>(100 * unit) - 1});
+            numbered += r.ink.x1 > r.ink.x0;
+        }
+        if (size < 128)
+            EXPECT_EQ(numbered, 0) << size;
+        else
+            EXPECT_EQ(numbered, 9) << size;
+    }
+    const Image picture = renderTrack(track, 512);
+    ASSERT_GT(lightPixels(picture, 320, 512), 100); // the picture's legend lies down there
+    EXPECT_EQ(lightPixels(renderThumbnail(track, 512), 320, 512), 0);
+    EXPECT_THROW(renderThumbnail(track, 0), std::invalid_argument);
+    EXPECT_THROW(renderThumbnail(track, kMaxPictureSize + 1), std::invalid_argument);
+}
+
 TEST(TrackPictureTest, SizeOutsideTheRangeIsRefused) {
     const TGRTrack track = trackOf(filled(2));
     for (const int size : {0, -1, 8193})
