@@ -247,7 +247,9 @@ key_exists() {
 
 # silent_install LOCALE: runs the setup with /S as a user whose system speaks LOCALE.
 silent_install() {
-  wineserver -k 2>/dev/null || true # wine takes the language as its server starts
+  # Wine takes the language as its server starts: wait for the running one to end (a server
+  # that ends by itself writes its registry to disk; one that is killed may not).
+  wineserver -w
   LC_ALL=$1 wine "$root/$setup" /S >/dev/null 2>&1
   wineserver -w
 }
@@ -300,12 +302,20 @@ echo 'written by the user' >>"$settings"
 cp "$settings" "$work/settings-before"
 # Another program owns .trk before the second install: it keeps it.
 wine reg add "$classes\.trk" /ve /d Other.Track /f >/dev/null 2>&1
+# A server that ends by itself writes its registry to disk; one that is killed may not.
+wineserver -w
 silent_install de_DE.UTF-8
 reinstalled() {
-  installed_files && cmp -s "$settings" "$work/settings-before" &&
-    test "$(reg_value "$classes\\$progid")" = "GeneRally-Strecke" && # the setup speaks German
-    test "$(reg_value "$classes\.trk")" = Other.Track &&
-    wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1
+  local name
+  installed_files || return 1
+  cmp "$settings" "$work/settings-before" >&2 || { echo "package-test: the settings file changed" >&2; return 1; }
+  name=$(reg_value "$classes\\$progid") || name="(none)"
+  # The setup speaks German.
+  [ "$name" = "GeneRally-Strecke" ] || { echo "package-test: the track type is named \"$name\"" >&2; return 1; }
+  name=$(reg_value "$classes\.trk") || name="(none)"
+  [ "$name" = Other.Track ] || { echo "package-test: .trk now belongs to \"$name\"" >&2; return 1; }
+  wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 ||
+    { echo "package-test: $progid left .trk's \"Open with\" list" >&2; return 1; }
 }
 check "installing over an install (in German) keeps the settings file and another program's .trk" reinstalled
 
