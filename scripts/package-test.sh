@@ -91,12 +91,12 @@ convert() {
   mkdir -p "$work/tracks" "$work/out"
   cp "$track" "$work/tracks/Oval.trk"
   /usr/bin/circuiteer --quiet --mirror --reverse -o "$work/out" "$work/tracks/Oval.trk" &&
-    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'Version format 0x0105'
+    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "installed circuiteer converts a track" convert
 
 man_shows() {
-  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -q -- "$2"
+  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -- "$2" >/dev/null
 }
 check "man circuiteer" man_shows circuiteer "--output-dir"
 check "man marrowgate-circuiteer" man_shows marrowgate-circuiteer "MarrowgateCircuiteer.ini"
@@ -208,7 +208,7 @@ wine_convert() {
   mkdir -p "$work/wine"
   cp "$track" "$work/wine/Oval.trk"
   wine "$zip_root/circuiteer.exe" --mirror "$work/wine/Oval.trk" >/dev/null &&
-    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'Version format 0x0105'
+    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "circuiteer.exe converts a track under wine" wine_convert
 
