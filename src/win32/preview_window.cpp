@@ -323,8 +323,9 @@ void PreviewWindow::paint() {
 }
 
 void PreviewWindow::close() {
-    m_lastFocus = PreviewFocus::Next; // as it opens again
     ShowWindow(m_window, SW_HIDE);
+    // As it opens again; set once hidden, as hiding it deactivates it (WM_ACTIVATE).
+    m_lastFocus = PreviewFocus::Next;
     m_form.previewClosed();
 }
 
