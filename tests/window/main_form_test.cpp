@@ -318,16 +318,33 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
     EXPECT_FALSE(exists("e M.trk"));
-    EXPECT_EQ(w->OpenDialog1.Files, chosen);
+    // The list keeps the track that failed and those not reached, and the edit box names
+    // them: what a second Execute converts.
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{chosen[2], chosen[3], chosen[4]}));
+    EXPECT_EQ(view.path, "c.trk; d.trk; e.trk");
     EXPECT_EQ(w->lastAnswer(), Answer::NoToAll);
 
-    // Again from the first file, with the answer reset: a's output is asked about anew.
-    view.overwriteAnswers = {Answer::No, Answer::No};
+    // Again from the track that failed, with the answer reset: the outputs just written (and
+    // a's, kept) are not asked about again.
+    writeText("d M.trk", "old d");
+    view.overwriteAnswers = {Answer::No};
     w->BtExecuteClick();
-    EXPECT_EQ(view.questions,
-              (Names{"a M.trk already exists. Replace?", "a M.trk already exists. Replace?",
-                     "b M.trk already exists. Replace?"}));
+    EXPECT_EQ(view.questions, Names{"a M.trk already exists. Replace?"});
     EXPECT_EQ(view.errors.size(), 2u);
+    EXPECT_EQ(view.statusTexts.back(), "0 written, 1 failed (c.trk). Stopped: 2 tracks left");
+    EXPECT_EQ(readText("d M.trk"), "old d"); // c failed first: d is not reached
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{chosen[2], chosen[3], chosen[4]}));
+
+    // Mended, c converts, and the batch goes on to d and e; the list is then used up.
+    track("c.trk");
+    view.overwriteAnswers = {Answer::No};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 c M.trk, e M.trk");
+    EXPECT_EQ(view.questions,
+              (Names{"a M.trk already exists. Replace?", "d M.trk already exists. Replace?"}));
+    EXPECT_EQ(readText("d M.trk"), "old d");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+    EXPECT_EQ(view.path, "c.trk; d.trk; e.trk"); // the edit box keeps its text
 }
 
 TEST_F(MainForm, SingleFileAfterNoToAllIsLeftAloneSilently) {
@@ -984,7 +1001,8 @@ TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
     EXPECT_NE(readText("b M.trk"), "old b");
     EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
     EXPECT_TRUE(view.errors.empty());
-    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk");
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk; a M.trk "
+                                       "kept: a source of this batch");
 }
 
 } // namespace
