@@ -113,7 +113,7 @@ std::string executeLineText(const OutputPlan& plan) {
     case Kind::Ask:
         text += "; exists: " + execute + " will ask";
         if (!plan.failure.empty())
-            text += ", and \"&Ja\" will fail: " + plan.failure;
+            text += "; replacing it will fail: " + plan.failure;
         return text;
     case Kind::Replace:
         text += "; exists: will be replaced (\"Alle Ja\" given)";

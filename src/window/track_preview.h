@@ -65,7 +65,8 @@ struct PreviewPage {
 };
 
 // The "Execute:" line for `plan`, the decision Execute acts on: "\u2192 Oval MR.trk", with
-// "; exists: Execute will ask" when the output is there ("; exists: will be replaced ("Alle Ja"
+// "; exists: Execute will ask" when the output is there (and "; replacing it will fail: REASON"
+// when the write would fail) ("; exists: will be replaced ("Alle Ja"
 // given)", "; exists: will be kept ("Alle Nein" given)" after those answers), "; will be kept:
 // it is one of the chosen tracks", "; will fail: REASON" for an output that cannot be
 // written, "will fail: REASON" for a track that does not load, or "nothing to write: already
