@@ -41,7 +41,9 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void FormCreate();
     // "...": runs the file dialog and shows the chosen names in the edit box.
     void BtPathClick();
-    // "Execute": converts the file the edit box names, or else each file chosen with "...".
+    // "Execute": converts the file the edit box names, or else each file chosen with "..."
+    // (less outputs of others found in a folder). A batch uses up the list; one that a track's
+    // error stopped keeps that track and those not reached, and the edit box names them.
     // Execute is disabled meanwhile and enabled again before any error box.
     void BtExecuteClick();
     // "Run GR": starts the game from the remembered folder if it is there: through the system,
