@@ -48,6 +48,10 @@ TEST_F(BatchSourcesTest, NamedTrackIsNeverLeftOut) {
     const std::string xr = track("X R.trk");
     EXPECT_EQ(batchSources({xr, x}, {x}, {.reverse = true}).sources, (Names{xr, x}));
     EXPECT_EQ(batchSources({xr, x}, {xr, x}, {.reverse = true}).sources, Names{x});
+    // Beside another file of the folder whose name could be an output of X.trk.
+    const std::string xm = track("X M.trk");
+    EXPECT_EQ(batchSources({xm, xr, x}, {xm, x}, {.reverse = true}).sources, (Names{xm, xr, x}));
+    EXPECT_EQ(batchSources({xm, xr, x}, {xm, x}, {.mirror = true}).sources, (Names{xr, x}));
 }
 
 // A track that does not load writes nothing, so it leaves nothing out; nor does a current
