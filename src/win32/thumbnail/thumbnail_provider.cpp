@@ -20,9 +20,9 @@ ThumbnailProvider::~ThumbnailProvider() {
 IFACEMETHODIMP ThumbnailProvider::QueryInterface(REFIID riid, void** object) {
     if (!object)
         return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IInitializeWithStream))
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, __uuidof(IInitializeWithStream)))
         *object = static_cast<IInitializeWithStream*>(this);
-    else if (IsEqualIID(riid, IID_IThumbnailProvider))
+    else if (IsEqualIID(riid, __uuidof(IThumbnailProvider)))
         *object = static_cast<IThumbnailProvider*>(this);
     else {
         *object = nullptr;
