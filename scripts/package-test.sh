@@ -91,12 +91,12 @@ convert() {
   mkdir -p "$work/tracks" "$work/out"
   cp "$track" "$work/tracks/Oval.trk"
   /usr/bin/circuiteer --quiet --mirror --reverse -o "$work/out" "$work/tracks/Oval.trk" &&
-    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'Version format 0x0105'
+    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "installed circuiteer converts a track" convert
 
 man_shows() {
-  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -q -- "$2"
+  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -- "$2" >/dev/null
 }
 check "man circuiteer" man_shows circuiteer "--output-dir"
 check "man marrowgate-circuiteer" man_shows marrowgate-circuiteer "MarrowgateCircuiteer.ini"
@@ -209,7 +209,7 @@ wine_convert() {
   mkdir -p "$work/wine"
   cp "$track" "$work/wine/Oval.trk"
   wine "$zip_root/circuiteer.exe" --mirror "$work/wine/Oval.trk" >/dev/null &&
-    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'Version format 0x0105'
+    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "circuiteer.exe converts a track under wine" wine_convert
 
@@ -255,7 +255,9 @@ key_exists() {
 
 # silent_install LOCALE: runs the setup with /S as a user whose system speaks LOCALE.
 silent_install() {
-  wineserver -k 2>/dev/null || true # wine takes the language as its server starts
+  # Wine takes the language as its server starts: wait for the running one to end (a server
+  # that ends by itself writes its registry to disk; one that is killed may not).
+  wineserver -w
   LC_ALL=$1 wine "$root/$setup" /S >/dev/null 2>&1
   wineserver -w
 }
@@ -320,13 +322,23 @@ echo 'written by the user' >>"$settings"
 cp "$settings" "$work/settings-before"
 # Another program owns .trk before the second install: it keeps it.
 wine reg add "$classes\.trk" /ve /d Other.Track /f >/dev/null 2>&1
+# A server that ends by itself writes its registry to disk; one that is killed may not.
+wineserver -w
 silent_install de_DE.UTF-8
 reinstalled() {
-  installed_files && cmp -s "$settings" "$work/settings-before" &&
-    test "$(reg_value "$classes\\$progid")" = "GeneRally-Strecke" && # the setup speaks German
-    test "$(reg_value "$classes\.trk")" = Other.Track &&
-    wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 &&
-    test "$(reg_value "$thumbnail_key")" = "$thumbnail_clsid" # still ours: renewed
+  local name
+  installed_files || return 1
+  cmp "$settings" "$work/settings-before" >&2 || { echo "package-test: the settings file changed" >&2; return 1; }
+  name=$(reg_value "$classes\\$progid") || name="(none)"
+  # The setup speaks German.
+  [ "$name" = "GeneRally-Strecke" ] || { echo "package-test: the track type is named \"$name\"" >&2; return 1; }
+  name=$(reg_value "$classes\.trk") || name="(none)"
+  [ "$name" = Other.Track ] || { echo "package-test: .trk now belongs to \"$name\"" >&2; return 1; }
+  wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 ||
+    { echo "package-test: $progid left .trk's \"Open with\" list" >&2; return 1; }
+  name=$(reg_value "$thumbnail_key") || name="(none)"
+  # Still ours: renewed.
+  [ "$name" = "$thumbnail_clsid" ] || { echo "package-test: .trk's thumbnail handler is \"$name\"" >&2; return 1; }
 }
 check "installing over an install (in German) keeps the settings file and another program's .trk" reinstalled
 
