@@ -59,6 +59,11 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
                 s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun)
                       << '\n';
             }
+            // A cell map the output does not carry as it was meant to be: said even with
+            // --quiet, since the output differs from what the user may expect.
+            if (outcome.kind == ConversionOutcome::Kind::Written && !outcome.cellMapNote.empty())
+                s.err << "circuiteer: warning: " << terminalText(file + ": " + outcome.cellMapNote)
+                      << '\n';
             if (lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
                 if (!options.quiet) {

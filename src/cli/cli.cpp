@@ -126,7 +126,7 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
             ->option_text("DIR");
     auto* dryOpt =
         app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
-    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors");
+    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors and warnings");
     yesOpt->excludes(noOpt);
     dryOpt->excludes(quietOpt);
     for (auto* opt : {mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt, quietOpt})

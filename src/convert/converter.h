@@ -49,6 +49,9 @@ struct ConversionOutcome {
     Kind kind = Kind::NothingToDo;
     std::filesystem::path output; // empty for NothingToDo
     bool existed = false;         // the output was there before: Written replaced it
+    // What the conversion made of a cell map that does not cover exactly the map's cells
+    // (cellMapNote), for TransformFile's outcomes; empty for a whole map.
+    std::string cellMapNote;
 };
 
 // Applies the options to a loaded track: mirroring first, then reversing, so that with both

@@ -196,7 +196,7 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     m_drawing = page.drawing;
     setText(LbOutput, page.output);
     setText(LbAuthor, page.author);
-    setText(LbVersion, page.version);
+    setText(LbVersion, previewVersionLine(page));
     setText(LbComment, page.comment);
     InvalidateRect(m_window, nullptr, TRUE);
 

@@ -5,12 +5,14 @@
 #include "window/form_layout.h"
 #include "window/paths.h"
 
+#include "convert/cell_map_note.h"
 #include "convert/converter.h"
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
 #include "picture/track_picture.h"
 #include "track/file_io.h"
 #include "track/layout.h"
+#include "track/lmap.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -88,6 +90,13 @@ std::string loadErrorText(const std::exception& error) {
     return platform;
 }
 
+// The note on a cell map that is not whole, for the options of `request`.
+void noteCellMap(PreviewPage& page, const PreviewRequest& request) {
+    page.cellMapNote = page.version.empty()
+                           ? std::string()
+                           : cellMapNote(page.cellMapCoverage, request.options, page.versionNumber);
+}
+
 PreviewPage pageFrame(const PreviewRequest& request) {
     PreviewPage page;
     page.fileName = request.fileName;
@@ -107,6 +116,10 @@ std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
     for (const std::uint8_t byte : textOf(field))
         appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t{byte});
     return out;
+}
+
+std::string previewVersionLine(const PreviewPage& page) {
+    return page.cellMapNote.empty() ? page.version : page.version + "; " + page.cellMapNote;
 }
 
 PreviewPage emptyPreviewPage() {
@@ -137,6 +150,7 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
         page.output = outputText(platform::pathFromUtf8(request.fileName), request.options,
                                  page.versionNumber);
     }
+    noteCellMap(page, request);
     return page;
 }
 
@@ -150,6 +164,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
+        page.cellMapCoverage = cellMapCoverage(track.LMap, track.LMapCount);
+        noteCellMap(page, request);
         page.afterTitle = afterTitle(request.options, needsUpgrade(track.Version));
         page.output = outputText(source, request.options, track.Version);
         PictureOptions options;
@@ -169,6 +185,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.comment.clear();
         page.version.clear();
         page.versionNumber = 0;
+        page.cellMapCoverage = layout::kGridCells;
+        page.cellMapNote.clear();
         page.output.clear();
         page.before = {};
         page.after = {};
