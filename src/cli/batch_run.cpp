@@ -23,7 +23,8 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
     case ConversionOutcome::Kind::Written:
         if (!dryRun)
             return "written " + output;
-        return (outcome.existed ? "would replace " : "would write ") + output;
+        return (outcome.existed ? "would replace " : "would write ") + output +
+               (outcome.notChecked.empty() ? "" : " (not checked: " + outcome.notChecked + ")");
     case ConversionOutcome::Kind::IsSource:
         return output + ": not written: it is a source of this run";
     case ConversionOutcome::Kind::Kept:

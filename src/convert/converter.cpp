@@ -138,7 +138,7 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         try {
             written = writeTrackUnnamed(FTrack, output);
             if (written->commitIfNew())
-                return {ConversionOutcome::Kind::Written, output, false, {}};
+                return {ConversionOutcome::Kind::Written, output, false, {}, {}};
         } catch (const TrackError&) {
             // Written the usual way below, which meets the same failure only if it writes,
             // after the question, and reports it as ever.
@@ -164,21 +164,21 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
         const bool existed = probe.isExistingOutput() || m_plannedOutputs.contains(output);
         m_expectNewOutput = !existed;
         if (matchesRunSource(output, probe, source))
-            return {ConversionOutcome::Kind::IsSource, output, existed, {}};
+            return {ConversionOutcome::Kind::IsSource, output, existed, {}, {}};
         if (!answerOverwrite(output, existed))
-            return {ConversionOutcome::Kind::Kept, output, existed, {}};
+            return {ConversionOutcome::Kind::Kept, output, existed, {}, {}};
         if (m_dryRun) {
             // What the write would refuse, the dry run reports as the write would.
-            checkWritable(output, probe, m_dryRunBytes);
+            std::string notChecked = checkWritable(output, probe, m_dryRunBytes);
             m_plannedOutputs.insert(output);
-            return {ConversionOutcome::Kind::Written, output, existed, {}};
+            return {ConversionOutcome::Kind::Written, output, existed, {}, std::move(notChecked)};
         }
         if (written)
             written->replacing(probe);
         else
             written = write(probe);
         if (written->commitAsLookedAt())
-            return {ConversionOutcome::Kind::Written, output, existed, {}};
+            return {ConversionOutcome::Kind::Written, output, existed, {}, {}};
         // Something took or changed the name meanwhile; a name that keeps changing is
         // given up rather than chased for ever.
         if (round >= kLookLimit)

@@ -52,6 +52,9 @@ struct ConversionOutcome {
     // What the conversion made of a cell map that does not cover exactly the map's cells
     // (cellMapNote), for TransformFile's outcomes; empty for a whole map.
     std::string cellMapNote;
+    // A dry run's Written: what could not be checked before the write (checkWritable), such
+    // as "free space"; empty when everything was.
+    std::string notChecked;
 };
 
 // Applies the options to a loaded track: mirroring first, then reversing, so that with both
