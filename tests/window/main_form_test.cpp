@@ -12,6 +12,7 @@
 
 #include "support/golden_files.h"
 #include "support/track_fixture.h"
+#include "support/writer_race.h"
 
 #include <gtest/gtest.h>
 
@@ -1040,16 +1041,8 @@ namespace {
 
 // The writer's rules met through the window's batch, on both ways of writing (the unnamed
 // file, and the named temporary one that file systems without unnamed files get).
-class MainFormWriter : public MainForm, public ::testing::WithParamInterface<bool> {
+class MainFormWriter : public MainForm, public ::testing::WithParamInterface<test::WritePath> {
   protected:
-    void SetUp() override {
-        MainForm::SetUp();
-        useNamedTemporaryFiles(GetParam());
-    }
-    void TearDown() override {
-        setBeforeNamingHookForTests({});
-        useNamedTemporaryFiles(false);
-    }
     // Execute on a batch of a.trk and b.trk (the same track) with Reversing ticked.
     void executeBatch(TMarrowgateCircuiteer& w) {
         view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
@@ -1059,13 +1052,7 @@ class MainFormWriter : public MainForm, public ::testing::WithParamInterface<boo
     }
     // Runs `act` the first time a writer is about to name `name`.
     void atNaming(const std::string& name, std::function<void()> act) {
-        auto once = std::make_shared<bool>(false);
-        setBeforeNamingHookForTests([once, name, act](const fs::path& target) {
-            if (!*once && target.filename() == name) {
-                *once = true;
-                act();
-            }
-        });
+        test::atFirstNaming(name, std::move(act));
     }
     fs::path file(const std::string& name) const { return platform::pathFromUtf8(at(name)); }
     Names folder() const {
@@ -1075,6 +1062,7 @@ class MainFormWriter : public MainForm, public ::testing::WithParamInterface<boo
         std::sort(names.begin(), names.end());
         return names;
     }
+    test::WritePathScope writing{GetParam()};
 };
 
 // A link at the output name is an output that exists: asked about, and after Yes replaced
@@ -1146,10 +1134,10 @@ TEST_P(MainFormWriter, AReplacedOutputLosesItsSetIdBits) {
     EXPECT_EQ(readText("a R.trk"), readText("b R.trk"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, MainFormWriter, ::testing::Values(false, true),
-                         [](const auto& param) {
-                             return param.param ? "NamedTemporary" : "Unnamed";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothWays, MainFormWriter,
+                         ::testing::Values(test::WritePath::Unnamed,
+                                           test::WritePath::NamedTemporary),
+                         [](const auto& param) { return test::writePathName(param.param); });
 
 } // namespace
 } // namespace mc
