@@ -37,6 +37,7 @@ step "Windows build, tests under wine (windows)"
 cmake --preset windows
 cmake --build --preset windows
 count_tests scripts/wine-tests.sh
+count_tests scripts/wine-writer.sh
 count_tests scripts/win32-e2e.sh build/windows/screenshots
 
 step "the packages, installed and removed again (package)"

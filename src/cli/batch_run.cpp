@@ -23,7 +23,8 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
     case ConversionOutcome::Kind::Written:
         if (!dryRun)
             return "written " + output;
-        return (outcome.existed ? "would replace " : "would write ") + output;
+        return (outcome.existed ? "would replace " : "would write ") + output +
+               (outcome.notChecked.empty() ? "" : " (not checked: " + outcome.notChecked + ")");
     case ConversionOutcome::Kind::IsSource:
         return output + ": not written: it is a source of this run";
     case ConversionOutcome::Kind::Kept:
@@ -59,6 +60,11 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
                 s.out << terminalText(file) << ": " << outcomeText(outcome, host, options.dryRun)
                       << '\n';
             }
+            // A cell map the output does not carry as it was meant to be: said even with
+            // --quiet, since the output differs from what the user may expect.
+            if (outcome.kind == ConversionOutcome::Kind::Written && !outcome.cellMapNote.empty())
+                s.err << "circuiteer: warning: " << terminalText(file + ": " + outcome.cellMapNote)
+                      << '\n';
             if (lastAnswer() == Answer::Cancel) {
                 const std::size_t left = files.size() - i - 1;
                 if (!options.quiet) {

@@ -39,8 +39,9 @@ when standard input is not a terminal, or ends at the question, existing files a
 
 --dry-run says for each file what would be written, kept, asked or refused, and writes
 nothing; an output the real run could not write it reports as "would fail", with the
-real run's exit status. On a terminal, a batch that takes longer than a second shows its progress on
-standard error.
+real run's exit status; what it could not check it names ("not checked: free space").
+On a terminal, a batch that takes longer than a second shows its progress on standard
+error.
 
 A file that fails is reported and the others are still converted.
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
@@ -126,7 +127,7 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
             ->option_text("DIR");
     auto* dryOpt =
         app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
-    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors");
+    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors and warnings");
     yesOpt->excludes(noOpt);
     dryOpt->excludes(quietOpt);
     for (auto* opt : {mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt, quietOpt})

@@ -61,12 +61,14 @@ void printTrackInfo(std::ostream& out, const TGRTrack& t) {
         << "  Attr5 zoom " << unsigned{t.Attr5} << '\n'
         << "  Attr6 start/finish line setting " << unsigned{t.Attr6} << '\n'
         << "  LMap cell map " << t.LMapCount << " items\n";
-    // Only a map that does not cover its 262144 cells exactly gets a line of its own.
+    // Only a map that does not cover its 262144 cells exactly gets a line of its own: only
+    // mirroring codes the map anew, and so mends it.
     const std::uint64_t coverage = cellMapCoverage(t.LMap, t.LMapCount);
     if (coverage != layout::kGridCells)
         out << "  LMap coverage " << coverage << " of " << layout::kGridCells
-            << " cells (converted " << (coverage < layout::kGridCells ? "padded with 0" : "cut")
-            << ")\n";
+            << " cells (mirroring "
+            << (coverage < layout::kGridCells ? "pads it with 0" : "cuts it")
+            << "; otherwise written as stored)\n";
     out << "  HMap height map " << t.HMapSize << " bytes\n"
         << "  Placements objects " << t.PlacementCount << " (the first six: starting grid)\n"
         << "  Markers pit crews " << unsigned{t.MarkerCount} << '\n'

@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "cell_map_note.h"
 #include "converter_platform.h"
 #include "failure_text.h"
 #include "mirror.h"
@@ -61,9 +62,12 @@ const TGRTrack& TrackConverter::loadTransformed(const std::filesystem::path& sou
 
 ConversionOutcome TrackConverter::TransformFile(const std::filesystem::path& source) {
     loadTransformed(source);
-    if (nothingToWrite(m_host.options(), FTrack.Version))
-        return {};
-    return SaveTrack(source);
+    const ConversionOptions options = m_host.options();
+    ConversionOutcome outcome;
+    if (!nothingToWrite(options, FTrack.Version))
+        outcome = SaveTrack(source);
+    outcome.cellMapNote = cellMapNote(m_loadedCoverage, options, FTrack.Version);
+    return outcome;
 }
 
 void TrackConverter::setOutputFolder(const std::filesystem::path& folder) {
@@ -187,7 +191,7 @@ ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source)
         try {
             written = writeTrackUnnamed(FTrack, output);
             if (written->commitIfNew())
-                return {ConversionOutcome::Kind::Written, output, false};
+                return {ConversionOutcome::Kind::Written, output, false, {}, {}};
         } catch (const TrackError&) {
             // Written the usual way below, which meets the same failure only if it writes,
             // after the question, and reports it as ever.
@@ -214,28 +218,28 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
         m_expectNewOutput = !existed;
         switch (decide(output, probe, source)) {
         case OutputPlan::Kind::IsSource:
-            return {ConversionOutcome::Kind::IsSource, output, existed};
+            return {ConversionOutcome::Kind::IsSource, output, existed, {}, {}};
         case OutputPlan::Kind::Keep:
-            return {ConversionOutcome::Kind::Kept, output, existed};
+            return {ConversionOutcome::Kind::Kept, output, existed, {}, {}};
         case OutputPlan::Kind::Ask:
             if (!answerOverwrite(output, existed))
-                return {ConversionOutcome::Kind::Kept, output, existed};
+                return {ConversionOutcome::Kind::Kept, output, existed, {}, {}};
             break;
         default: // Write, Replace
             break;
         }
         if (m_dryRun) {
             // What the write would refuse, the dry run reports as the write would.
-            checkWritable(output, probe, m_dryRunBytes);
+            std::string notChecked = checkWritable(output, probe, m_dryRunBytes);
             m_plannedOutputs.insert(output);
-            return {ConversionOutcome::Kind::Written, output, existed};
+            return {ConversionOutcome::Kind::Written, output, existed, {}, std::move(notChecked)};
         }
         if (written)
             written->replacing(probe);
         else
             written = write(probe);
         if (written->commitAsLookedAt())
-            return {ConversionOutcome::Kind::Written, output, existed};
+            return {ConversionOutcome::Kind::Written, output, existed, {}, {}};
         // Something took or changed the name meanwhile; a name that keeps changing is
         // given up rather than chased for ever.
         if (round >= kLookLimit)

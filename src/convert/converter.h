@@ -49,6 +49,12 @@ struct ConversionOutcome {
     Kind kind = Kind::NothingToDo;
     std::filesystem::path output; // empty for NothingToDo
     bool existed = false;         // the output was there before: Written replaced it
+    // What the conversion made of a cell map that does not cover exactly the map's cells
+    // (cellMapNote), for TransformFile's outcomes; empty for a whole map.
+    std::string cellMapNote;
+    // A dry run's Written: what could not be checked before the write (checkWritable), such
+    // as "free space"; empty when everything was.
+    std::string notChecked;
 };
 
 // What Execute will do about one track's output, decided before anything is written or asked:

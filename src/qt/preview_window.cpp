@@ -197,7 +197,7 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     LbError->setVisible(m_showError);
     LbOutput->setText(QString::fromStdString(page.output));
     LbAuthor->setText(QString::fromStdString(page.author));
-    LbVersion->setText(QString::fromStdString(page.version));
+    LbVersion->setText(QString::fromStdString(previewVersionLine(page)));
     LbComment->setText(QString::fromStdString(page.comment));
     placeControls(); // the name's width follows its text
 }

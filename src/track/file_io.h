@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace mc {
@@ -160,12 +161,17 @@ void writeFileSafely(const std::filesystem::path& target, std::span<const std::u
 
 // Throws the TrackError(Create) that SafeFileWriter would throw for `target` (with `probe`,
 // what stands there): not a regular file, read-only, a folder we may not write in or that is
-// missing; and where the system tells it (POSIX), what writing `bytes` there would meet: a
-// name longer than the folder takes, another user's file in a sticky folder, the file size
-// limit, too little free space or no free inode (TrackError(Create) with the reason the
-// write would give). Creates and changes nothing: what a dry run checks.
-void checkWritable(const std::filesystem::path& target, const FileProbe& probe,
-                   std::uint64_t bytes = 0);
+// missing; and where the system tells it, what writing `bytes` there would meet: a name
+// longer than the folder takes, another user's file in a sticky folder, the file size limit,
+// no free inode (POSIX), too little free space (POSIX, and on Windows the room the volume
+// grants the user) (TrackError(Create) with the reason the write would give). Creates and
+// changes nothing: what a dry run checks.
+// Returns what it could not check, for the dry run to say rather than promise (empty when
+// everything was checked): "free space" where the file system does not tell its size (an
+// unlimited tmpfs reports no blocks at all), "name length" where it does not tell the
+// longest name it takes; on Windows "free space" where the volume does not answer.
+std::string checkWritable(const std::filesystem::path& target, const FileProbe& probe,
+                          std::uint64_t bytes = 0);
 
 // Removes from `folder` the temporary files of writes that ended without cleaning up (a
 // killed run): those of this program's naming that no live writer holds. The writer calls

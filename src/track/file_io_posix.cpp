@@ -237,7 +237,7 @@ FileProbe probeFile(const fs::path& path) {
     return probe;
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
+std::string checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
     // The new file is made, and named, in the target's folder. "/." fails for a folder that
     // is a file as creating in it would (ENOTDIR). AT_EACCESS: with the rights the write
@@ -246,8 +246,11 @@ void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         throw systemFailure(TrackErrorKind::Create, target, errno);
     // A name longer than the folder's file system takes fails when it is given.
+    std::string notChecked;
     const long nameMax = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (nameMax > 0 && target.filename().native().size() > static_cast<std::size_t>(nameMax))
+    if (nameMax <= 0)
+        notChecked = "name length";
+    else if (target.filename().native().size() > static_cast<std::size_t>(nameMax))
         throw systemFailure(TrackErrorKind::Create, target, ENAMETOOLONG);
     // In a sticky folder only the owner of a file (or link), the folder's owner and root may
     // replace it.
@@ -258,20 +261,23 @@ void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t
         (dir.st_mode & S_ISVTX) != 0 && dir.st_uid != user)
         throw systemFailure(TrackErrorKind::Create, target, EPERM);
     if (bytes == 0)
-        return;
+        return notChecked;
     struct rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         bytes > static_cast<std::uint64_t>(limit.rlim_cur))
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::FileSizeLimit);
     // The new file is whole before the old one goes: it needs its own blocks and inode.
+    // A file system that gives no size (no blocks at all: an unlimited tmpfs, some network
+    // and FUSE file systems) says nothing of its free space either; so with no inodes.
     struct statvfs space {};
-    if (::statvfs(folder.c_str(), &space) == 0 && space.f_frsize > 0) {
-        const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
-        const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
-        const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
-        if (free < needed || (space.f_files != 0 && inodes == 0))
-            throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::DiskFull);
-    }
+    if (::statvfs(folder.c_str(), &space) != 0 || space.f_frsize == 0 || space.f_blocks == 0)
+        return notChecked.empty() ? "free space" : notChecked + ", free space";
+    const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
+    const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
+    const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
+    if (free < needed || (space.f_files != 0 && inodes == 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::DiskFull);
+    return notChecked;
 }
 
 void removeStaleTemporaries(const fs::path& folder) noexcept {

@@ -207,11 +207,24 @@ void SafeFileWriter::open(const FileProbe& probe) {
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
-void checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t) {
+std::string checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
     const FileProbe folder = probeFile(folderOf(target));
     if (folder.kind != FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotFound);
+    if (bytes == 0)
+        return {};
+    // The new file is whole before the old one goes: it needs room of its own. What the
+    // volume grants this user (quotas included); a volume that does not answer is not checked.
+    ULARGE_INTEGER available{};
+    std::wstring folderName = systemPath(folderOf(target));
+    if (!folderName.empty() && folderName.back() != L'\\' && folderName.back() != L'/')
+        folderName += L'\\';
+    if (!GetDiskFreeSpaceExW(folderName.c_str(), &available, nullptr, nullptr))
+        return "free space";
+    if (available.QuadPart < bytes)
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::DiskFull);
+    return {};
 }
 
 void removeStaleTemporaries(const fs::path& folder) noexcept {

@@ -256,7 +256,7 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     m_drawing = page.drawing;
     setText(LbOutput, page.output);
     setText(LbAuthor, page.author);
-    setText(LbVersion, page.version);
+    setText(LbVersion, previewVersionLine(page));
     setText(LbComment, page.comment);
     if (picturesChanged || beforeChanged)
         InvalidateRect(m_window, &m_pictures[0], TRUE);

@@ -5,12 +5,14 @@
 #include "window/form_layout.h"
 #include "window/paths.h"
 
+#include "convert/cell_map_note.h"
 #include "convert/converter.h"
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
 #include "picture/track_picture.h"
 #include "track/file_io.h"
 #include "track/layout.h"
+#include "track/lmap.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -73,6 +75,13 @@ std::string loadErrorText(const std::exception& error) {
     if (const auto* trackError = dynamic_cast<const TrackError*>(&error))
         return failureText(*trackError) + " (" + platform + ")";
     return platform;
+}
+
+// The note on a cell map that is not whole, for the options of `request`.
+void noteCellMap(PreviewPage& page, const PreviewRequest& request) {
+    page.cellMapNote = page.version.empty()
+                           ? std::string()
+                           : cellMapNote(page.cellMapCoverage, request.options, page.versionNumber);
 }
 
 PreviewPage pageFrame(const PreviewRequest& request) {
@@ -150,6 +159,10 @@ std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
     return out;
 }
 
+std::string previewVersionLine(const PreviewPage& page) {
+    return page.cellMapNote.empty() ? page.version : page.version + "; " + page.cellMapNote;
+}
+
 PreviewPage emptyPreviewPage() {
     PreviewPage page;
     page.position = "0 / 0";
@@ -177,6 +190,7 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
         page.afterTitle = afterTitle(request.options, needsUpgrade(page.versionNumber));
         page.output = executeLineText(planPreviewOutput(request, page.versionNumber));
     }
+    noteCellMap(page, request);
     return page;
 }
 
@@ -190,6 +204,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.comment = windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
+        page.cellMapCoverage = cellMapCoverage(track.LMap, track.LMapCount);
+        noteCellMap(page, request);
         page.afterTitle = afterTitle(request.options, needsUpgrade(track.Version));
         PictureOptions options;
         options.size = request.pictureSize;
@@ -211,6 +227,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.comment.clear();
         page.version.clear();
         page.versionNumber = 0;
+        page.cellMapCoverage = layout::kGridCells;
+        page.cellMapNote.clear();
         page.output =
             trackError
                 ? executeLineText({OutputPlan::Kind::LoadFails, {}, failureReason(*trackError)})

@@ -7,6 +7,7 @@
 #include "convert/conversion_options.h"
 #include "convert/converter.h"
 #include "picture/image.h"
+#include "track/layout.h"
 
 #include <atomic>
 #include <cstddef>
@@ -55,6 +56,12 @@ struct PreviewPage {
     std::string comment;             // Comment, as UTF-8
     std::string version;             // the format version as the file stores it, e.g. "0x0105"
     std::uint16_t versionNumber = 0; // the same as a number; with `version` empty, none read
+    // How many cells the cell map's runs cover (262144 for a whole map), and, for a map that
+    // is not whole, what Execute would make of it with the options ticked (cellMapNote):
+    // "the cell map covers 4,196 of 262,144 cells; converted padded with 0". Shown on the
+    // format version's line.
+    std::uint64_t cellMapCoverage = layout::kGridCells;
+    std::string cellMapNote;
     Image before;
     Image after; // mirrored first, then reversed, as ticked
     // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x0105,
@@ -90,6 +97,9 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
 PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<bool>& superseded);
 // The same, to the end.
 PreviewPage makePreviewPage(const PreviewRequest& request);
+
+// The format version's line of `page`: the version, and the cell map's note after it.
+std::string previewVersionLine(const PreviewPage& page);
 
 // A text field of the track file as UTF-8: the bytes up to the first zero byte, read in the
 // Windows code page the game writes (Windows-1252).

@@ -127,7 +127,7 @@ TEST_F(CliTest, FailedFileIsReportedAndTheOthersStillConverted) {
 
 TEST_F(CliTest, DamagedFileLeavesNothingBehind) {
     auto bytes = trackBytes(0x105);
-    bytes.resize(100);
+    bytes.resize(226); // 20 bytes of header, 134 of cell map, 12 of height map: 6 placements in
     test::writeBytes(dir / "bad.trk", bytes);
     const auto r = run({"-r", path("bad.trk")});
     EXPECT_EQ(r.status, 1);
@@ -255,7 +255,7 @@ TEST_F(CliTest, InfoSummarisesEveryVersion) {
         const auto a = file("a.trk", static_cast<std::uint16_t>(version));
         const auto r = run({"--info", a});
         EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.out.find("LMap cell map 4 items"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("LMap cell map 67 items"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Placements objects 8 (the first six: starting grid)"),
                   std::string::npos);
     }
@@ -416,7 +416,7 @@ TEST_F(CliTest, DryRunSaysWhatWouldHappenAndWritesNothing) {
 
 TEST_F(CliTest, DryRunRefusesWhatTheRealRunWouldRefuse) {
     auto bytes = trackBytes(0x105);
-    bytes.resize(100);
+    bytes.resize(226); // 20 bytes of header, 134 of cell map, 12 of height map: 6 placements in
     test::writeBytes(dir / "bad.trk", bytes);
     const auto good = file("good.trk");
     const auto r = run({"--dry-run", "--reverse", path("bad.trk"), good});

@@ -1,12 +1,14 @@
 // A dry run (circuiteer -n) meets what the real run meets: the same exit status and the same
 // reason, case by case, each made real in a folder of its own.
 
+#include "cli/cli.h"
 #include "support/track_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #ifndef _WIN32
@@ -125,6 +127,44 @@ TEST(DryRunAgrees, AFullFileSystem) {
     expectTheSame("", "-m --yes-to-all " + quoted(dir / "small" / "a.trk"), 1, "disk full");
     expectTheSame("", "-r " + quoted(dir / "small" / "a.trk"), 1, "disk full");
     EXPECT_EQ(test::readBytes(dir / "small" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::system(("umount '" + mountPoint + "'").c_str());
+}
+
+// A file system that does not tell its size (a tmpfs without a limit reports no blocks at
+// all) cannot be said to have room: the dry run says what it did not check rather than
+// promise, and the real run writes.
+TEST(DryRunAgrees, AFileSystemThatDoesNotTellItsSizeIsNotPromised) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system";
+    TempDir dir;
+    fs::create_directory(dir / "unlimited");
+    const std::string mountPoint = (dir / "unlimited").string();
+    if (std::system(("mount -t tmpfs -o size=0 tmpfs '" + mountPoint + "' 2>/dev/null").c_str()) !=
+        0)
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const fs::path source = dir / "unlimited" / "a.trk";
+    test::writeBytes(source, test::buildTrackFile(test::sampleTrack(), {}));
+    test::writeBytes(dir / "unlimited" / "a R.trk", {1, 2, 3});
+    const auto run = [](const std::vector<std::string>& args) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int status = runCli(args, {in, out, err, false});
+        return std::tuple{status, out.str(), err.str()};
+    };
+    const std::string a = source.string();
+    const std::string m = (dir / "unlimited" / "a M.trk").string();
+    const std::string r = (dir / "unlimited" / "a R.trk").string();
+    EXPECT_EQ(
+        run({"-n", "-m", a}),
+        std::tuple(0, a + ": would write " + m + " (not checked: free space)\n", std::string()));
+    EXPECT_EQ(
+        run({"-n", "-r", "--yes-to-all", a}),
+        std::tuple(0, a + ": would replace " + r + " (not checked: free space)\n", std::string()));
+    EXPECT_EQ(run({"-m", a}), std::tuple(0, a + ": written " + m + "\n", std::string()));
+    EXPECT_EQ(run({"-r", "--yes-to-all", a}),
+              std::tuple(0, a + ": written " + r + "\n", std::string()));
+    EXPECT_TRUE(fs::exists(m));
+    EXPECT_EQ(fs::file_size(r), fs::file_size(m));
     std::system(("umount '" + mountPoint + "'").c_str());
 }
 

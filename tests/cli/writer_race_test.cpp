@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "support/png_reader.h"
 #include "support/track_fixture.h"
+#include "support/writer_race.h"
 #include "track/file_io.h"
 
 #include <gtest/gtest.h>
@@ -42,30 +43,20 @@ Result circuiteer(const std::vector<std::string>& args, const std::string& input
 
 const std::vector<std::uint8_t> kIntruder(99, 0x49);
 
-enum class Path { Unnamed, NamedTemporary };
+using test::WritePath;
 
-class CliWriterRace : public ::testing::TestWithParam<Path> {
+class CliWriterRace : public ::testing::TestWithParam<WritePath> {
   protected:
     void SetUp() override {
-        useNamedTemporaryFiles(GetParam() == Path::NamedTemporary);
         test::writeBytes(dir / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
-    }
-    void TearDown() override {
-        setBeforeNamingHookForTests({});
-        useNamedTemporaryFiles(false);
     }
     // Puts kIntruder at `name` the first time a writer is about to name it.
     void intruderAt(const std::string& name) {
-        auto once = std::make_shared<bool>(false);
         const fs::path at = dir / name;
-        setBeforeNamingHookForTests([once, at](const fs::path& target) {
-            if (!*once && target.filename() == at.filename()) {
-                *once = true;
-                test::writeBytes(at, kIntruder);
-            }
-        });
+        test::atFirstNaming(at, [at] { test::writeBytes(at, kIntruder); });
     }
     std::string a() const { return (dir / "a.trk").string(); }
+    test::WritePathScope writing{GetParam()};
     TempDir dir;
 };
 
@@ -101,10 +92,8 @@ TEST_P(CliWriterRace, PictureThatAppearsMeanwhileIsAskedAbout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, CliWriterRace,
-                         ::testing::Values(Path::Unnamed, Path::NamedTemporary),
-                         [](const auto& info) {
-                             return info.param == Path::Unnamed ? "Unnamed" : "NamedTemporary";
-                         });
+                         ::testing::Values(WritePath::Unnamed, WritePath::NamedTemporary),
+                         [](const auto& param) { return test::writePathName(param.param); });
 
 #ifndef _WIN32
 // Standard output that cannot take what is written (a full disk behind a redirection) fails

@@ -3,6 +3,7 @@
 
 #include "convert/converter.h"
 #include "support/track_fixture.h"
+#include "support/writer_race.h"
 #include "track/file_io.h"
 #include "track/track_file.h"
 
@@ -45,29 +46,19 @@ class AnsweringHost : public ConversionHost {
 const std::vector<std::uint8_t> kIntruder(123, 0x49);
 const std::vector<std::uint8_t> kBefore(77, 0x42);
 
-enum class Path { Unnamed, NamedTemporary };
+using test::WritePath;
 
 // Each case on both ways of writing: the unnamed file and the named temporary one.
-class WriterRace : public ::testing::TestWithParam<Path> {
+class WriterRace : public ::testing::TestWithParam<WritePath> {
   protected:
     void SetUp() override {
-        useNamedTemporaryFiles(GetParam() == Path::NamedTemporary);
         test::writeBytes(dir / "Oval.trk", test::buildTrackFile(test::sampleTrack(), {}));
-    }
-    void TearDown() override {
-        setBeforeNamingHookForTests({});
-        useNamedTemporaryFiles(false);
     }
     // The first time a writer is about to name `output` (after a question, with
     // `afterQuestion`), `act` runs.
     void atNaming(std::function<void()> act, bool afterQuestion = false) {
-        auto once = std::make_shared<bool>(false);
-        setBeforeNamingHookForTests([this, once, act, afterQuestion](const fs::path& target) {
-            if (!*once && target.filename() == output().filename() &&
-                (!afterQuestion || !host.questions.empty())) {
-                *once = true;
-                act();
-            }
+        test::atFirstNaming(output(), std::move(act), [this, afterQuestion] {
+            return !afterQuestion || !host.questions.empty();
         });
     }
     fs::path output() const { return dir / "Oval R.trk"; }
@@ -84,6 +75,7 @@ class WriterRace : public ::testing::TestWithParam<Path> {
         EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Oval R.trk", "Oval.trk"}));
     }
 
+    test::WritePathScope writing{GetParam()};
     TempDir dir;
     AnsweringHost host;
     TrackConverter converter{host};
@@ -238,10 +230,8 @@ TEST_P(WriterRace, DryRunAsksAboutALinkAsTheRealRun) {
 #endif
 
 INSTANTIATE_TEST_SUITE_P(BothWays, WriterRace,
-                         ::testing::Values(Path::Unnamed, Path::NamedTemporary),
-                         [](const auto& info) {
-                             return info.param == Path::Unnamed ? "Unnamed" : "NamedTemporary";
-                         });
+                         ::testing::Values(WritePath::Unnamed, WritePath::NamedTemporary),
+                         [](const auto& param) { return test::writePathName(param.param); });
 
 } // namespace
 } // namespace mc

@@ -36,8 +36,11 @@ TGRTrack sampleTrack() {
     t.Attr4 = -1234;
     t.Attr5 = 0x55;
     t.Attr6 = 0x66;
-    // 100 cells of 7, 4095 of 0, an empty item, one 3: a short list, as loading keeps it.
+    // 100 cells of 7, 4095 of 0, an empty item, one 3 (4196 cells), then 0 to the end of the
+    // map: 62 items of 4095 cells and one of 4058, 262144 cells in all, as a real track's.
     t.LMap = {0x0647, 0xFFF0, 0x0000, 0x0013};
+    t.LMap.insert(t.LMap.end(), 62, 0xFFF0);
+    t.LMap.push_back(0xFDA0); // 4058 * 16
     t.LMapCount = static_cast<std::int32_t>(t.LMap.size());
     t.HMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     t.HMapSize = 10;
@@ -60,6 +63,14 @@ TGRTrack sampleTrack() {
     std::copy(comment.begin(), comment.end(), t.Comment.begin());
     t.Comment[100] = 'x'; // behind the first zero: kept as read
     t.FinalValue = 0xCAFEF00D;
+    return t;
+}
+
+TGRTrack shortCellMapTrack() {
+    TGRTrack t = sampleTrack();
+    // 100 cells of 7, 4095 of 0, an empty item, one 3: 4196 of the 262144 cells.
+    t.LMap = {0x0647, 0xFFF0, 0x0000, 0x0013};
+    t.LMapCount = 4;
     return t;
 }
 

@@ -19,8 +19,12 @@ struct FixtureOptions {
     std::vector<std::uint8_t> tail; // bytes behind FinalValue
 };
 
-// A small track with a few entries in every list, counts consistent.
+// A small track with a few entries in every list, counts consistent; its cell map covers
+// the whole map (262144 cells) in 67 items.
 TGRTrack sampleTrack();
+// The same track with a cell map of 4 items that covers only 4196 cells, as a damaged or
+// hand-made file may store it.
+TGRTrack shortCellMapTrack();
 
 // The bytes of `track` in the layout of `opt`; counts are taken from the record.
 std::vector<std::uint8_t> buildTrackFile(const TGRTrack& track, const FixtureOptions& opt);

@@ -525,5 +525,26 @@ TEST(ExclusiveAccessTest, FailedReplaceKeepsTheOldFile) {
 }
 #endif
 
+// A dry run weighs the bytes of the new file against the room the folder's volume gives
+// (POSIX: statvfs; Windows: GetDiskFreeSpaceExW, also under wine): far more than any disk
+// holds is a full disk, a small file fits, and nothing is created either way.
+TEST(CheckWritableTest, TheNewFilesBytesAgainstTheFreeSpace) {
+    TempDir dir;
+    const fs::path target = dir / "new.trk";
+    const std::string small = checkWritable(target, probeFile(target), 10'000);
+    if (small == "free space")
+        GTEST_SKIP() << "the temporary folder's file system does not tell its size";
+    EXPECT_EQ(small, "");
+    try {
+        checkWritable(target, probeFile(target), std::uint64_t{1} << 60); // an exbibyte
+        ADD_FAILURE() << "an exbibyte fits";
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Create);
+        EXPECT_EQ(e.reason(), TrackErrorReason::DiskFull);
+        EXPECT_EQ(e.file(), target);
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 } // namespace
 } // namespace mc

@@ -217,7 +217,7 @@ TEST(LoadTrackTest, OldFileAfterAWideCountGetsItsOwnCount) {
 
     FixtureOptions old;
     old.headerVersion = 0x102;
-    record = parseTrack(buildTrackFile(sampleTrack(), old));
+    record = parseTrack(buildTrackFile(test::shortCellMapTrack(), old));
     EXPECT_EQ(record.LMapCount, 4);
     EXPECT_EQ(record.LMap.size(), 4u);
 }
@@ -298,7 +298,7 @@ TEST(LoadTrackTest, FailureNamesWhereTheFileEnds) {
         {200, TrackErrorReason::EndsInside, TrackPart::Texts},
         {725, TrackErrorReason::EndsInside, TrackPart::FinalValue},
     };
-    const auto bytes = buildTrackFile(sampleTrack(), {});
+    const auto bytes = buildTrackFile(test::shortCellMapTrack(), {});
     ASSERT_EQ(bytes.size(), 727u);
     test::TempDir dir;
     for (const auto& c : cases) {

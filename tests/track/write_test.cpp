@@ -59,7 +59,7 @@ TEST(WriteTrackTest, EmptyTrackIs10192BytesWithTrailerAt567) {
 TEST(WriteTrackTest, TrailerOffsetFollowsTheCounts) {
     TGRTrack t = test::sampleTrack();
     const auto bytes = serializeTrack(t);
-    const std::size_t expected = 567 + 2 * 4 + 10 + 8 * 8 + 6 * 3 + 8 * 4 + 4 * 5 + 4 * 2;
+    const std::size_t expected = 567 + 2 * 67 + 10 + 8 * 8 + 6 * 3 + 8 * 4 + 4 * 5 + 4 * 2;
     EXPECT_EQ(u32At(bytes, 4), expected);
     EXPECT_EQ(bytes.size(), expected + 9625);
     expectTrailer(bytes);
@@ -143,9 +143,9 @@ TEST(SignatureTest, WritingTwiceSignsOnce) {
 }
 
 TEST(WriteTrackTest, SerializingLeavesTheRecordAndItsCommentAsTheyAre) {
-    const TGRTrack t = test::sampleTrack();
+    const TGRTrack t = test::shortCellMapTrack();
     const auto bytes = serializeTrack(t);
-    EXPECT_EQ(t, test::sampleTrack());
+    EXPECT_EQ(t, test::shortCellMapTrack());
     // Comment at offset 20, then items 8, HMapSize 2, HMap 10, placements 2 + 64, markers
     // 1 + 18, gates 1 + 32, path A 2 + 20, path B 1 + 8, reserved word 2, ShortText 30.
     const std::size_t comment = 221;

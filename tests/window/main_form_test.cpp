@@ -12,6 +12,7 @@
 
 #include "support/golden_files.h"
 #include "support/track_fixture.h"
+#include "support/writer_race.h"
 
 #include <gtest/gtest.h>
 
@@ -1054,6 +1055,119 @@ TEST_F(MainForm, BatchAsksAboutAnOutputThatAppearedAfterTheLook) {
 
 } // namespace
 } // namespace mc
+
+#ifndef _WIN32
+#include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
+
+namespace mc {
+namespace {
+
+// The writer's rules met through the window's batch, on both ways of writing (the unnamed
+// file, and the named temporary one that file systems without unnamed files get).
+class MainFormWriter : public MainForm, public ::testing::WithParamInterface<test::WritePath> {
+  protected:
+    // Execute on a batch of a.trk and b.trk (the same track) with Reversing ticked.
+    void executeBatch(TMarrowgateCircuiteer& w) {
+        view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+        w.BtPathClick();
+        view.reversing = true;
+        w.BtExecuteClick();
+    }
+    // Runs `act` the first time a writer is about to name `name`.
+    void atNaming(const std::string& name, std::function<void()> act) {
+        test::atFirstNaming(name, std::move(act));
+    }
+    fs::path file(const std::string& name) const { return platform::pathFromUtf8(at(name)); }
+    Names folder() const {
+        Names names;
+        for (const auto& entry : fs::directory_iterator(fs::current_path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test::WritePathScope writing{GetParam()};
+};
+
+// A link at the output name is an output that exists: asked about, and after Yes replaced
+// itself, never what it leads to; a link made between the look and the naming as well.
+TEST_P(MainFormWriter, ALinkAtTheOutputNameIsAskedAboutAndReplacedAsALink) {
+    auto w = settledWindow();
+    writeText("elsewhere.trk", "another track");
+    fs::create_symlink("elsewhere.trk", file("a R.trk"));
+    atNaming("b R.trk", [this] { fs::create_symlink("nowhere.trk", file("b R.trk")); });
+    view.overwriteAnswers = {Answer::Yes, Answer::Yes};
+    executeBatch(*w);
+    EXPECT_EQ(view.questions,
+              (Names{"a R.trk already exists. Replace?", "b R.trk already exists. Replace?"}));
+    EXPECT_TRUE(view.errors.empty());
+    for (const char* output : {"a R.trk", "b R.trk"}) {
+        EXPECT_FALSE(fs::is_symlink(file(output))) << output;
+        EXPECT_TRUE(fs::is_regular_file(file(output))) << output;
+    }
+    EXPECT_EQ(readText("a R.trk"), readText("b R.trk"));
+    EXPECT_EQ(readText("elsewhere.trk"), "another track");
+    EXPECT_FALSE(exists("nowhere.trk"));
+    EXPECT_EQ(folder(), (Names{"MarrowgateCircuiteer.ini", "a R.trk", "a.trk", "b R.trk", "b.trk",
+                               "elsewhere.trk"}));
+}
+
+// A file that appears after the look with No to All given is left as it is, unasked.
+TEST_P(MainFormWriter, AFileThatAppearsAfterTheLookIsNotReplacedWithoutTheQuestion) {
+    auto w = settledWindow();
+    writeText("a R.trk", "old a");
+    atNaming("b R.trk", [this] { writeText("b R.trk", "appeared meanwhile"); });
+    view.overwriteAnswers = {Answer::NoToAll};
+    executeBatch(*w);
+    EXPECT_EQ(view.questions, Names{"a R.trk already exists. Replace?"});
+    EXPECT_EQ(readText("a R.trk"), "old a");
+    EXPECT_EQ(readText("b R.trk"), "appeared meanwhile");
+    EXPECT_EQ(folder(),
+              (Names{"MarrowgateCircuiteer.ini", "a R.trk", "a.trk", "b R.trk", "b.trk"}));
+}
+
+// The batch's first write into a folder sweeps the temporaries of a killed run there, and
+// nothing else: not a user's file that merely begins and ends like one.
+TEST_P(MainFormWriter, TheSweepLeavesAUsersTemporaryLookingFileAlone) {
+    auto w = settledWindow();
+    writeText(".circuiteer-notes.tmp", "my notes");
+    writeText(".circuiteer-4194303-12345-0.tmp", "left by a killed run");
+    executeBatch(*w);
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_EQ(readText(".circuiteer-notes.tmp"), "my notes");
+    EXPECT_EQ(folder(), (Names{".circuiteer-notes.tmp", "MarrowgateCircuiteer.ini", "a R.trk",
+                               "a.trk", "b R.trk", "b.trk"}));
+}
+
+// A replaced output keeps its permission bits, less set-user-ID, set-group-ID and sticky.
+TEST_P(MainFormWriter, AReplacedOutputLosesItsSetIdBits) {
+    auto w = settledWindow();
+    writeText("a R.trk", "old a");
+    writeText("b R.trk", "old b");
+    ::chmod(at("a R.trk").c_str(), 06755);
+    ::chmod(at("b R.trk").c_str(), 01640);
+    view.overwriteAnswers = {Answer::YesToAll};
+    executeBatch(*w);
+    EXPECT_EQ(view.questions, Names{"a R.trk already exists. Replace?"});
+    struct stat st {};
+    ASSERT_EQ(::stat(at("a R.trk").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(::stat(at("b R.trk").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(readText("a R.trk"), "old a");
+    EXPECT_EQ(readText("a R.trk"), readText("b R.trk"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, MainFormWriter,
+                         ::testing::Values(test::WritePath::Unnamed,
+                                           test::WritePath::NamedTemporary),
+                         [](const auto& param) { return test::writePathName(param.param); });
+
+} // namespace
+} // namespace mc
+#endif
 
 namespace mc {
 namespace {

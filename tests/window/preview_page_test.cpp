@@ -68,5 +68,48 @@ TEST(PreviewPageTest, AfterIsTheTrackMirroredThenReversedAsTicked) {
     }
 }
 
+// A cell map that does not cover the whole map is said on the format version's line, with
+// what Execute would make of it under the options ticked; a page drawn again for other
+// options says it anew. A whole map adds nothing.
+TEST(PreviewPageTest, ACellMapThatIsNotWholeIsSaidOnTheVersionLine) {
+    test::TempDir dir;
+    const auto shortFile = dir / "Short.trk";
+    const auto wholeFile = dir / "Whole.trk";
+    test::writeBytes(shortFile, test::buildTrackFile(test::shortCellMapTrack(), {}));
+    test::writeBytes(wholeFile, test::buildTrackFile(test::sampleTrack(), {}));
+    PreviewRequest request;
+    request.fileName = platform::utf8FromPath(shortFile);
+    request.count = 1;
+    request.pictureSize = 64;
+    request.options.mirror = true;
+    const PreviewPage page = makePreviewPage(request);
+    ASSERT_EQ(page.error, "");
+    EXPECT_EQ(page.cellMapCoverage, 4196u);
+    EXPECT_EQ(previewVersionLine(page),
+              "0x0105; the cell map covers 4,196 of 262,144 cells; converted padded with 0");
+
+    const struct {
+        bool mirror;
+        bool reverse;
+        const char* line;
+    } redrawn[] = {
+        {false, true, "0x0105; the cell map covers 4,196 of 262,144 cells; written as stored"},
+        {false, false, "0x0105; the cell map covers 4,196 of 262,144 cells"},
+        {true, true, "0x0105; the cell map covers 4,196 of 262,144 cells; converted padded with 0"},
+    };
+    for (const auto& c : redrawn) {
+        request.options = {.mirror = c.mirror, .reverse = c.reverse};
+        EXPECT_EQ(previewVersionLine(drawingPreviewPage(request, page)), c.line);
+        EXPECT_EQ(previewVersionLine(makePreviewPage(request)), c.line);
+    }
+
+    request.fileName = platform::utf8FromPath(wholeFile);
+    const PreviewPage whole = makePreviewPage(request);
+    EXPECT_EQ(whole.cellMapNote, "");
+    EXPECT_EQ(previewVersionLine(whole), "0x0105");
+    // Another track's page drawn: nothing of the short map's note stays.
+    EXPECT_EQ(previewVersionLine(drawingPreviewPage(request, page)), "");
+}
+
 } // namespace
 } // namespace mc
