@@ -1,6 +1,8 @@
 // make_tracks FOLDER COUNT [mixed]: writes COUNT generated tracks into FOLDER. Without
 // "mixed", all of typical size. With it, tracks of mixed sizes: most small or typical, and
 // every tenth one with a noisy cell map of 16,000 to 250,000 items.
+// make_tracks FOLDER extremes: the largest tracks the format holds (WorstCase.trk,
+// RandomLines.trk, Zigzag.trk) and a typical circuit (Typical.trk).
 
 #include "sample_tracks.h"
 
@@ -11,8 +13,17 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "extremes") {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        mc::WriteTrack(mc::bench::worstCaseTrack(), folder / "WorstCase.trk");
+        mc::WriteTrack(mc::bench::randomLinesTrack(), folder / "RandomLines.trk");
+        mc::WriteTrack(mc::bench::zigzagTrack(), folder / "Zigzag.trk");
+        mc::WriteTrack(mc::bench::circuitTrack(1), folder / "Typical.trk");
+        return 0;
+    }
     if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
-        std::cerr << "usage: make_tracks FOLDER COUNT [mixed]\n";
+        std::cerr << "usage: make_tracks FOLDER COUNT [mixed] | make_tracks FOLDER extremes\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -199,7 +199,8 @@ void useNamedTemporaryFiles(bool named) noexcept;
 
 // For tests only: `hook` (empty: none) is called by every writer with its target just
 // before it names its file, after the last look at the target: the moment another program
-// may create or change the name.
+// may create or change the name; and by fillEmptyFileInPlace just before it writes the
+// header bytes, when all the rest is in the file.
 void setBeforeNamingHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Removes the temporary file of the write in progress, if it has a name. Safe to call from

@@ -634,8 +634,10 @@ bool fillEmptyFileInPlace(const fs::path& target, std::span<const std::uint8_t> 
     }
     const std::size_t header = std::min(headerBytes, data.size());
     int error = writeAllAt(fd, data.subspan(header), static_cast<off_t>(header));
-    if (error == 0)
+    if (error == 0) {
+        file_io_detail::runBeforeNamingHook(target);
         error = writeAllAt(fd, data.first(header), 0);
+    }
     if (error != 0) {
         (void)::ftruncate(fd, 0);
         ::close(fd);
