@@ -11,15 +11,19 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[2]) == "extremes") {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
-        mc::WriteTrack(mc::bench::worstCaseTrack(), folder / "WorstCase.trk");
-        mc::WriteTrack(mc::bench::randomLinesTrack(), folder / "RandomLines.trk");
-        mc::WriteTrack(mc::bench::zigzagTrack(), folder / "Zigzag.trk");
-        mc::WriteTrack(mc::bench::circuitTrack(1), folder / "Typical.trk");
+        const std::pair<mc::TGRTrack, const char*> tracks[] = {
+            {mc::bench::worstCaseTrack(), "WorstCase.trk"},
+            {mc::bench::randomLinesTrack(), "RandomLines.trk"},
+            {mc::bench::zigzagTrack(), "Zigzag.trk"},
+            {mc::bench::circuitTrack(1), "Typical.trk"}};
+        for (auto [track, name] : tracks)
+            mc::WriteTrack(track, folder / name); // signs the copy's comment
         return 0;
     }
     if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
