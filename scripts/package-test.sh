@@ -240,13 +240,53 @@ tumbler_thumbnails() {
   mkdir -p "$cache" "$work/tumbler-data"
   good=$(file_uri "$work/thumbs/Hill side Grüße.trk")
   damaged=$(file_uri "$work/thumbs/Damaged.trk")
-  XDG_CACHE_HOME=$cache XDG_DATA_HOME=$work/tumbler-data \
+  XDG_CACHE_HOME=$cache XDG_DATA_HOME=$work/tumbler-data GIO_USE_VFS=local \
     dbus-run-session -- bash -c "$(declare -f finished tumbler_session); tumbler_session \"\$@\"" _ \
     "$cache" "$good" "$damaged" 2>/dev/null || { tail -n 20 "$cache"/*.log >&2; return 1; }
   png_within "$cache/thumbnails/normal/$(printf %s "$good" | md5sum | cut -d' ' -f1).png" 128 &&
     [ ! -e "$cache/thumbnails/normal/$(printf %s "$damaged" | md5sum | cut -d' ' -f1).png" ]
 }
 check "tumbler (D-Bus) puts a track's thumbnail in the cache, none for a damaged one" tumbler_thumbnails
+
+# pcmanfm, a file manager, opened on a folder of tracks in a virtual display: it draws each
+# track through the installed thumbnailer entry into its thumbnail cache (the damaged one
+# keeps the file manager's own icon). The screenshot is the README's
+# (docs/file-manager-thumbnails.png). In a session bus of its own, which ends with it.
+file_manager_session() {
+  local folder=$1 cache=$2 shot=$3 fm window shown=1
+  pcmanfm "$folder" >/dev/null 2>&1 &
+  fm=$!
+  if window=$(find_window Tracks); then
+    for _ in $(seq 600); do
+      [ "$(find "$cache/thumbnails" -name '*.png' 2>/dev/null | wc -l)" -ge 3 ] && shown=0 && break
+      sleep 0.1
+    done
+    sleep 1 # the view shows what the cache got
+    [ "$shown" = 0 ] && import -window "$window" "$shot"
+  fi
+  kill "$fm" 2>/dev/null || true
+  wait "$fm" 2>/dev/null || true
+  return "$shown"
+}
+file_manager_shows_tracks() {
+  local folder=$work/fm/Tracks home=$work/fm/home status=0
+  mkdir -p "$folder" "$home/.config/pcmanfm/default" "$home/.config/libfm"
+  cp "$circuit" "$folder/Hillside.trk"
+  circuiteer --quiet --mirror -o "$folder" "$folder/Hillside.trk"
+  circuiteer --quiet --mirror --reverse -o "$folder" "$folder/Hillside.trk"
+  cp "$work/thumbs/Damaged.trk" "$folder/Damaged.trk"
+  printf '[config]\nshow_thumbnail=1\nthumbnail_local=1\nthumbnail_max=16384\n' >"$home/.config/libfm/libfm.conf"
+  printf '[ui]\nwin_width=860\nwin_height=270\nview_mode=thumbnail\nside_pane_mode=hidden\n' \
+    >"$home/.config/pcmanfm/default/pcmanfm.conf"
+  start_xvfb "$work" 1024x700x24 || return 1
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache GIO_USE_VFS=local \
+    dbus-run-session -- bash -c "source scripts/lib.sh; $(declare -f file_manager_session)
+      file_manager_session \"\$@\"" _ "$folder" "$home/.cache" "$shots/file-manager-thumbnails.png" ||
+    status=1
+  stop_xvfb
+  return "$status"
+}
+check "pcmanfm shows the tracks of a folder as pictures (screenshot)" file_manager_shows_tracks
 
 window_opens() {
   # A settings file that knows the game's folder, so the main window opens directly.
