@@ -195,7 +195,9 @@ TEST_F(ThumbnailTest, UsedAloneWithThreeValues) {
     EXPECT_NE(run({"--help"}).out.find("--thumbnail SIZE INPUT OUTPUT"), std::string::npos);
 }
 
-// The forms in which file managers name the track: its file name or its file:// address.
+#ifndef _WIN32
+// The forms in which Linux file managers name the track: its file name or its file://
+// address. (On Windows the shell hands the thumbnail handler the file itself.)
 TEST_F(ThumbnailTest, TrackNamedByFileNameOrAddress) {
     fs::create_directory(dir / "My Tracks");
     const std::string folder = (dir / "My Tracks").string();
@@ -250,7 +252,6 @@ TEST_F(ThumbnailTest, AddressesOfNoLocalFileAreRefused) {
     }
 }
 
-#ifndef _WIN32
 // OUTPUT is the caller's: an empty file there is filled in place, so a caller that holds it
 // open (as tumbler does) reads the picture through its own descriptor; anything else there
 // is replaced by a complete new file, a link never followed.
