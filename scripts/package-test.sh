@@ -206,7 +206,8 @@ check "the entry's Exec line writes nothing for a damaged track" entry_refuses_d
 # finished HANDLE LOG: dbus-monitor logged the signal Finished of request HANDLE (its body,
 # "uint32 HANDLE", on the line after the signal's).
 finished() {
-  grep -A1 'member=Finished' "$2" | grep -qE "^ *uint32 $1\$"
+  awk -v handle="$1" '$0 ~ "^ *uint32 " handle "$" && last ~ /member=Finished/ { found = 1 }
+    { last = $0 } END { exit !found }' "$2"
 }
 tumbler_session() {
   local cache=$1 good=$2 damaged=$3 handle
