@@ -1,6 +1,8 @@
 // make_tracks FOLDER COUNT [mixed]: writes COUNT generated tracks into FOLDER. Without
 // "mixed", all of typical size. With it, tracks of mixed sizes: most small or typical, and
 // every tenth one with a noisy cell map of 16,000 to 250,000 items.
+// make_tracks FOLDER extremes: the largest tracks the format holds (WorstCase.trk,
+// RandomLines.trk, Zigzag.trk) and a typical circuit (Typical.trk).
 
 #include "sample_tracks.h"
 
@@ -9,10 +11,23 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "extremes") {
+        const std::filesystem::path folder = argv[1];
+        std::filesystem::create_directories(folder);
+        const std::pair<mc::TGRTrack, const char*> tracks[] = {
+            {mc::bench::worstCaseTrack(), "WorstCase.trk"},
+            {mc::bench::randomLinesTrack(), "RandomLines.trk"},
+            {mc::bench::zigzagTrack(), "Zigzag.trk"},
+            {mc::bench::circuitTrack(1), "Typical.trk"}};
+        for (auto [track, name] : tracks)
+            mc::WriteTrack(track, folder / name); // signs the copy's comment
+        return 0;
+    }
     if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
-        std::cerr << "usage: make_tracks FOLDER COUNT [mixed]\n";
+        std::cerr << "usage: make_tracks FOLDER COUNT [mixed] | make_tracks FOLDER extremes\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

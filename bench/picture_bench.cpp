@@ -1,7 +1,9 @@
 // Drawing track pictures: the preview of a typical track and of the largest ones, at the
-// smallest preview size (256) and at one pixel a cell (512, as circuiteer --picture writes).
+// smallest preview size (256) and at one pixel a cell (512, as circuiteer --picture writes);
+// and the file manager's thumbnails (128 and 256 px, as circuiteer --thumbnail writes them).
 #include "sample_tracks.h"
 
+#include "picture/png_file.h"
 #include "picture/track_picture.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +38,27 @@ void BM_Picture_Zigzag(benchmark::State& state) {
     render(state, bench::zigzagTrack());
 }
 
+// What circuiteer --thumbnail does once the track is loaded: the file manager's picture,
+// encoded as PNG.
+void thumbnail(benchmark::State& state, const TGRTrack& track) {
+    const int size = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::uint8_t> png = encodePng(renderThumbnail(track, size));
+        benchmark::DoNotOptimize(png.data());
+    }
+}
+
+void BM_Thumbnail_Typical(benchmark::State& state) {
+    thumbnail(state, bench::circuitTrack(1));
+}
+void BM_Thumbnail_RandomLines(benchmark::State& state) {
+    thumbnail(state, bench::randomLinesTrack());
+}
+
 } // namespace
 
+BENCHMARK(BM_Thumbnail_Typical)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail_RandomLines)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_Typical)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_WorstCase)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);

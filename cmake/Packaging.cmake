@@ -1,6 +1,6 @@
 # Packages: a Debian package on Linux (both programs, manual pages, desktop metadata, the
-# track MIME type, bash completion), a zip for Windows. Built with cpack after the build;
-# scripts/package.sh does both.
+# track MIME type, the thumbnailer entry, bash completion), a zip for Windows. Built with
+# cpack after the build; scripts/package.sh does both.
 
 set(MC_PACKAGE_NAME marrowgate-circuiteer)
 set(MC_MAINTAINER "the MarrowgateCircuiteer contributors <circuiteer@example.org>")
@@ -79,6 +79,8 @@ command-line converter circuiteer.")
           DESTINATION share/metainfo)
   install(FILES ${MC_PACKAGE_DIR}/marrowgate-circuiteer-mime.xml DESTINATION share/mime/packages
           RENAME marrowgate-circuiteer.xml)
+  # File managers show tracks as pictures: the thumbnailer entry runs circuiteer --thumbnail.
+  install(FILES ${MC_PACKAGE_DIR}/marrowgate-circuiteer.thumbnailer DESTINATION share/thumbnailers)
   install(FILES ${MC_PACKAGE_DIR}/circuiteer.bash-completion DESTINATION share/bash-completion/completions
           RENAME circuiteer)
 

@@ -1,6 +1,6 @@
 // Draws any bytes that load as a track: the first two bytes choose the picture (its size,
-// 1..1024, and whether overlays and legend are drawn), the rest is the track file. The track
-// is mirrored and reversed, drawn and written as PNG into memory.
+// 1..1024, whether overlays and legend are drawn, or the file manager's thumbnail), the rest
+// is the track file. The track is mirrored and reversed, drawn and written as PNG into memory.
 
 #include "convert/mirror.h"
 #include "convert/reverse.h"
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MirrorTrack(track);
     ReverseTrack(track);
-    const Image image = renderTrack(track, options);
+    const Image image =
+        (choice & 0x1000) != 0 ? renderThumbnail(track, options.size) : renderTrack(track, options);
     const std::vector<std::uint8_t> png = encodePng(image);
     if (png.size() < 8 || png[1] != 'P' || png[2] != 'N' || png[3] != 'G')
         std::abort();

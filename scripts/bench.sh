@@ -6,8 +6,11 @@
 # Targets: a 250,000-item map loaded, mirrored, reversed and written in under 400 us of CPU;
 # pictures at 512 px: 65,535 random racing-line points under 100 ms, a racing line zigzagging
 # 65,535 times under 250 ms, the worst case (every list full) under 60 ms, a typical track
-# under 5 ms; at most 1.5x the copy on the typical folder, at most 2x on the mixed one, under
-# 8 MiB for a batch; under 64 MiB and a second for a file that claims 2^31 cell map items.
+# under 5 ms; the file manager's 128-px thumbnail (drawn and encoded) of a typical track under
+# 15 ms and of the 65,535 random lines with every list full under 60 ms; at most 1.5x the copy
+# on the typical folder, at most 2x on the mixed one, under 8 MiB for a batch; under 64 MiB
+# and a second for a file that claims 2^31 cell map items; under 32 MiB for any thumbnail
+# (scripts/thumbnail-memory.sh).
 # Exits non-zero when a target is missed.
 # Usage: scripts/bench.sh [COUNT] [ROUNDS]
 set -euo pipefail
@@ -55,6 +58,8 @@ under_target "$work/picture.log" BM_Picture_RandomLines/512 100 ms
 under_target "$work/picture.log" BM_Picture_Zigzag/512 250 ms
 under_target "$work/picture.log" BM_Picture_WorstCase/512 60 ms
 under_target "$work/picture.log" BM_Picture_Typical/512 5 ms
+under_target "$work/picture.log" BM_Thumbnail_Typical/128 15 ms
+under_target "$work/picture.log" BM_Thumbnail_RandomLines/128 60 ms
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -138,6 +143,11 @@ crafted() {
 }
 crafted 0x7FFFFFFF 64G
 crafted 0x3FFFFFF0 2G
+
+echo
+echo "=== circuiteer --thumbnail: peak memory (target: under 32 MiB) ==="
+scripts/thumbnail-memory.sh build/release >"$work/thumbnail-memory.log" || missed=1
+tail -1 "$work/thumbnail-memory.log"
 
 if [ "$missed" != 0 ]; then
   echo "bench: a target was missed" >&2

@@ -2,7 +2,8 @@
 # Runs each fuzz target for its share of the given number of seconds (default 60 in all)
 # from the seed corpus; exits non-zero on any finding. Expects the "fuzz" preset to be built.
 #   load_track_fuzz     loading, writing, loading again, mirroring and reversing
-#   track_picture_fuzz  loading, mirroring, reversing, drawing at a size from the input, PNG
+#   track_picture_fuzz  loading, mirroring, reversing, drawing at a size from the input (the
+#                       full picture or the file manager's thumbnail), PNG
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +12,12 @@ share=$(( seconds / 2 > 0 ? seconds / 2 : 1 ))
 mkdir -p build/fuzz/findings build/fuzz/corpus/load_track build/fuzz/corpus/track_picture
 cp -n fuzz/corpus/load_track/* build/fuzz/corpus/load_track/
 # The picture target's seeds: the same tracks behind two bytes that ask for a 65-pixel
-# picture with overlays and legend.
+# picture with overlays and legend, and again behind two that ask for a 128-pixel thumbnail.
 for seed in fuzz/corpus/load_track/*; do
   target=build/fuzz/corpus/track_picture/$(basename "$seed")
   [ -e "$target" ] || { printf '\x40\x0c'; cat "$seed"; } >"$target"
+  target=build/fuzz/corpus/track_picture/thumbnail-$(basename "$seed")
+  [ -e "$target" ] || { printf '\x7f\x10'; cat "$seed"; } >"$target"
 done
 
 # An input that runs longer than a minute counts as a hang: a limit that a sanitizer build on a

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The packages as users get them: builds them (scripts/package.sh), checks the metadata with
 # desktop-file-validate, appstreamcli and lintian, installs the Debian package with apt-get,
-# uses what it installed, then purges it again, so the machine is left as it was (also when
-# a check fails); runs the zip's circuiteer.exe under wine; and installs the Windows setup in a
+# uses what it installed (the thumbnailer entry too: run as file managers run it, and through
+# tumbler over D-Bus), then purges it again, so the machine is left as it was (also when a
+# check fails); runs the zip's circuiteer.exe under wine; and installs the Windows setup in a
 # fresh wine prefix, opens a track through the association it registered, installs it again
 # over itself and uninstalls it, all silently.
 # Ends with a line "N tests passed, M tests failed out of T", as ctest does. Run as root (or
@@ -119,6 +120,174 @@ complete_words() {
 }
 check "bash completes --dry-run" test "$(complete_words 'circuiteer --dr')" = "--dry-run"
 check "bash completes track files only" test "$(complete_words 'circuiteer -m ')" = "Oval.trk"
+check "bash completes the sizes after --thumbnail" \
+  test "$(complete_words 'circuiteer --thumbnail 1' | tr '\n' ' ')" = "128 1024 "
+
+# --- tracks as pictures in the file manager ---------------------------------------------
+thumbnailer=/usr/share/thumbnailers/$package.thumbnailer
+mkdir -p "$work/thumbs"
+cp "$circuit" "$work/thumbs/Hill side Grüße.trk"
+build/dev/tests/make_circuit "$work/thumbs/Dense.trk" --dense >/dev/null
+head -c 3000 "$circuit" >"$work/thumbs/Damaged.trk"
+
+# file_uri PATH: the file:// address of PATH as a file manager writes it, every byte but
+# letters, digits, "-._~/" escaped.
+file_uri() {
+  local path=$1 out='file://' i c
+  local LC_ALL=C
+  for ((i = 0; i < ${#path}; i++)); do
+    c=${path:i:1}
+    case $c in
+      [A-Za-z0-9._~/-]) out+=$c ;;
+      *) out+=$(printf '%%%02X' "'$c") ;;
+    esac
+  done
+  printf '%s\n' "$out"
+}
+
+thumbnailer_entry() {
+  [ "$(sed -n 1p "$thumbnailer")" = "[Thumbnailer Entry]" ] &&
+    grep -qx 'TryExec=circuiteer' "$thumbnailer" &&
+    grep -qx 'MimeType=application/x-generally-track;' "$thumbnailer" &&
+    grep -q '^Exec=circuiteer ' "$thumbnailer"
+}
+check "the thumbnailer entry names circuiteer for application/x-generally-track" thumbnailer_entry
+
+# run_entry TRACK SIZE OUTPUT: runs the entry's Exec line as a file manager does: split into
+# words, in each %s the size, %u the track's address, %i its name, %o the output, %% a "%".
+run_entry() {
+  local exec_line word uri args=()
+  exec_line=$(sed -n 's/^Exec=//p' "$thumbnailer")
+  uri=$(file_uri "$1")
+  read -ra words <<<"$exec_line"
+  for word in "${words[@]}"; do
+    word=${word//"%%"/$'\x01'}
+    word=${word//"%s"/$2}
+    word=${word//"%u"/$uri}
+    word=${word//"%i"/$1}
+    word=${word//"%o"/$3}
+    args+=("${word//$'\x01'/%}")
+  done
+  (cd / && exec "${args[@]}")
+}
+# png_within FILE SIZE: FILE is a PNG no larger than SIZE x SIZE.
+png_within() {
+  local w h
+  read -r w h < <(identify -format '%m %w %h\n' "$1" 2>/dev/null | awk '$1 == "PNG" {print $2, $3}')
+  [ -n "${w:-}" ] && [ "$w" -ge 1 ] && [ "$h" -ge 1 ] && [ "$w" -le "$2" ] && [ "$h" -le "$2" ]
+}
+entry_draws() {
+  local track=$1 size=$2 out
+  # tumbler hands over a fresh empty file; GNOME a name in a fresh folder: both.
+  out=$(mktemp "$work/thumbs/tumbler-XXXXXX.png")
+  run_entry "$work/thumbs/$track" "$size" "$out" && png_within "$out" "$size" || return 1
+  rm -f "$out"
+  out=$(mktemp -d "$work/thumbs/gnome-XXXXXX")/out.png
+  run_entry "$work/thumbs/$track" "$size" "$out" && png_within "$out" "$size"
+}
+check "the entry's Exec line draws a track at 128 px" entry_draws "Hill side Grüße.trk" 128
+check "the entry's Exec line draws a track at 256 px" entry_draws "Hill side Grüße.trk" 256
+check "the entry's Exec line draws the densest track at 128 px" entry_draws Dense.trk 128
+entry_refuses_damaged() {
+  local out folder
+  out=$(mktemp "$work/thumbs/tumbler-XXXXXX.png")
+  folder=$(mktemp -d "$work/thumbs/gnome-XXXXXX")
+  ! run_entry "$work/thumbs/Damaged.trk" 128 "$out" 2>/dev/null &&
+    [ ! -s "$out" ] &&
+    ! run_entry "$work/thumbs/Damaged.trk" 128 "$folder/out.png" 2>/dev/null &&
+    [ -z "$(ls -A "$folder")" ]
+}
+check "the entry's Exec line writes nothing for a damaged track" entry_refuses_damaged
+
+# tumbler, the thumbnail service of Xfce and pcmanfm, asked over D-Bus as a file manager asks
+# it, in a session bus of its own: the thumbnails land in the cache under the MD5 of the
+# track's address, a damaged track gets none. Done when tumbler says it finished the request,
+# within two minutes.
+# finished HANDLE LOG: dbus-monitor logged the signal Finished of request HANDLE (its body,
+# "uint32 HANDLE", on the line after the signal's).
+finished() {
+  awk -v handle="$1" '$0 ~ "^ *uint32 " handle "$" && last ~ /member=Finished/ { found = 1 }
+    { last = $0 } END { exit !found }' "$2"
+}
+tumbler_session() {
+  local cache=$1 good=$2 damaged=$3 handle
+  /usr/lib/x86_64-linux-gnu/tumbler-1/tumblerd >"$cache/tumblerd.log" 2>&1 &
+  local tumblerd=$!
+  # Its signals go to the asker alone: a monitor sees them.
+  dbus-monitor --session --monitor \
+    "type='signal',interface='org.freedesktop.thumbnails.Thumbnailer1',member='Finished'" \
+    >"$cache/monitor.log" 2>&1 &
+  local monitor=$!
+  for _ in $(seq 600); do
+    gdbus introspect --session --dest org.freedesktop.thumbnails.Thumbnailer1 \
+      --object-path /org/freedesktop/thumbnails/Thumbnailer1 >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  handle=$(gdbus call --session --dest org.freedesktop.thumbnails.Thumbnailer1 \
+    --object-path /org/freedesktop/thumbnails/Thumbnailer1 \
+    --method org.freedesktop.thumbnails.Thumbnailer1.Queue \
+    "['$good', '$damaged']" "['application/x-generally-track', 'application/x-generally-track']" \
+    normal default 0 | sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+  for _ in $(seq 1200); do
+    finished "$handle" "$cache/monitor.log" && break
+    sleep 0.1
+  done
+  kill "$monitor" "$tumblerd" 2>/dev/null || true
+  wait "$monitor" "$tumblerd" 2>/dev/null || true
+  finished "$handle" "$cache/monitor.log"
+}
+tumbler_thumbnails() {
+  local cache=$work/tumbler-cache good damaged
+  mkdir -p "$cache" "$work/tumbler-data"
+  good=$(file_uri "$work/thumbs/Hill side Grüße.trk")
+  damaged=$(file_uri "$work/thumbs/Damaged.trk")
+  XDG_CACHE_HOME=$cache XDG_DATA_HOME=$work/tumbler-data GIO_USE_VFS=local \
+    dbus-run-session -- bash -c "$(declare -f finished tumbler_session); tumbler_session \"\$@\"" _ \
+    "$cache" "$good" "$damaged" 2>/dev/null || { tail -n 20 "$cache"/*.log >&2; return 1; }
+  png_within "$cache/thumbnails/normal/$(printf %s "$good" | md5sum | cut -d' ' -f1).png" 128 &&
+    [ ! -e "$cache/thumbnails/normal/$(printf %s "$damaged" | md5sum | cut -d' ' -f1).png" ]
+}
+check "tumbler (D-Bus) puts a track's thumbnail in the cache, none for a damaged one" tumbler_thumbnails
+
+# pcmanfm, a file manager, opened on a folder of tracks in a virtual display: it draws each
+# track through the installed thumbnailer entry into its thumbnail cache (the damaged one
+# keeps the file manager's own icon). The screenshot is the README's
+# (docs/file-manager-thumbnails.png). In a session bus of its own, which ends with it.
+file_manager_session() {
+  local folder=$1 cache=$2 shot=$3 fm window shown=1
+  pcmanfm "$folder" >/dev/null 2>&1 &
+  fm=$!
+  if window=$(find_window Tracks); then
+    for _ in $(seq 600); do
+      [ "$(find "$cache/thumbnails" -name '*.png' 2>/dev/null | wc -l)" -ge 3 ] && shown=0 && break
+      sleep 0.1
+    done
+    sleep 1 # the view shows what the cache got
+    [ "$shown" = 0 ] && import -window "$window" "$shot"
+  fi
+  kill "$fm" 2>/dev/null || true
+  wait "$fm" 2>/dev/null || true
+  return "$shown"
+}
+file_manager_shows_tracks() {
+  local folder=$work/fm/Tracks home=$work/fm/home status=0
+  mkdir -p "$folder" "$home/.config/pcmanfm/default" "$home/.config/libfm"
+  cp "$circuit" "$folder/Hillside.trk"
+  circuiteer --quiet --mirror -o "$folder" "$folder/Hillside.trk"
+  circuiteer --quiet --mirror --reverse -o "$folder" "$folder/Hillside.trk"
+  cp "$work/thumbs/Damaged.trk" "$folder/Damaged.trk"
+  printf '[config]\nshow_thumbnail=1\nthumbnail_local=1\nthumbnail_max=16384\n' >"$home/.config/libfm/libfm.conf"
+  printf '[ui]\nwin_width=860\nwin_height=270\nview_mode=thumbnail\nside_pane_mode=hidden\n' \
+    >"$home/.config/pcmanfm/default/pcmanfm.conf"
+  start_xvfb "$work" 1024x700x24 || return 1
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache GIO_USE_VFS=local \
+    dbus-run-session -- bash -c "source scripts/lib.sh; $(declare -f file_manager_session)
+      file_manager_session \"\$@\"" _ "$folder" "$home/.cache" "$shots/file-manager-thumbnails.png" ||
+    status=1
+  stop_xvfb
+  return "$status"
+}
+check "pcmanfm shows the tracks of a folder as pictures (screenshot)" file_manager_shows_tracks
 
 window_opens() {
   # A settings file that knows the game's folder, so the main window opens directly.
@@ -180,6 +349,7 @@ installed_here=()
 gone() {
   ! installed &&
     [ ! -e /usr/bin/circuiteer ] && [ ! -e /usr/share/mime/application/x-generally-track.xml ] &&
+    [ ! -e "$thumbnailer" ] &&
     [ "$(installed_packages)" = "$packages_before" ]
 }
 check "apt-get purge leaves the machine as it was" gone

@@ -6,6 +6,7 @@
 #include "convert/failure_text.h"
 #include "picture_command.h"
 #include "terminal_text.h"
+#include "thumbnail_command.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 #include "track_info.h"
@@ -55,7 +56,16 @@ but ending in ".png": "NAME MR.png", "NAME U.png" for an old track, "NAME.png" f
 current track with no option. It asks before replacing a picture as the conversion does.
 The map shows the surfaces with hill shading, the racing line with arrows in the driving
 direction, the pit lane line, the checkpoints in their order (the last, the start/finish
-line, chequered), the starting grid as numbered cars, the pit crews and the other objects.)";
+line, chequered), the starting grid as numbered cars, the pit crews and the other objects.
+
+--thumbnail SIZE INPUT OUTPUT writes the picture a file manager shows for the one track
+INPUT as a PNG file OUTPUT, SIZE x SIZE pixels (16 to 1024), without the legend, with the
+numbers from 128 pixels up; it is what the package's thumbnailer entry runs. INPUT is a
+file name or a file:// address (percent-escapes decoded; other schemes and hosts are
+refused). OUTPUT gets the complete picture or nothing: an existing file of that name (the
+file manager's fresh temporary file) is replaced only once the new one is complete. Reads
+no settings and no other file; exit status 1 (and no picture) for a track that cannot be
+read, 2 for a size outside 16..1024 or an INPUT that is no local file.)";
 
 int usageError(std::ostream& err, const std::string& message) {
     err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
@@ -105,6 +115,7 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
     std::vector<std::string> files;
+    std::vector<std::string> thumbnail;
     bool info = false;
     bool picture = false;
     ConvertOptions options;
@@ -112,6 +123,11 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
         app.add_flag("--info", info, "print a summary of each track instead of converting");
     auto* pictureOpt =
         app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
+    auto* thumbnailOpt =
+        app.add_option("--thumbnail", thumbnail,
+                       "write the file manager's picture of the track INPUT to OUTPUT")
+            ->expected(3)
+            ->option_text("SIZE INPUT OUTPUT");
     auto* mirrorOpt =
         app.add_flag("-m,--mirror", options.conversion.mirror, "mirror the tracks left to right");
     auto* reverseOpt = app.add_flag("-r,--reverse", options.conversion.reverse,
@@ -134,7 +150,10 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
         infoOpt->excludes(opt);
     infoOpt->excludes(pictureOpt);
     pictureOpt->excludes(dirOpt)->excludes(dryOpt);
-    app.add_option("FILE", files, "track files (.trk)")->required();
+    auto* filesOpt = app.add_option("FILE", files, "track files (.trk)");
+    for (auto* opt : {infoOpt, pictureOpt, mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt,
+                      quietOpt, filesOpt})
+        thumbnailOpt->excludes(opt);
 
     try {
         std::vector<std::string> reversed(args.rbegin(),
@@ -149,6 +168,10 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
     } catch (const CLI::ParseError& e) {
         return usageError(s.err, e.what());
     }
+    if (thumbnailOpt->count() > 0)
+        return runThumbnail(thumbnail[0], thumbnail[1], thumbnail[2], s);
+    if (files.empty())
+        return usageError(s.err, "FILE is required");
     if (info)
         return runInfo(files, s);
     if (dirOpt->count() > 0) {

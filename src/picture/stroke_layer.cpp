@@ -31,7 +31,7 @@ StrokeLayer::StrokeLayer(int pictureWidth, int pictureHeight, double width, doub
              static_cast<std::size_t>((m_height + 63) / 64 * 64)),
       m_blockFull(static_cast<std::size_t>(m_wordsAcross) *
                   static_cast<std::size_t>((m_height + 63) / 64)),
-      m_top(m_height) {
+      m_blocksFull(static_cast<std::size_t>((m_height + 63) / 64)), m_top(m_height) {
     markEdgesFull();
 }
 
@@ -46,6 +46,7 @@ void StrokeLayer::restart(double width, double outlineWidth) {
                   m_full.begin() + static_cast<std::ptrdiff_t>(wordOf(m_bottom + 1, 0)),
                   std::uint64_t{0});
         std::fill(m_blockFull.begin(), m_blockFull.end(), std::uint64_t{0});
+        std::fill(m_blocksFull.begin(), m_blocksFull.end(), std::uint64_t{0});
         markEdgesFull();
     }
     m_inner = width / 2;
@@ -78,7 +79,10 @@ void StrokeLayer::markTileIfFull(int row, int col) {
     for (int y = top; y < top + 8; ++y)
         if ((m_full[wordOf(y, col)] >> shift & 0xFF) != 0xFF)
             return;
-    m_blockFull[blockOf(row, col)] |= std::uint64_t{1} << (top % 64 + col % 64 / 8);
+    std::uint64_t& tiles = m_blockFull[blockOf(row, col)];
+    tiles |= std::uint64_t{1} << (top % 64 + col % 64 / 8);
+    if (tiles == ~std::uint64_t{0} && col / 64 < 64)
+        m_blocksFull[static_cast<std::size_t>(row / 64)] |= std::uint64_t{1} << (col / 64);
 }
 
 inline void StrokeLayer::cover(int row, int col, std::uint8_t outline, std::uint8_t stroke) {
@@ -171,7 +175,9 @@ void StrokeLayer::lineWithin(Point a, Point b, double span) {
         // The tile rows of the block that the rows cover, a byte each.
         const std::uint64_t tileRows = (~std::uint64_t{0} << (firstRow % 64 / 8 * 8)) &
                                        (~std::uint64_t{0} >> (56 - lastRow % 64 / 8 * 8));
-        for (int block = first / 64; block <= last / 64 && first <= last; ++block) {
+        if (first > last)
+            continue;
+        const auto inBlock = [&](int block) {
             const int left = std::max(64 * block, first), right = std::min(64 * block + 63, last);
             // Passed over if every tile within those rows and columns is full.
             const std::uint64_t tileColumns =
@@ -179,6 +185,18 @@ void StrokeLayer::lineWithin(Point a, Point b, double span) {
             const std::uint64_t tiles = tileRows & (tileColumns * 0x0101010101010101u);
             if ((m_blockFull[blockOf(blockTop, 64 * block)] & tiles) != tiles)
                 lineInBlock(line, block, firstRow, lastRow, left, right);
+        };
+        if (m_wordsAcross <= 64) {
+            // Only the blocks of the band that are not full through and through.
+            const int firstBlock = first / 64, lastBlock = last / 64;
+            std::uint64_t open = (~std::uint64_t{0} << firstBlock) &
+                                 (~std::uint64_t{0} >> (63 - lastBlock)) &
+                                 ~m_blocksFull[static_cast<std::size_t>(blockTop / 64)];
+            for (; open != 0; open &= open - 1)
+                inBlock(std::countr_zero(open));
+        } else {
+            for (int block = first / 64; block <= last / 64; ++block)
+                inBlock(block);
         }
     }
 }

@@ -75,6 +75,9 @@ class StrokeLayer {
     // For each block of 64 x 64 pixels, which of its tiles of 8 x 8 pixels are full: bit
     // 8 * row + column of the tile within the block.
     std::vector<std::uint64_t> m_blockFull;
+    // For each row of blocks, which of its first 64 blocks are full through and through (all
+    // 64 tiles): bit = the block's column. Pictures up to 4096 pixels wide have no more.
+    std::vector<std::uint64_t> m_blocksFull;
     // Coverage of a dot (outline, stroke) for each quarter-pixel offset, made on first use:
     // the pixels it touches, from the top left of a square m_stampSide pixels wide.
     struct StampPixel {

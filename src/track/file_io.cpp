@@ -112,7 +112,9 @@ namespace {
 std::mutex g_hookMutex;
 std::function<void(const fs::path&)> g_beforeNaming;
 
-void runBeforeNamingHook(const fs::path& target) {
+} // namespace
+
+void file_io_detail::runBeforeNamingHook(const fs::path& target) {
     std::function<void(const fs::path&)> hook;
     {
         const std::lock_guard lock(g_hookMutex);
@@ -121,8 +123,6 @@ void runBeforeNamingHook(const fs::path& target) {
     if (hook)
         hook(target);
 }
-
-} // namespace
 
 void setBeforeNamingHookForTests(std::function<void(const fs::path&)> hook) {
     const std::lock_guard lock(g_hookMutex);

@@ -159,6 +159,19 @@ class SafeFileWriter {
 
 void writeFileSafely(const std::filesystem::path& target, std::span<const std::uint8_t> data);
 
+// Fills `target` in place when it is an empty regular file with one name, not a link: a
+// placeholder another program made for us and may hold open, reading the result through its
+// own descriptor once we are done (as tumbler, the file manager's thumbnail service, does with
+// the temporary file it hands to a thumbnailer). Replacing such a name with a new file would
+// leave that program reading its empty one. The first `headerBytes` bytes (a file type's
+// signature) are written last, so the file shows what it is only once all the rest is in
+// it; a failed write empties it again. Returns false, having changed nothing, when anything
+// else stands at the name (nothing, a non-empty file, a link, a folder, a file with a second
+// name) or on a system without this (Windows, where the file would be held with sharing
+// denied). Throws TrackError(Write) when writing fails.
+bool fillEmptyFileInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> data,
+                          std::size_t headerBytes);
+
 // Throws the TrackError(Create) that SafeFileWriter would throw for `target` (with `probe`,
 // what stands there): not a regular file, read-only, a folder we may not write in or that is
 // missing; and where the system tells it, what writing `bytes` there would meet: a name
@@ -192,7 +205,8 @@ void useNamedTemporaryFiles(bool named) noexcept;
 
 // For tests only: `hook` (empty: none) is called by every writer with its target just
 // before it names its file, after the last look at the target: the moment another program
-// may create or change the name.
+// may create or change the name; and by fillEmptyFileInPlace just before it writes the
+// header bytes, when all the rest is in the file.
 void setBeforeNamingHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Removes the temporary file of the write in progress, if it has a name. Safe to call from

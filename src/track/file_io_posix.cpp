@@ -3,6 +3,7 @@
 #include "file_io_private.h"
 #include "track_error.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -604,6 +605,53 @@ void SafeFileWriter::discard() noexcept {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+namespace {
+
+// Writes all of `data` at `offset`; returns 0 or the error.
+int writeAllAt(int fd, std::span<const std::uint8_t> data, off_t offset) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put =
+            ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) // a full disk shows as ENOSPC or as a write of nothing
+            return put < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool fillEmptyFileInPlace(const fs::path& target, std::span<const std::uint8_t> data,
+                          std::size_t headerBytes) {
+    // No link followed, no FIFO waited for; what was opened is then looked at through the
+    // descriptor, so nothing can swap the name in between.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1) {
+        ::close(fd);
+        return false;
+    }
+    const std::size_t header = std::min(headerBytes, data.size());
+    int error = writeAllAt(fd, data.subspan(header), static_cast<off_t>(header));
+    if (error == 0) {
+        file_io_detail::runBeforeNamingHook(target);
+        error = writeAllAt(fd, data.first(header), 0);
+    }
+    if (error != 0) {
+        (void)::ftruncate(fd, 0);
+        ::close(fd);
+        throw systemFailure(TrackErrorKind::Write, target, error);
+    }
+    if (::close(fd) != 0)
+        throw systemFailure(TrackErrorKind::Write, target, errno);
+    return true;
 }
 
 } // namespace mc

@@ -44,6 +44,11 @@ inline constexpr long long kUnprovenTemporaryAgeSeconds = 10 * 60;
 // the process's number, which tells a forked child's names from its parent's.
 std::filesystem::path temporaryName(const std::filesystem::path& target, unsigned attempt);
 
+// Calls the hook of setBeforeNamingHookForTests, if one is set, with `target`: just before a
+// new file takes the target's name, or an in-place fill writes the bytes that make the file
+// what it is (fillEmptyFileInPlace).
+void runBeforeNamingHook(const std::filesystem::path& target);
+
 // The folder a target is written in ("." for a bare name).
 std::filesystem::path folderOf(const std::filesystem::path& target);
 

@@ -354,4 +354,8 @@ void SafeFileWriter::discard() noexcept {
     }
 }
 
+bool fillEmptyFileInPlace(const fs::path&, std::span<const std::uint8_t>, std::size_t) {
+    return false;
+}
+
 } // namespace mc

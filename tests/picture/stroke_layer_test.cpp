@@ -137,6 +137,30 @@ TEST(StrokeLayerRestartTest, KeepsNothingOfTheLastBatch) {
     EXPECT_EQ(afterRestart.at(5, 5), (Rgba{0, 0, 0, 255})); // far from the new line
 }
 
+// A batch that covers the whole picture (every block full through and through) leaves
+// nothing behind either: the next batch's line is drawn where the full blocks were.
+TEST(StrokeLayerRestartTest, KeepsNothingOfAFullPicture) {
+    std::vector<Segment> rows;
+    for (int y = -2; y < kHeight + 4; y += 4)
+        rows.push_back({{-10, y + 0.5}, {kWidth + 10, y + 0.5}});
+    const std::vector<Segment> few = {{{20, 20}, {180, 130}}};
+    StrokeLayer reused(kWidth, kHeight, 8.0, 11.6);
+    drawSegments(reused, rows);
+    Image full(kWidth, kHeight, {0, 0, 0, 255});
+    reused.paintOnto(full, {255, 255, 255, 255}, {0, 0, 255, 255});
+    ASSERT_EQ(full.at(0, 0), (Rgba{255, 255, 255, 255}));
+    ASSERT_EQ(full.at(kWidth - 1, kHeight - 1), (Rgba{255, 255, 255, 255}));
+    reused.restart(2.0, 3.8);
+    drawSegments(reused, few);
+    StrokeLayer fresh(kWidth, kHeight, 2.0, 3.8);
+    drawSegments(fresh, few);
+    Image afterRestart(kWidth, kHeight, {0, 0, 0, 255}), expected = afterRestart;
+    reused.paintOnto(afterRestart, {255, 255, 255, 255}, {0, 0, 255, 255});
+    fresh.paintOnto(expected, {255, 255, 255, 255}, {0, 0, 255, 255});
+    EXPECT_EQ(afterRestart, expected);
+    EXPECT_EQ(afterRestart.at(100, 75), (Rgba{255, 255, 255, 255})); // on the new line
+}
+
 // The racing line at one pixel a cell, and a wide line of a large picture.
 INSTANTIATE_TEST_SUITE_P(Widths, StrokeLayerTest,
                          testing::Values(WidthCase{2.0, 3.8}, WidthCase{8.0, 11.6}));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -196,6 +197,72 @@ TEST(SafeFileWriterTest, FileSizeLimitIsAWriteErrorNotTheEndOfTheProcess) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(test::readBytes(dir / "a.trk"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.trk"});
+}
+
+// An empty file another program made and holds open is filled in place: that program reads
+// the bytes through its own descriptor. The header goes in last: until then the file holds
+// all the rest behind zero bytes.
+TEST(FillEmptyFileTest, PlaceholderHeldOpenIsFilledInPlaceHeaderLast) {
+    TempDir dir;
+    const fs::path target = dir / "placeholder.png";
+    test::writeBytes(target, {});
+    const int held = ::open(target.c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    std::vector<std::uint8_t> data(5000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    std::vector<std::uint8_t> beforeHeader;
+    setBeforeNamingHookForTests([&](const fs::path& t) {
+        EXPECT_EQ(t, target);
+        beforeHeader = test::readBytes(t);
+    });
+    const bool filled = fillEmptyFileInPlace(target, data, 8);
+    setBeforeNamingHookForTests({});
+    ASSERT_TRUE(filled);
+    std::vector<std::uint8_t> expectedBefore = data;
+    std::fill(expectedBefore.begin(), expectedBefore.begin() + 8, std::uint8_t{0});
+    EXPECT_EQ(beforeHeader, expectedBefore);
+    std::vector<std::uint8_t> seen(6000);
+    const auto got = ::read(held, seen.data(), seen.size());
+    ::close(held);
+    ASSERT_EQ(got, 5000);
+    seen.resize(5000);
+    EXPECT_EQ(seen, data);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"placeholder.png"});
+}
+
+// Anything but an empty regular file with one name is left alone, and the caller writes it
+// the safe way.
+TEST(FillEmptyFileTest, AnythingButAnEmptyFileIsLeftAlone) {
+    TempDir dir;
+    test::writeBytes(dir / "full", {1, 2, 3});
+    test::writeBytes(dir / "empty-target", {});
+    fs::create_symlink(dir / "empty-target", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    test::writeBytes(dir / "one", {});
+    fs::create_hard_link(dir / "one", dir / "two");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    for (const char* name : {"full", "link", "dangling", "one", "folder", "fifo", "missing"})
+        EXPECT_FALSE(fillEmptyFileInPlace(dir / name, kNew, 8)) << name;
+    EXPECT_EQ(test::readBytes(dir / "full"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(fs::file_size(dir / "empty-target"), 0u);
+    EXPECT_EQ(fs::file_size(dir / "one"), 0u);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"dangling", "empty-target", "fifo", "folder",
+                                                       "full", "link", "one", "two"}));
+}
+
+TEST(FillEmptyFileTest, ShortWriteIsAnErrorAndEmptiesTheFileAgain) {
+    TempDir dir;
+    test::writeBytes(dir / "placeholder.png", {});
+    try {
+        FileSizeLimit limit(4096);
+        fillEmptyFileInPlace(dir / "placeholder.png", kNew, 8);
+        FAIL() << "a short write passed as success";
+    } catch (const TrackError& e) {
+        EXPECT_EQ(e.kind(), TrackErrorKind::Write);
+    }
+    EXPECT_EQ(fs::file_size(dir / "placeholder.png"), 0u);
 }
 
 bool unnamedFilesWork(const fs::path& dir) {
