@@ -110,6 +110,8 @@ void TMarrowgateCircuiteer::showChosenNames() {
 }
 
 void TMarrowgateCircuiteer::BtPathClick() {
+    if (m_executing)
+        return; // the batch under way keeps its list
     try {
         if (!runOpenDialog())
             return;
@@ -180,8 +182,12 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
 }
 
 void TMarrowgateCircuiteer::BtExecuteClick() {
+    if (m_executing)
+        return; // a click the window took between the tracks of a batch
     m_view.setExecuteEnabled(false);
     m_executing = true;
+    m_stopRequested = false;
+    m_runOptions = checkedOptions();
     m_view.setStatusText(""); // the last run's outcome is not this one's
     ExecuteReport report;
     std::string current;
@@ -202,16 +208,27 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             for (const std::string& file : OpenDialog1.Files)
                 sources.push_back(platform::pathFromUtf8(file));
             m_converter.setRunSources(sources);
-            for (std::size_t i = 0; i < OpenDialog1.Files.size(); ++i) {
-                current = OpenDialog1.Files[i];
+            ProgressPace pace(m_clock);
+            const std::vector<std::string> batch = OpenDialog1.Files; // as the batch started
+            const std::size_t total = batch.size();
+            for (std::size_t i = 0; i < total; ++i) {
+                current = batch[i];
+                if (pace.due())
+                    m_view.showProgress(progressText(i + 1, total, paths::fileNamePart(current)));
+                m_view.keepResponsive();
+                if (m_stopRequested) { // Escape: the track before was the last one converted
+                    report.cancelled = true;
+                    report.left = total - i;
+                    break;
+                }
                 OpenDialog1.FileName = current;
-                report.left = OpenDialog1.Files.size() - i - 1;
+                report.left = total - i - 1;
                 transform(current, report);
                 if (m_converter.lastAnswer() == Answer::Cancel)
                     break;
             }
             if (!OpenDialog1.Files.empty())
-                m_emptyList = m_converter.lastAnswer() == Answer::Cancel
+                m_emptyList = m_converter.lastAnswer() == Answer::Cancel || m_stopRequested
                                   ? ExecuteReport::EmptyList::Cancelled
                                   : ExecuteReport::EmptyList::Converted;
             OpenDialog1.Files.clear(); // not reached when a file failed: the list stays
@@ -220,16 +237,22 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         report.failed =
             trackError ? displayName(trackError->file().filename()) : paths::fileNamePart(current);
-        errorText = errorBoxText(e.what());
+        errorText = conversionErrorBoxText(e, paths::fileNamePart(current));
     }
     // Execute is usable again, and the status line names the file (for a write error, the
     // output), by the time an error box shows.
     m_executing = false;
+    m_stopRequested = false;
     m_view.setExecuteEnabled(true);
     m_view.setStatusText(executeStatusText(report));
     if (errorText)
         m_view.showError(*errorText);
     refreshPreview();
+}
+
+void TMarrowgateCircuiteer::escapePressed() {
+    if (m_executing)
+        m_stopRequested = true;
 }
 
 void TMarrowgateCircuiteer::BTRunGRClick() {
@@ -322,7 +345,7 @@ void TMarrowgateCircuiteer::refreshPreview() {
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
     const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
     m_previewFile = files[index];
-    PreviewRequest request{m_previewFile, index, files.size(), options()};
+    PreviewRequest request{m_previewFile, index, files.size(), checkedOptions()};
     // Shown at once, which opens the window: then the size of its pictures is known.
     showPreviewPage(drawingPreviewPage(request, m_previewShown));
     const PreviewPictureSize size = m_view.previewPictureSize();
@@ -339,8 +362,12 @@ void TMarrowgateCircuiteer::refreshPreview() {
         });
 }
 
-ConversionOptions TMarrowgateCircuiteer::options() const {
+ConversionOptions TMarrowgateCircuiteer::checkedOptions() const {
     return {.mirror = m_view.mirroringChecked(), .reverse = m_view.reversingChecked()};
+}
+
+ConversionOptions TMarrowgateCircuiteer::options() const {
+    return m_executing ? m_runOptions : checkedOptions();
 }
 
 Answer TMarrowgateCircuiteer::askOverwrite(const std::string& message) {
