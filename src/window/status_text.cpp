@@ -7,7 +7,7 @@ namespace mc {
 namespace {
 
 std::string count(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return withThousands(n) + " " + (n == 1 ? one : many);
 }
 
 std::string tracks(std::size_t n) {
@@ -43,11 +43,11 @@ std::string executeStatusText(const ExecuteReport& r) {
 
     std::string text;
     if (!r.written.empty() || r.kept == 0)
-        appendPart(text, std::to_string(r.written.size()) + " written");
+        appendPart(text, withThousands(r.written.size()) + " written");
     if (r.kept > 0)
-        appendPart(text, std::to_string(r.kept) + " kept");
+        appendPart(text, withThousands(r.kept) + " kept");
     if (r.current > 0)
-        appendPart(text, std::to_string(r.current) + " already current");
+        appendPart(text, withThousands(r.current) + " already current");
     if (!r.failed.empty())
         appendPart(text, "1 failed (" + r.failed + ")");
     if (!r.written.empty()) {
@@ -56,7 +56,7 @@ std::string executeStatusText(const ExecuteReport& r) {
         for (std::size_t i = 0; i < named; ++i)
             text += (i == 0 ? "" : ", ") + r.written[i];
         if (named < r.written.size())
-            text += " and " + std::to_string(r.written.size() - named) + " more";
+            text += " and " + withThousands(r.written.size() - named) + " more";
     }
     if (r.cancelled)
         text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";
@@ -81,7 +81,7 @@ std::string takenStatusText(const DroppedTracks& taken, const TakenWords& words)
         return std::string("Nothing taken: ") + words.nothing;
     if (taken.folders > 1)
         return std::string("Nothing taken: ") + words.tracksLie + " " +
-               std::to_string(taken.folders) + " folders; " + words.oneFolder;
+               withThousands(taken.folders) + " folders; " + words.oneFolder;
     std::string text = tracks(taken.files.size()) + " chosen";
     if (taken.ignored > 0)
         text += "; " + count(taken.ignored, words.other, words.others) + " ignored";

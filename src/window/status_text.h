@@ -40,7 +40,8 @@ std::string dropStatusText(const DroppedTracks& drop);
 // The status line after a start with names on the command line: the same, in its words.
 std::string namesStatusText(const DroppedTracks& named);
 
-// A count with a comma between thousands: 20000 gives "20,000".
+// A count with a comma between thousands, as every count of the status line shows: 20000
+// gives "20,000".
 std::string withThousands(std::size_t n);
 
 // The status line while a batch runs: the track it converts, counted from 1, of how many, and
