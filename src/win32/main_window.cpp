@@ -307,8 +307,12 @@ void MainWindow::setStatusText(const std::string& text) {
 }
 
 void MainWindow::keepResponsive() {
+    // The messages waiting now, not an endless stream: a window that asks to be painted
+    // again and again cannot hold the batch.
+    constexpr int kMostMessages = 1000;
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (int handled = 0;
+         handled < kMostMessages && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++handled) {
         if (message.message == WM_QUIT) {
             // The program is ending: the batch stops, and the message loop gets the quit again.
             m_form.escapePressed();

@@ -1,5 +1,6 @@
 #pragma once
-// The status line under the controls: what the last Execute or drop did, in one line.
+// The status line under the controls: what the last Execute or drop did, or how far a batch
+// is, in as many lines as the row holds.
 
 #include <chrono>
 #include <cstddef>
