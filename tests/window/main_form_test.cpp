@@ -1078,6 +1078,8 @@ TEST_F(MainForm, BatchShowsItsCountAndEscapeStopsItAfterTheCurrentTrack) {
 // next batch runs whole.
 TEST_F(MainForm, EscapeCountsTheTracksLeftAndDoesNothingOutsideABatch) {
     auto w = settledWindow();
+    const std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    w->setClock([&] { return now; });
     const Names chosen = tracks({"a.trk", "b.trk", "c.trk"});
     view.reversing = true;
     w->escapePressed();
