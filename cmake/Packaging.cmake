@@ -19,8 +19,8 @@ set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/build)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The zip holds the programs, the README and the licence at its top, nothing else: the
-  # programs are linked statically.
+  # The zip holds the programs, the thumbnail handler DLL, the README and the licence at its
+  # top, nothing else: all are linked statically.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME MarrowgateCircuiteer-${PROJECT_VERSION}-win64)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
@@ -30,6 +30,8 @@ if(WIN32)
   if(TARGET marrowgate-circuiteer)
     install(TARGETS marrowgate-circuiteer RUNTIME DESTINATION . COMPONENT windows_zip)
   endif()
+  # Explorer's thumbnails of tracks, which the setup registers.
+  install(TARGETS circuiteer-thumbnails LIBRARY DESTINATION . COMPONENT windows_zip)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT windows_zip)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT windows_zip)
 elseif(UNIX AND NOT APPLE)

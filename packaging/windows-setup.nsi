@@ -1,7 +1,9 @@
 ; The Windows setup: installs both programs, the README and the licence for the current user
 ; (no administrator rights) into %LOCALAPPDATA%\Programs\MarrowgateCircuiteer, adds a
 ; Start-menu shortcut, offers the window in "Open with" for .trk files (and makes it their
-; program where no other owns them), and registers an uninstaller in Apps & features.
+; program where no other owns them), registers the thumbnail handler that shows tracks as
+; pictures in Explorer (where no other program's handler does so), and registers an
+; uninstaller in Apps & features.
 ; The uninstaller removes every file and key the setup made; the settings file
 ; (MarrowgateCircuiteer.ini, written beside the program when it is started from the Start menu
 ; or a track) and any tracks stay. /S installs and uninstalls silently.
@@ -31,6 +33,12 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define USER_CHOICE "Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.trk\UserChoice"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; The thumbnail handler: its class, kept in one place, the source the DLL is built from.
+!searchparse /file "../src/win32/thumbnail/thumbnail_clsid.h" `kThumbnailClsid[] = L"` THUMBNAIL_CLSID `"`
+!define THUMBNAIL_DLL "circuiteer-thumbnails.dll"
+!define THUMBNAIL_CLASS "${CLASSES}\CLSID\${THUMBNAIL_CLSID}"
+; Explorer's key for a type's thumbnail handler: ShellEx\{IID_IThumbnailProvider}.
+!define THUMBNAIL_KEY "${CLASSES}\.trk\ShellEx\{e357fccd-a995-4576-b01f-234630154e96}"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -83,6 +91,7 @@ Section
   SetOutPath "$INSTDIR" ; also the shortcut's folder to start in
   File "${STAGE}/marrowgate-circuiteer.exe"
   File "${STAGE}/circuiteer.exe"
+  File "${STAGE}/${THUMBNAIL_DLL}"
   File "${STAGE}/README.txt"
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -114,6 +123,20 @@ Section
     ${EndIf}
   ${EndIf}
 
+  ; Thumbnails of tracks in Explorer, for this user. The handler is ours to register where no
+  ; other program's is (of the user or of the machine); an install over ours renews it.
+  WriteRegStr HKCU "${THUMBNAIL_CLASS}" "" "${PRODUCT} track thumbnails"
+  WriteRegStr HKCU "${THUMBNAIL_CLASS}\InprocServer32" "" "$INSTDIR\${THUMBNAIL_DLL}"
+  WriteRegStr HKCU "${THUMBNAIL_CLASS}\InprocServer32" "ThreadingModel" "Apartment"
+  ReadRegStr $0 HKCU "${THUMBNAIL_KEY}" ""
+  ${If} $0 == ""
+    ReadRegStr $0 HKLM "${THUMBNAIL_KEY}" ""
+  ${EndIf}
+  ${If} $0 == ""
+  ${OrIf} $0 == "${THUMBNAIL_CLSID}"
+    WriteRegStr HKCU "${THUMBNAIL_KEY}" "" "${THUMBNAIL_CLSID}"
+  ${EndIf}
+
   ; Apps & features.
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -134,6 +157,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$INSTDIR\marrowgate-circuiteer.exe"
   Delete "$INSTDIR\circuiteer.exe"
+  Delete "$INSTDIR\${THUMBNAIL_DLL}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
@@ -147,6 +171,14 @@ Section "Uninstall"
   ${If} $0 == "${PROGID}"
     DeleteRegValue HKCU "${CLASSES}\.trk" ""
   ${EndIf}
+  ; The thumbnail handler: its class, and .trk's handler only where it is ours.
+  DeleteRegKey HKCU "${THUMBNAIL_CLASS}"
+  ReadRegStr $0 HKCU "${THUMBNAIL_KEY}" ""
+  ${If} $0 == "${THUMBNAIL_CLSID}"
+    DeleteRegValue HKCU "${THUMBNAIL_KEY}" ""
+    DeleteRegKey /ifempty HKCU "${THUMBNAIL_KEY}"
+  ${EndIf}
+  DeleteRegKey /ifempty HKCU "${CLASSES}\.trk\ShellEx"
   DeleteRegKey /ifempty HKCU "${CLASSES}\.trk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 

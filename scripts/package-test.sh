@@ -91,12 +91,12 @@ convert() {
   mkdir -p "$work/tracks" "$work/out"
   cp "$track" "$work/tracks/Oval.trk"
   /usr/bin/circuiteer --quiet --mirror --reverse -o "$work/out" "$work/tracks/Oval.trk" &&
-    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep -q 'Version format 0x0105'
+    /usr/bin/circuiteer --info "$work/out/Oval MRU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "installed circuiteer converts a track" convert
 
 man_shows() {
-  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -q -- "$2"
+  MANPAGER=cat man -P cat "$1" 2>/dev/null | grep -- "$2" >/dev/null
 }
 check "man circuiteer" man_shows circuiteer "--output-dir"
 check "man marrowgate-circuiteer" man_shows marrowgate-circuiteer "MarrowgateCircuiteer.ini"
@@ -189,12 +189,13 @@ mkdir "$work/zip"
 unzip -q "$zip" -d "$work/zip"
 zip_root=$(find "$work/zip" -name circuiteer.exe -printf '%h\n' | head -n 1)
 zip_holds() {
-  for name in circuiteer.exe marrowgate-circuiteer.exe README.txt LICENSE.txt; do
+  for name in circuiteer.exe marrowgate-circuiteer.exe circuiteer-thumbnails.dll README.txt LICENSE.txt; do
     [ -f "$zip_root/$name" ] || return 1
   done
-  [ -z "$(find "$work/zip" -iname '*.dll')" ] # static: nothing to carry beside the programs
+  # Static: nothing to carry beside the programs but the thumbnail handler itself.
+  [ -z "$(find "$work/zip" -iname '*.dll' ! -name circuiteer-thumbnails.dll)" ]
 }
-check "the zip holds both programs, README.txt, LICENSE.txt and no DLL" zip_holds
+check "the zip holds both programs, the thumbnail handler, README.txt, LICENSE.txt and no other DLL" zip_holds
 
 wine_env "$root/build/windows/wineprefix"
 unset DISPLAY
@@ -208,7 +209,7 @@ wine_convert() {
   mkdir -p "$work/wine"
   cp "$track" "$work/wine/Oval.trk"
   wine "$zip_root/circuiteer.exe" --mirror "$work/wine/Oval.trk" >/dev/null &&
-    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep -q 'Version format 0x0105'
+    wine "$zip_root/circuiteer.exe" --info "$work/wine/Oval MU.trk" | grep 'Version format 0x0105' >/dev/null
 }
 check "circuiteer.exe converts a track under wine" wine_convert
 
@@ -217,6 +218,13 @@ check "circuiteer.exe converts a track under wine" wine_convert
 progid='MarrowgateCircuiteer.Track'
 classes='HKCU\Software\Classes'
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\MarrowgateCircuiteer'
+# The thumbnail handler's class, from the one place that holds it, and the key through which
+# Explorer finds a type's thumbnail handler (ShellEx\{IID_IThumbnailProvider}).
+thumbnail_clsid=$(sed -n 's/.*kThumbnailClsid\[\] = L"\({[0-9A-F-]*}\)".*/\1/p' src/win32/thumbnail/thumbnail_clsid.h)
+[ -n "$thumbnail_clsid" ] || { echo "package-test: no class in thumbnail_clsid.h" >&2; exit 1; }
+thumbnail_class="$classes\\CLSID\\$thumbnail_clsid"
+thumbnail_key="$classes\.trk\ShellEx\{e357fccd-a995-4576-b01f-234630154e96}"
+other_clsid='{0E1D2C3B-4A59-6877-8695-A4B3C2D1E0F0}' # another program's handler
 
 start_xvfb "$work" 1280x800x24
 wine_env "$work/setup-prefix"
@@ -247,14 +255,16 @@ key_exists() {
 
 # silent_install LOCALE: runs the setup with /S as a user whose system speaks LOCALE.
 silent_install() {
-  wineserver -k 2>/dev/null || true # wine takes the language as its server starts
+  # Wine takes the language as its server starts: wait for the running one to end (a server
+  # that ends by itself writes its registry to disk; one that is killed may not).
+  wineserver -w
   LC_ALL=$1 wine "$root/$setup" /S >/dev/null 2>&1
   wineserver -w
 }
 silent_install en_GB.UTF-8
 installed_files() {
   local name
-  for name in marrowgate-circuiteer.exe circuiteer.exe README.txt LICENSE.txt Uninstall.exe; do
+  for name in marrowgate-circuiteer.exe circuiteer.exe circuiteer-thumbnails.dll README.txt LICENSE.txt Uninstall.exe; do
     [ -f "$install_dir/$name" ] || { echo "package-test: $install_dir/$name is missing" >&2; return 1; }
   done
   [ -f "$start_menu/MarrowgateCircuiteer.lnk" ] ||
@@ -276,6 +286,18 @@ registered() {
     done
 }
 check "the setup registers \"Open with\", the program for .trk and the uninstaller" registered
+thumbnails_registered() {
+  local dll
+  test "$(reg_value "$thumbnail_class")" = "MarrowgateCircuiteer track thumbnails" &&
+    test "$(reg_value "$thumbnail_class\InprocServer32")" = "$local_app_data\Programs\MarrowgateCircuiteer\circuiteer-thumbnails.dll" &&
+    test "$(reg_value "$thumbnail_class\InprocServer32" ThreadingModel)" = Apartment &&
+    test "$(reg_value "$thumbnail_key")" = "$thumbnail_clsid" || return 1
+  # The DLL the registry names draws a track, driven as Explorer drives it.
+  dll=$(winepath -u "$(reg_value "$thumbnail_class\InprocServer32")")
+  wine build/windows/tests/win32/thumbnail_harness.exe "$dll" "$circuit" 256 "$work/thumbnail.png" >/dev/null 2>&1 &&
+    [ -s "$work/thumbnail.png" ]
+}
+check "the setup registers the thumbnail handler for .trk, and the DLL it names draws a track" thumbnails_registered
 
 opens_from_track() {
   # The open command as the registry holds it, started with a track the way the shell starts
@@ -300,12 +322,23 @@ echo 'written by the user' >>"$settings"
 cp "$settings" "$work/settings-before"
 # Another program owns .trk before the second install: it keeps it.
 wine reg add "$classes\.trk" /ve /d Other.Track /f >/dev/null 2>&1
+# A server that ends by itself writes its registry to disk; one that is killed may not.
+wineserver -w
 silent_install de_DE.UTF-8
 reinstalled() {
-  installed_files && cmp -s "$settings" "$work/settings-before" &&
-    test "$(reg_value "$classes\\$progid")" = "GeneRally-Strecke" && # the setup speaks German
-    test "$(reg_value "$classes\.trk")" = Other.Track &&
-    wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1
+  local name
+  installed_files || return 1
+  cmp "$settings" "$work/settings-before" >&2 || { echo "package-test: the settings file changed" >&2; return 1; }
+  name=$(reg_value "$classes\\$progid") || name="(none)"
+  # The setup speaks German.
+  [ "$name" = "GeneRally-Strecke" ] || { echo "package-test: the track type is named \"$name\"" >&2; return 1; }
+  name=$(reg_value "$classes\.trk") || name="(none)"
+  [ "$name" = Other.Track ] || { echo "package-test: .trk now belongs to \"$name\"" >&2; return 1; }
+  wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 ||
+    { echo "package-test: $progid left .trk's \"Open with\" list" >&2; return 1; }
+  name=$(reg_value "$thumbnail_key") || name="(none)"
+  # Still ours: renewed.
+  [ "$name" = "$thumbnail_clsid" ] || { echo "package-test: .trk's thumbnail handler is \"$name\"" >&2; return 1; }
 }
 check "installing over an install (in German) keeps the settings file and another program's .trk" reinstalled
 
@@ -326,9 +359,25 @@ uninstalled() {
     [ ! -e "$start_menu/MarrowgateCircuiteer.lnk" ] &&
     ! key_exists "$classes\\$progid" && ! key_exists "$uninstall_key" &&
     ! wine reg query "$classes\.trk\OpenWithProgids" /v "$progid" >/dev/null 2>&1 &&
-    test "$(reg_value "$classes\.trk")" = Other.Track
+    test "$(reg_value "$classes\.trk")" = Other.Track &&
+    ! key_exists "$thumbnail_class" && ! key_exists "$classes\.trk\ShellEx"
 }
 check "a silent uninstall leaves no file or key of ours but the settings file" uninstalled
+
+# Another program's thumbnail handler for .trk: the setup leaves it, registers its own class
+# all the same, and its uninstaller takes only that class away.
+wine reg add "$thumbnail_key" /ve /d "$other_clsid" /f >/dev/null 2>&1
+silent_install en_GB.UTF-8
+other_handler_kept() {
+  test "$(reg_value "$thumbnail_key")" = "$other_clsid" &&
+    test "$(reg_value "$thumbnail_class\InprocServer32" ThreadingModel)" = Apartment
+}
+check "the setup keeps another program's thumbnail handler for .trk" other_handler_kept
+silent_uninstall
+other_handler_left() {
+  test "$(reg_value "$thumbnail_key")" = "$other_clsid" && ! key_exists "$thumbnail_class"
+}
+check "its uninstaller leaves another program's thumbnail handler for .trk" other_handler_left
 wineserver -k 2>/dev/null || true
 stop_xvfb
 

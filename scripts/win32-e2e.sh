@@ -208,11 +208,11 @@ error_twice() {
     [ "$round" = 1 ] && import -window "$box" "$shots/windows-error-box.png"
     press "$box" Return
     for _ in $(seq 600); do
-      xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main" || break
+      xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -vx "$main" >/dev/null || break
       sleep 0.1
     done
   done
-  ! xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -qvx "$main"
+  ! xdotool search --onlyvisible --name '^MarrowgateCircuiteer$' 2>/dev/null | grep -vx "$main" >/dev/null
 }
 check "a file that is no track shows the error box, and Execute works again at once" error_twice
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Runs the Windows build's tests under wine, in a wine prefix of the build folder. Expects
-# the "windows" preset to be built.
+# Runs the Windows build's tests under wine, in a wine prefix of the build folder, then
+# compares the thumbnail handler's bitmap of a track with the Linux build's picture of it.
+# Expects the "windows" preset to be built and the "dev" preset configured (it builds the two
+# Linux tools it needs). Ends with a line "N tests passed, M tests failed out of T", ctest's
+# tests included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,4 +17,28 @@ unset DISPLAY
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
-ctest --preset windows
+count_tests ctest --preset windows || true
+
+# The same track drawn at 256 pixels by the Linux build and by the handler, driven as Explorer
+# drives it (tests/win32/thumbnail_harness.cpp). Both come from the same drawing code, but
+# each build has its own compiler and maths library, whose last bits may differ: an edge's
+# shade may move by a step. So a pixel counts as different only when a channel is more than
+# 2% (5 of 255) off, and at most 1% of the pixels (655 of 65536) may be; a picture upside
+# down, mirrored, with red and blue swapped or of another size differs in far more.
+thumbnail_like_linux() {
+  local dir=build/windows/thumbnail-compare different
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cmake --build --preset dev --target make_circuit render_thumbnail >/dev/null || return 1
+  build/dev/tests/make_circuit "$dir/Circuit.trk" >/dev/null &&
+    build/dev/tests/render_thumbnail "$dir/Circuit.trk" 256 "$dir/linux.png" &&
+    wine build/windows/tests/win32/thumbnail_harness.exe \
+      build/windows/src/win32/thumbnail/circuiteer-thumbnails.dll "$dir/Circuit.trk" 256 \
+      "$dir/windows.png" || return 1
+  different=$(compare -metric AE -fuzz 2% "$dir/linux.png" "$dir/windows.png" null: 2>&1) || true
+  echo "thumbnail: $different of 65536 pixels differ by more than 2%"
+  [[ $different =~ ^[0-9]+$ ]] && [ "$different" -le 655 ]
+}
+check "the thumbnail handler's bitmap matches the Linux picture of the track" thumbnail_like_linux
+
+tests_summary "wine tests"

@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include "converter_platform.h"
+#include "failure_text.h"
 #include "mirror.h"
 #include "output_name.h"
 #include "reverse.h"
@@ -29,6 +30,16 @@ bool isStoredAnswer(Answer code) {
 }
 
 } // namespace
+
+OutputPlan::Kind overwriteStep(bool exists, Answer inForce) noexcept {
+    if (!exists)
+        return OutputPlan::Kind::Write;
+    if (inForce == Answer::YesToAll)
+        return OutputPlan::Kind::Replace;
+    if (inForce == Answer::NoToAll)
+        return OutputPlan::Kind::Keep;
+    return OutputPlan::Kind::Ask;
+}
 
 void transformTrack(TGRTrack& track, const ConversionOptions& options) {
     if (options.mirror)
@@ -119,10 +130,52 @@ bool TrackConverter::isSourceOfRun(const std::filesystem::path& output,
     return matchesRunSource(output, probeFile(output), source);
 }
 
-ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
-    std::filesystem::path output = outputFileName(source, m_host.options(), FTrack.Version);
+std::filesystem::path TrackConverter::outputPath(const std::filesystem::path& source,
+                                                 std::uint16_t version) {
+    std::filesystem::path output = outputFileName(source, m_host.options(), version);
     if (!m_outputFolder.empty())
         output = m_outputFolder / output.filename();
+    return output;
+}
+
+OutputPlan::Kind TrackConverter::decide(const std::filesystem::path& output, const FileProbe& probe,
+                                        const std::filesystem::path& source) {
+    if (matchesRunSource(output, probe, source))
+        return OutputPlan::Kind::IsSource;
+    return overwriteStep(probe.isExistingOutput() || m_plannedOutputs.contains(output),
+                         FLastAnswer);
+}
+
+OutputPlan TrackConverter::planFile(const std::filesystem::path& source) {
+    try {
+        loadTransformed(source);
+    } catch (const TrackError& error) {
+        return {OutputPlan::Kind::LoadFails, {}, failureReason(error)};
+    }
+    return planOutput(source, FTrack.Version, serializeTrack(FTrack).size());
+}
+
+OutputPlan TrackConverter::planOutput(const std::filesystem::path& source, std::uint16_t version,
+                                      std::uint64_t bytes) {
+    if (nothingToWrite(m_host.options(), version))
+        return {};
+    OutputPlan plan;
+    plan.output = outputPath(source, version);
+    const FileProbe probe = probeFile(plan.output);
+    plan.kind = decide(plan.output, probe, source);
+    if (plan.kind == OutputPlan::Kind::Write || plan.kind == OutputPlan::Kind::Ask ||
+        plan.kind == OutputPlan::Kind::Replace) {
+        try {
+            checkWritable(plan.output, probe, bytes); // what the writer refuses
+        } catch (const TrackError& error) {
+            plan.failure = failureReason(error);
+        }
+    }
+    return plan;
+}
+
+ConversionOutcome TrackConverter::SaveTrack(const std::filesystem::path& source) {
+    const std::filesystem::path output = outputPath(source, FTrack.Version);
     // Most outputs are new: where the system names a new file in one step that fails on a
     // taken name, the track is written first and named at once, without a look at the name
     // before. Only a taken name is looked at, and then asked about as ever; the bytes
@@ -159,10 +212,18 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
     for (unsigned round = 0;; ++round) {
         const bool existed = probe.isExistingOutput() || m_plannedOutputs.contains(output);
         m_expectNewOutput = !existed;
-        if (matchesRunSource(output, probe, source))
+        switch (decide(output, probe, source)) {
+        case OutputPlan::Kind::IsSource:
             return {ConversionOutcome::Kind::IsSource, output, existed};
-        if (!answerOverwrite(output, existed))
+        case OutputPlan::Kind::Keep:
             return {ConversionOutcome::Kind::Kept, output, existed};
+        case OutputPlan::Kind::Ask:
+            if (!answerOverwrite(output, existed))
+                return {ConversionOutcome::Kind::Kept, output, existed};
+            break;
+        default: // Write, Replace
+            break;
+        }
         if (m_dryRun) {
             // What the write would refuse, the dry run reports as the write would.
             checkWritable(output, probe, m_dryRunBytes);
@@ -189,7 +250,7 @@ bool TrackConverter::mayWrite(const std::filesystem::path& output) {
 }
 
 bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {
-    if (exists && FLastAnswer != Answer::NoToAll && FLastAnswer != Answer::YesToAll) {
+    if (overwriteStep(exists, FLastAnswer) == OutputPlan::Kind::Ask) {
         const Answer code = m_host.askOverwrite(questionText(output));
         // Only the dialog's five answers are ever stored; anything else leaves the file.
         FLastAnswer = isStoredAnswer(code) ? code : Answer::Cancel;

@@ -51,6 +51,30 @@ struct ConversionOutcome {
     bool existed = false;         // the output was there before: Written replaced it
 };
 
+// What Execute will do about one track's output, decided before anything is written or asked:
+// the conversion acts on this decision, and the preview's "Execute:" line shows it.
+struct OutputPlan {
+    enum class Kind {
+        NothingToWrite, // a current track and no option: nothing written, nothing asked
+        Write,          // nothing stands at the output's name: it is written
+        Ask,            // the output exists: the question decides
+        Replace,        // the output exists and Yes to All was given: replaced, not asked
+        Keep,           // the output exists and No to All was given: kept, not asked
+        IsSource,       // the output is a source of the run: kept, not asked
+        LoadFails,      // the track does not load: the run fails on it
+    };
+    Kind kind = Kind::NothingToWrite;
+    std::filesystem::path output; // empty for NothingToWrite and LoadFails
+    // LoadFails: why the track does not load; Write, Ask and Replace: why writing the output
+    // would fail (for Ask, once the answer is Yes), empty when nothing stands in its way. In
+    // the words of failureReason ("cannot read: the file ends inside the header").
+    std::string failure;
+};
+
+// What an output meets with `inForce` the answer given last: Write when it does not exist,
+// else Replace after Yes to All, Keep after No to All, and Ask after any other answer.
+OutputPlan::Kind overwriteStep(bool exists, Answer inForce) noexcept;
+
 // Applies the options to a loaded track: mirroring first, then reversing, so that with both
 // an angle of 0 ends as 0.
 void transformTrack(TGRTrack& track, const ConversionOptions& options);
@@ -81,6 +105,16 @@ class TrackConverter {
     void setRunSources(const std::vector<std::filesystem::path>& sources);
     // Whether writing `output` while converting `source` would replace a source of the run.
     bool isSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
+
+    // The decision TransformFile acts on for `source` now, with the options, the run's
+    // sources and the answer in force: loads the track, writes nothing and asks nothing.
+    OutputPlan planFile(const std::filesystem::path& source);
+    // The same for a track already loaded and transformed: `version` as loaded, `bytes` what
+    // its output would take (0: not checked).
+    OutputPlan planOutput(const std::filesystem::path& source, std::uint16_t version,
+                          std::uint64_t bytes = 0);
+    // Where the output of `source` goes, for a track of `version`, with the options now.
+    std::filesystem::path outputPath(const std::filesystem::path& source, std::uint16_t version);
 
     // How many cells the cell map of the track loaded last covers, as the file stores it
     // (exactly 262144 for a whole map): what its conversion mended, for a note.
@@ -113,6 +147,9 @@ class TrackConverter {
     static constexpr unsigned kLookLimit = 100;
 
   private:
+    // The one decision: the output as found by `probe`, for `source`, with the answer in force.
+    OutputPlan::Kind decide(const std::filesystem::path& output, const FileProbe& probe,
+                            const std::filesystem::path& source);
     bool answerOverwrite(const std::filesystem::path& output, bool exists);
     bool matchesRunSource(const std::filesystem::path& output, const FileProbe& probe,
                           const std::filesystem::path& source);

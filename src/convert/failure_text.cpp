@@ -94,6 +94,14 @@ std::string reasonText(const TrackError& e) {
 
 } // namespace
 
+std::string failureReason(const TrackError& error) {
+    std::string text = action(error.kind());
+    const std::string reason = reasonText(error);
+    if (!reason.empty())
+        text += ": " + reason;
+    return text;
+}
+
 std::string failureText(const TrackError& error, bool dryRun) {
     const bool wouldFail = dryRun && error.kind() == TrackErrorKind::Create;
     std::string text =

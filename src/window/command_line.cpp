@@ -4,6 +4,10 @@
 #include "platform/fs_path.h"
 #include "window/paths.h"
 
+#include "convert/failure_text.h"
+#include "track/track_error.h"
+#include "track/track_file.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -43,9 +47,25 @@ std::optional<PreviewPage> untakenNamePage(const std::string& fullName) {
     page.fileName = fullName;
     page.count = 1;
     page.position = "1 / 1";
-    page.error = fullName + ": no track: the window takes .trk files, and folders for the .trk "
-                            "files in them";
+    page.error = fullName + ": " + *untakenNameReason(fullName);
     return page;
+}
+
+std::optional<std::string> untakenNameReason(const std::string& fullName) {
+    if (!collectDroppedTracks({fullName}).files.empty())
+        return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(platform::pathFromUtf8(fullName), ec)) {
+        try {
+            TGRTrack track;
+            LoadTrack(track, platform::pathFromUtf8(fullName)); // says it is missing
+        } catch (const TrackError& error) {
+            return failureReason(error);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    }
+    return "no track: the window takes .trk files, and folders for the .trk files in them";
 }
 
 } // namespace mc

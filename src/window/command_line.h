@@ -35,5 +35,8 @@ std::vector<std::string> enterCommandLine(const std::vector<std::string>& argume
 // missing file, else (a file that is no .trk, a folder without tracks) why it is no track.
 // Nothing for a name that yields tracks.
 std::optional<PreviewPage> untakenNamePage(const std::string& fullName);
+// Why such a name gives no track, without the file: "cannot open: no such file", or "no
+// track: the window takes ...". Nothing for a name that yields tracks.
+std::optional<std::string> untakenNameReason(const std::string& fullName);
 
 } // namespace mc

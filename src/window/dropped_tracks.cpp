@@ -49,11 +49,13 @@ DroppedTracks collectDroppedTracks(const std::vector<std::string>& dropped) {
     DroppedTracks result;
     std::set<std::string> seen;
     std::set<std::string> folders;
-    const auto take = [&](const std::string& name) {
+    std::set<std::string> named;
+    const auto take = [&](const std::string& name, bool inFolder) {
         if (seen.insert(name).second) {
             result.files.push_back(name);
             folders.insert(paths::pathPart(name));
         }
+        (inFolder ? result.foundInFolder : named).insert(name);
     };
     for (const std::string& item : dropped) {
         const std::string name = paths::absolute(item);
@@ -61,14 +63,17 @@ DroppedTracks collectDroppedTracks(const std::vector<std::string>& dropped) {
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
             for (const std::string& track : tracksIn(path))
-                take(track);
+                take(track, true);
         } else if (hasTrackExtension(name) && isFile(path)) {
-            take(name);
+            take(name, false);
         } else {
             ++result.ignored;
         }
     }
     result.folders = folders.size();
+    // A track named itself counts as named, also when its folder was dropped with it.
+    for (const std::string& name : named)
+        result.foundInFolder.erase(name);
     return result;
 }
 

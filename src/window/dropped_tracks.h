@@ -4,6 +4,7 @@
 // Anything else dropped is counted and left out.
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct DroppedTracks {
     std::vector<std::string> files; // full names (UTF-8), each once, in the drop's order
     std::size_t ignored = 0;        // dropped items that are neither a .trk file nor a folder
     std::size_t folders = 0;        // how many folders the chosen tracks lie in
+    // Those of `files` taken as the .trk files of a dropped folder, not named themselves.
+    std::set<std::string> foundInFolder{};
 };
 
 DroppedTracks collectDroppedTracks(const std::vector<std::string>& dropped);

@@ -1,6 +1,7 @@
 #include "window/main_form.h"
 
 #include "platform/fs_path.h"
+#include "window/batch_sources.h"
 #include "window/command_line.h"
 #include "window/dropped_tracks.h"
 #include "window/error_text.h"
@@ -78,6 +79,7 @@ bool TMarrowgateCircuiteer::runOpenDialog() {
     // Every run empties the list first: a cancelled run, or a choice that could not be taken
     // whole (thrown), leaves it empty.
     OpenDialog1.Files.clear();
+    m_foundInFolder.clear(); // the dialog's files are named each
     std::optional<OpenDialogChoice> choice = m_view.runOpenDialog(OpenDialog1);
     if (!choice || choice->files.empty())
         return false;
@@ -98,6 +100,8 @@ void TMarrowgateCircuiteer::showChosenNames() {
         shown += (i == 0 ? "" : "; ") + paths::fileNamePart(name);
     }
     m_emptyList = ExecuteReport::EmptyList::NeverChosen;
+    m_nothingTaken.reset();
+    m_shownNames = shown;
     // The caller draws the preview once for the new choice, not once more for the edit box.
     m_showingNames = true;
     try {
@@ -126,15 +130,17 @@ void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
     if (m_executing)
         return; // the batch under way keeps its list
     const DroppedTracks drop = collectDroppedTracks(dropped);
-    if (chooseTracks(drop))
+    const bool chosen = chooseTracks(drop);
+    if (chosen)
         refreshPreview();
-    m_view.setStatusText(dropStatusText(drop));
+    m_view.setStatusText(dropStatusText(drop, chosen ? currentRun().leftOut : 0));
 }
 
 bool TMarrowgateCircuiteer::chooseTracks(const DroppedTracks& tracks) {
     if (tracks.files.empty() || tracks.folders != 1)
         return false;
     OpenDialog1.Files = tracks.files;
+    m_foundInFolder = tracks.foundInFolder;
     enterFolderOf(OpenDialog1.Files.front());
     showChosenNames();
     return true;
@@ -145,15 +151,17 @@ void TMarrowgateCircuiteer::openNames(const std::vector<std::string>& names) {
         return;
     const DroppedTracks tracks = collectDroppedTracks(names);
     const bool chosen = chooseTracks(tracks);
-    m_view.setStatusText(namesStatusText(tracks));
+    const std::string status = namesStatusText(tracks, chosen ? currentRun().leftOut : 0);
+    m_view.setStatusText(status);
     if (chosen) {
         BtPreviewClick();
         return;
     }
     for (const std::string& name : names) {
         if (const std::optional<PreviewPage> page = untakenNamePage(name)) {
-            m_previewOpen = true;
-            showPreviewPage(*page);
+            // The reason stays, on the page and for Execute, until the choice changes.
+            m_nothingTaken = NothingTaken{m_view.pathText(), *page, status};
+            BtPreviewClick();
             return;
         }
     }
@@ -171,6 +179,7 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
     case ConversionOutcome::Kind::IsSource: // not replaced: it stays as it was, and the batch goes
                                             // on
         ++report.kept;
+        report.keptSources.push_back(displayName(outcome.output.filename()));
         break;
     case ConversionOutcome::Kind::Kept:
         ++report.kept;
@@ -192,27 +201,33 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
     ExecuteReport report;
     std::string current;
     std::optional<std::string> errorText;
+    std::vector<std::string> batch; // the batch's tracks
+    std::size_t reached = 0;        // the track being converted
+    bool keepFailed = false;        // a track failed: the list keeps it and those after it
     try {
-        const std::string typed = m_view.pathText();
-        if (paths::fileExists(typed)) {
+        const Run run = currentRun();
+        if (run.single) {
             // One file: an earlier Yes to All or No to All still answers for it.
             report.chosen = 1;
-            current = paths::absolute(typed);
+            current = run.files.front();
             m_converter.setRunSources({platform::pathFromUtf8(current)});
             transform(current, report);
         } else {
             m_converter.setLastAnswer(Answer::None);
-            report.chosen = OpenDialog1.Files.size();
+            batch = run.files;
+            report.chosen = run.files.size();
+            report.leftOut = run.leftOut;
             report.emptyList = m_emptyList;
+            if (run.files.empty())
+                report.nothingChosen = nothingChosenStatus();
             std::vector<std::filesystem::path> sources;
-            for (const std::string& file : OpenDialog1.Files)
+            for (const std::string& file : run.files)
                 sources.push_back(platform::pathFromUtf8(file));
             m_converter.setRunSources(sources);
             ProgressPace pace(m_clock);
-            const std::vector<std::string> batch = OpenDialog1.Files; // as the batch started
-            const std::size_t total = batch.size();
+            const std::size_t total = run.files.size();
             for (std::size_t i = 0; i < total; ++i) {
-                current = batch[i];
+                current = run.files[i];
                 if (pace.due())
                     m_view.showProgress(progressText(i + 1, total, paths::fileNamePart(current)));
                 m_view.keepResponsive();
@@ -223,21 +238,35 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
                 }
                 OpenDialog1.FileName = current;
                 report.left = total - i - 1;
+                reached = i;
+                keepFailed = true;
                 transform(current, report);
+                keepFailed = false;
                 if (m_converter.lastAnswer() == Answer::Cancel)
                     break;
             }
-            if (!OpenDialog1.Files.empty())
+            if (!run.files.empty())
                 m_emptyList = m_converter.lastAnswer() == Answer::Cancel || m_stopRequested
                                   ? ExecuteReport::EmptyList::Cancelled
                                   : ExecuteReport::EmptyList::Converted;
-            OpenDialog1.Files.clear(); // not reached when a file failed: the list stays
+            OpenDialog1.Files.clear(); // not reached when a track failed
+            m_foundInFolder.clear();
         }
     } catch (const std::exception& e) {
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         report.failed =
             trackError ? displayName(trackError->file().filename()) : paths::fileNamePart(current);
         errorText = conversionErrorBoxText(e, paths::fileNamePart(current));
+    }
+    // The tracks written are done: a second Execute converts the one that failed and those not
+    // reached, and the edit box names them.
+    if (keepFailed) {
+        OpenDialog1.Files.assign(batch.begin() + static_cast<std::ptrdiff_t>(reached), batch.end());
+        try {
+            showChosenNames();
+        } catch (const std::exception&) {
+            // the list is kept all the same; the edit box shows what it showed
+        }
     }
     // Execute is usable again, and the status line names the file (for a write error, the
     // output), by the time an error box shows.
@@ -279,11 +308,45 @@ void TMarrowgateCircuiteer::BtAboutClick() {
     m_view.showAboutBox();
 }
 
-std::vector<std::string> TMarrowgateCircuiteer::filesToConvert() const {
+TMarrowgateCircuiteer::Run TMarrowgateCircuiteer::currentRun() const {
     const std::string typed = m_view.pathText();
     if (paths::fileExists(typed))
-        return {paths::absolute(typed)};
-    return OpenDialog1.Files;
+        return {{paths::absolute(typed)}, true, 0};
+    BatchSources batch = batchSources(OpenDialog1.Files, m_foundInFolder, options());
+    return {std::move(batch.sources), false, batch.leftOut.size()};
+}
+
+std::vector<std::string> TMarrowgateCircuiteer::filesToConvert() const {
+    return currentRun().files;
+}
+
+bool TMarrowgateCircuiteer::typedNameGivesNothing(const std::string& typed) const {
+    return !typed.empty() && typed != m_shownNames;
+}
+
+PreviewPage TMarrowgateCircuiteer::nothingChosenPage() {
+    const std::string typed = m_view.pathText();
+    if (m_nothingTaken && m_nothingTaken->pathText == typed)
+        return m_nothingTaken->page;
+    m_nothingTaken.reset();
+    if (typedNameGivesNothing(typed))
+        if (std::optional<PreviewPage> page = untakenNamePage(paths::absolute(typed)))
+            return *page;
+    PreviewPage page = emptyPreviewPage();
+    if (const std::string why = emptyListText(m_emptyList); !why.empty())
+        page.error = "Nothing to do: " + why; // as Execute's status says it
+    return page;
+}
+
+std::string TMarrowgateCircuiteer::nothingChosenStatus() {
+    const std::string typed = m_view.pathText();
+    if (m_nothingTaken && m_nothingTaken->pathText == typed)
+        return m_nothingTaken->status;
+    m_nothingTaken.reset();
+    if (typedNameGivesNothing(typed))
+        if (const std::optional<std::string> why = untakenNameReason(paths::absolute(typed)))
+            return "Nothing to do: " + typed + ": " + *why;
+    return {}; // the list's reason, or none chosen
 }
 
 void TMarrowgateCircuiteer::BtPreviewClick() {
@@ -334,11 +397,12 @@ void TMarrowgateCircuiteer::showPreviewPage(const PreviewPage& page) {
 void TMarrowgateCircuiteer::refreshPreview() {
     if (!m_previewOpen)
         return;
-    const std::vector<std::string> files = filesToConvert();
+    const Run run = currentRun();
+    const std::vector<std::string>& files = run.files;
     if (files.empty()) {
         m_previewFile.clear();
         m_drawing.cancel();
-        showPreviewPage(emptyPreviewPage());
+        showPreviewPage(nothingChosenPage());
         return;
     }
     // The track shown stays while it is still among those Execute would convert.
@@ -346,6 +410,9 @@ void TMarrowgateCircuiteer::refreshPreview() {
     const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
     m_previewFile = files[index];
     PreviewRequest request{m_previewFile, index, files.size(), checkedOptions()};
+    // The decision about the output is Execute's: with its sources and the answer in force.
+    request.runSources = files;
+    request.answerInForce = run.single ? m_converter.lastAnswer() : Answer::None;
     // Shown at once, which opens the window: then the size of its pictures is known.
     showPreviewPage(drawingPreviewPage(request, m_previewShown));
     const PreviewPictureSize size = m_view.previewPictureSize();

@@ -21,6 +21,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,9 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void FormCreate();
     // "...": runs the file dialog and shows the chosen names in the edit box.
     void BtPathClick();
-    // "Execute": converts the file the edit box names, or else each file chosen with "...".
+    // "Execute": converts the file the edit box names, or else each file chosen with "..."
+    // (less outputs of others found in a folder). A batch uses up the list; one that a track's
+    // error stopped keeps that track and those not reached, and the edit box names them.
     // Execute is disabled meanwhile and enabled again before any error box. A batch shows its
     // count in the status line (ProgressPace) and lets the window answer between tracks; the
     // options ticked as it starts hold for all of its tracks.
@@ -79,7 +83,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void openNames(const std::vector<std::string>& names);
 
     // The tracks Execute would convert now: the file the edit box names, if it names one,
-    // else the chosen files. Full names.
+    // else the chosen files less those of a folder that are the output of another of them
+    // with the options ticked now (batchSources). Full names.
     std::vector<std::string> filesToConvert() const;
 
     OpenDialogState OpenDialog1;
@@ -87,6 +92,19 @@ class TMarrowgateCircuiteer : private ConversionHost {
     Answer lastAnswer() const noexcept { return m_converter.lastAnswer(); }
 
   private:
+    // What Execute would start now: the one file the edit box names, or the batch.
+    struct Run {
+        std::vector<std::string> files;
+        bool single = false;
+        std::size_t leftOut = 0;
+    };
+    Run currentRun() const;
+    // Why nothing is chosen, while the choice that gave the reason stands: the preview's page
+    // and Execute's status text. Forgotten once the edit box shows another text.
+    PreviewPage nothingChosenPage();
+    std::string nothingChosenStatus();
+    // The edit box holds a text the user typed, naming nothing.
+    bool typedNameGivesNothing(const std::string& typed) const;
     // FormCreate's work.
     void readSettings();
     // Runs the dialog and keeps the choice; after OK the working directory is the chosen
@@ -127,6 +145,17 @@ class TMarrowgateCircuiteer : private ConversionHost {
     bool m_showingNames = false; // the edit box changes because the chosen files did
     // Why the list of chosen files is empty: the last batch converted it, or was cancelled.
     ExecuteReport::EmptyList m_emptyList = ExecuteReport::EmptyList::NeverChosen;
+    // Chosen files taken as the tracks of a folder: left out when they are the output of
+    // another chosen track.
+    std::set<std::string> m_foundInFolder;
+    std::string m_shownNames; // the edit box's text as the last choice showed it
+    // Names that gave no track (the command line): why, while the edit box shows `pathText`.
+    struct NothingTaken {
+        std::string pathText;
+        PreviewPage page;
+        std::string status;
+    };
+    std::optional<NothingTaken> m_nothingTaken;
 };
 
 } // namespace mc

@@ -18,28 +18,55 @@ void appendPart(std::string& text, const std::string& part) {
     text += (text.empty() ? "" : ", ") + part;
 }
 
+std::string leftOutText(std::size_t n) {
+    return n == 1 ? "1 left out: the output of another chosen track"
+                  : withThousands(n) + " left out: the outputs of other chosen tracks";
+}
+
+// What the status line adds about outputs that were sources and files left out.
+std::string sourcesText(const ExecuteReport& r) {
+    std::string text;
+    if (!r.keptSources.empty()) {
+        text += "; ";
+        for (std::size_t i = 0; i < r.keptSources.size(); ++i)
+            text += (i == 0 ? "" : ", ") + r.keptSources[i];
+        text += r.keptSources.size() == 1 ? " kept: a source of this batch"
+                                          : " kept: sources of this batch";
+    }
+    if (r.leftOut > 0)
+        text += "; " + leftOutText(r.leftOut);
+    return text;
+}
+
 } // namespace
+
+std::string emptyListText(ExecuteReport::EmptyList why) {
+    switch (why) {
+    case ExecuteReport::EmptyList::Converted:
+        return "the chosen tracks were converted; choose tracks with \u201C...\u201D";
+    case ExecuteReport::EmptyList::Cancelled:
+        return "the last batch was cancelled; choose tracks with \u201C...\u201D";
+    case ExecuteReport::EmptyList::NeverChosen:
+        break;
+    }
+    return {};
+}
 
 std::string executeStatusText(const ExecuteReport& r) {
     if (r.chosen == 0) {
-        switch (r.emptyList) {
-        case ExecuteReport::EmptyList::Converted:
-            return "Nothing to do: the chosen tracks were converted; choose tracks with "
-                   "\u201C...\u201D";
-        case ExecuteReport::EmptyList::Cancelled:
-            return "Nothing to do: the last batch was cancelled; choose tracks with "
-                   "\u201C...\u201D";
-        case ExecuteReport::EmptyList::NeverChosen:
-            break;
-        }
-        return "Nothing to do: no track chosen";
+        if (!r.nothingChosen.empty())
+            return r.nothingChosen;
+        const std::string why = emptyListText(r.emptyList);
+        return "Nothing to do: " + (why.empty() ? std::string("no track chosen") : why);
     }
     const bool onlyCurrent =
         r.written.empty() && r.kept == 0 && r.failed.empty() && !r.cancelled && r.current > 0;
     if (onlyCurrent)
-        return r.current == 1
-                   ? "Nothing to do: the track is already version 0x105 and no option is ticked"
-                   : "Nothing to do: the tracks are already version 0x105 and no option is ticked";
+        return (r.current == 1
+                    ? "Nothing to do: the track is already version 0x105 and no option is ticked"
+                    : "Nothing to do: the tracks are already version 0x105 and no option is "
+                      "ticked") +
+               sourcesText(r);
 
     std::string text;
     if (!r.written.empty() || r.kept == 0)
@@ -58,6 +85,7 @@ std::string executeStatusText(const ExecuteReport& r) {
         if (named < r.written.size())
             text += " and " + withThousands(r.written.size() - named) + " more";
     }
+    text += sourcesText(r);
     if (r.cancelled)
         text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";
     else if (!r.failed.empty() && r.left > 0)
@@ -76,13 +104,16 @@ struct TakenWords {
     const char* others;    // several
 };
 
-std::string takenStatusText(const DroppedTracks& taken, const TakenWords& words) {
+std::string takenStatusText(const DroppedTracks& taken, std::size_t leftOut,
+                            const TakenWords& words) {
     if (taken.files.empty())
         return std::string("Nothing taken: ") + words.nothing;
     if (taken.folders > 1)
         return std::string("Nothing taken: ") + words.tracksLie + " " +
                withThousands(taken.folders) + " folders; " + words.oneFolder;
-    std::string text = tracks(taken.files.size()) + " chosen";
+    std::string text = tracks(taken.files.size() - leftOut) + " chosen";
+    if (leftOut > 0)
+        text += "; " + leftOutText(leftOut);
     if (taken.ignored > 0)
         text += "; " + count(taken.ignored, words.other, words.others) + " ignored";
     return text;
@@ -90,14 +121,14 @@ std::string takenStatusText(const DroppedTracks& taken, const TakenWords& words)
 
 } // namespace
 
-std::string dropStatusText(const DroppedTracks& drop) {
-    return takenStatusText(drop,
+std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut) {
+    return takenStatusText(drop, leftOut,
                            {"no .trk track among the dropped items", "the dropped tracks lie in",
                             "drop tracks of one folder at a time", "other item", "other items"});
 }
 
-std::string namesStatusText(const DroppedTracks& named) {
-    return takenStatusText(named,
+std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut) {
+    return takenStatusText(named, leftOut,
                            {"no .trk track among the names given", "the tracks named lie in",
                             "name tracks of one folder at a time", "other name", "other names"});
 }

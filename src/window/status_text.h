@@ -22,6 +22,14 @@ struct ExecuteReport {
     std::string failed{};               // the bare name of the file whose error stopped Execute
     bool cancelled = false;             // the overwrite question was cancelled
     std::size_t left = 0;               // tracks not reached after a cancel or an error
+    // Outputs kept because they are sources of this batch, as bare file names (counted in
+    // `kept` too).
+    std::vector<std::string> keptSources{};
+    // Files of a chosen folder left out as the output of another chosen track (batchSources).
+    std::size_t leftOut = 0;
+    // Why nothing is chosen, when a reason stays from the choice (a name that gives no
+    // track): the whole status text then.
+    std::string nothingChosen{};
     // Why no track was chosen: none ever was, or the last batch emptied the list.
     enum class EmptyList { NeverChosen, Converted, Cancelled };
     EmptyList emptyList = EmptyList::NeverChosen;
@@ -30,16 +38,23 @@ struct ExecuteReport {
 // The status line names at most this many outputs, then "and N more".
 inline constexpr std::size_t kNamedOutputs = 20;
 
-// "2 written, 1 kept, 1 failed (Hill.trk) — Oval MR.trk, Hill MR.trk", with ". Cancelled: 2
-// tracks left" (or ". Cancelled" at the last one) after a cancel, ". Stopped: 2 tracks left"
-// after an error before the last; "Nothing to do: ..." when no track was chosen or none needed
-// converting. Of the outputs written it names the first kNamedOutputs.
+// "2 written, 1 kept, 1 failed (Hill.trk) — Oval MR.trk, Hill MR.trk", with "; Oval M.trk
+// kept: a source of this batch" when outputs were sources, "; 1 left out: the output of
+// another chosen track" for files of a folder left out, ". Cancelled: 2 tracks left" (or
+// ". Cancelled" at the last one) after a cancel, ". Stopped: 2 tracks left" after an error
+// before the last; "Nothing to do: ..." when no track was chosen or none needed converting.
+// Of the outputs written it names the first kNamedOutputs.
 std::string executeStatusText(const ExecuteReport& report);
 
-// The status line after a drop: how many tracks were taken, or why none.
-std::string dropStatusText(const DroppedTracks& drop);
+// Why the list of chosen files is empty after a batch, as the status line and the preview
+// say it; empty for a list never chosen.
+std::string emptyListText(ExecuteReport::EmptyList why);
+
+// The status line after a drop: how many tracks were taken, or why none; `leftOut` of them
+// are the output of another (batchSources) with the options now.
+std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut = 0);
 // The status line after a start with names on the command line: the same, in its words.
-std::string namesStatusText(const DroppedTracks& named);
+std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut = 0);
 
 // A count with a comma between thousands, as every count of the status line shows: 20000
 // gives "20,000".

@@ -67,19 +67,6 @@ std::string afterTitle(const ConversionOptions& options, bool upgrade) {
     return "After: " + (done.empty() ? std::string("no option ticked") : done);
 }
 
-// What Execute would write for this track, as the conversion names and finds the output.
-std::string outputText(const std::filesystem::path& source, const ConversionOptions& options,
-                       std::uint16_t version) {
-    if (nothingToWrite(options, version))
-        return "nothing to write: already version " + versionText(layout::kVersionWritten) +
-               " and no option ticked";
-    const std::filesystem::path output = outputFileName(source, options, version);
-    std::string text = "\u2192 " + displayName(output.filename());
-    if (probeFile(output).isExistingOutput()) // a link too, dangling or not
-        text += "; exists: " + std::string(form::kBtExecute.caption) + " will ask";
-    return text;
-}
-
 // The file and the reason in plain words, and the platform's text beside them.
 std::string loadErrorText(const std::exception& error) {
     const std::string platform = errorBoxText(error.what());
@@ -100,7 +87,61 @@ PreviewPage pageFrame(const PreviewRequest& request) {
     return page;
 }
 
+// Gives the options of a preview; asks nothing (planning never asks).
+class PlanningHost : public ConversionHost {
+  public:
+    explicit PlanningHost(const ConversionOptions& options) : m_options(options) {}
+    ConversionOptions options() const override { return m_options; }
+    Answer askOverwrite(const std::string&) override { return Answer::Cancel; }
+
+  private:
+    ConversionOptions m_options;
+};
+
 } // namespace
+
+std::string executeLineText(const OutputPlan& plan) {
+    using Kind = OutputPlan::Kind;
+    if (plan.kind == Kind::NothingToWrite)
+        return "nothing to write: already version " + versionText(layout::kVersionWritten) +
+               " and no option ticked";
+    if (plan.kind == Kind::LoadFails)
+        return "will fail: " + plan.failure;
+    const std::string execute(form::kBtExecute.caption);
+    std::string text = "\u2192 " + displayName(plan.output.filename());
+    switch (plan.kind) {
+    case Kind::Ask:
+        text += "; exists: " + execute + " will ask";
+        if (!plan.failure.empty())
+            text += "; replacing it will fail: " + plan.failure;
+        return text;
+    case Kind::Replace:
+        text += "; exists: will be replaced (\"Alle Ja\" given)";
+        break;
+    case Kind::Keep:
+        return text + "; exists: will be kept (\"Alle Nein\" given)";
+    case Kind::IsSource:
+        return text + "; will be kept: it is one of the chosen tracks";
+    default:
+        break;
+    }
+    if (!plan.failure.empty())
+        text += "; will fail: " + plan.failure;
+    return text;
+}
+
+OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t version,
+                             std::uint64_t bytes) {
+    PlanningHost host(request.options);
+    TrackConverter planner(host);
+    const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
+    std::vector<std::filesystem::path> sources;
+    for (const std::string& name : request.runSources)
+        sources.push_back(platform::pathFromUtf8(name));
+    planner.setRunSources(sources.empty() ? std::vector{source} : sources);
+    planner.setLastAnswer(request.answerInForce);
+    return planner.planOutput(source, version, bytes);
+}
 
 std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
     std::string out;
@@ -134,8 +175,7 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
         page.output.clear();
     } else {
         page.afterTitle = afterTitle(request.options, needsUpgrade(page.versionNumber));
-        page.output = outputText(platform::pathFromUtf8(request.fileName), request.options,
-                                 page.versionNumber);
+        page.output = executeLineText(planPreviewOutput(request, page.versionNumber));
     }
     return page;
 }
@@ -151,7 +191,6 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
         page.afterTitle = afterTitle(request.options, needsUpgrade(track.Version));
-        page.output = outputText(source, request.options, track.Version);
         PictureOptions options;
         options.size = request.pictureSize;
         options.legend = false; // the window shows the legend beside the pictures
@@ -163,13 +202,19 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
             return page;
         transformTrack(track, request.options);
         page.after = renderTrack(track, options);
+        page.output = executeLineText(
+            planPreviewOutput(request, track.Version, serializeTrack(track).size()));
     } catch (const std::exception& e) {
         page.error = loadErrorText(e);
+        const auto* trackError = dynamic_cast<const TrackError*>(&e);
         page.author.clear();
         page.comment.clear();
         page.version.clear();
         page.versionNumber = 0;
-        page.output.clear();
+        page.output =
+            trackError
+                ? executeLineText({OutputPlan::Kind::LoadFails, {}, failureReason(*trackError)})
+                : std::string();
         page.before = {};
         page.after = {};
     }

@@ -5,6 +5,7 @@
 // Execute uses.
 
 #include "convert/conversion_options.h"
+#include "convert/converter.h"
 #include "picture/image.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace mc {
 
@@ -27,6 +29,11 @@ struct PreviewRequest {
     ConversionOptions options{};
     int pictureSize = 512;   // each picture's side, in the screen's pixels
     double labelScale = 1.0; // the screen's pixels per pixel at 96 dpi
+    // What Execute's decision about the output depends on besides the options: the sources
+    // of the run it would start (full names; empty: the track alone), and the answer in force
+    // (Yes to All or No to All given earlier still answers for a single file).
+    std::vector<std::string> runSources{};
+    Answer answerInForce = Answer::None;
 };
 
 struct PreviewPage {
@@ -53,10 +60,23 @@ struct PreviewPage {
     // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x0105,
     // reversed", "After: no option ticked"...
     std::string afterTitle;
-    // What Execute would write: "\u2192 Oval MR.trk", with "; exists: Execute will ask" when the
-    // output is there, or "nothing to write: already version 0x0105 and no option ticked".
+    // What Execute would do, from the decision the conversion acts on (executeLineText).
     std::string output;
 };
+
+// The "Execute:" line for `plan`, the decision Execute acts on: "\u2192 Oval MR.trk", with
+// "; exists: Execute will ask" when the output is there (and "; replacing it will fail: REASON"
+// when the write would fail) ("; exists: will be replaced ("Alle Ja"
+// given)", "; exists: will be kept ("Alle Nein" given)" after those answers), "; will be kept:
+// it is one of the chosen tracks", "; will fail: REASON" for an output that cannot be
+// written, "will fail: REASON" for a track that does not load, or "nothing to write: already
+// version 0x0105 and no option ticked".
+std::string executeLineText(const OutputPlan& plan);
+
+// The decision Execute would act on for the track of `request`, loaded in `version`, whose
+// output takes `bytes` (0: not checked).
+OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t version,
+                             std::uint64_t bytes = 0);
 
 // The page shown when Execute would convert nothing.
 PreviewPage emptyPreviewPage();

@@ -431,3 +431,71 @@ TEST_F(ConverterTest, OutputFolderWithATrailingSeparatorGivesOneSeparator) {
 
 } // namespace
 } // namespace mc
+
+namespace mc {
+namespace {
+
+// What an output meets with each answer in force: only Yes to All and No to All answer for it.
+TEST(OverwriteStep, OnlyTheAnswersForAllSpareTheQuestion) {
+    using Kind = OutputPlan::Kind;
+    const struct {
+        Answer inForce;
+        Kind existing;
+    } cases[] = {
+        {Answer::None, Kind::Ask}, {Answer::Cancel, Kind::Ask},   {Answer::Yes, Kind::Ask},
+        {Answer::No, Kind::Ask},   {Answer::NoToAll, Kind::Keep}, {Answer::YesToAll, Kind::Replace},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overwriteStep(true, c.inForce), c.existing) << static_cast<int>(c.inForce);
+        EXPECT_EQ(overwriteStep(false, c.inForce), Kind::Write) << static_cast<int>(c.inForce);
+    }
+}
+
+// planFile says beforehand what TransformFile then does, and asks and writes nothing itself.
+TEST_F(ConverterTest, PlanSaysWhatTheConversionThenDoes) {
+    using Kind = OutputPlan::Kind;
+    host.chosen.mirror = true;
+    const auto a = source("a.trk");
+    const auto b = source("b.trk");
+    existing("b M.trk");
+    const auto bad = dir / "bad.trk";
+    test::writeBytes(bad, {'G', 'R'});
+    const auto am = source("a M.trk");
+    converter.setRunSources({a, b, am});
+
+    OutputPlan plan = converter.planFile(a);
+    EXPECT_EQ(plan.kind, Kind::IsSource);
+    EXPECT_EQ(plan.output, dir / "a M.trk");
+    EXPECT_EQ(converter.TransformFile(a).kind, ConversionOutcome::Kind::IsSource);
+
+    plan = converter.planFile(b);
+    EXPECT_EQ(plan.kind, Kind::Ask);
+    EXPECT_EQ(plan.failure, "");
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(untouched("b M.trk"));
+    host.answers = {Answer::NoToAll};
+    EXPECT_EQ(converter.TransformFile(b).kind, ConversionOutcome::Kind::Kept);
+    EXPECT_EQ(converter.planFile(b).kind, Kind::Keep); // No to All answers for it now
+    converter.setLastAnswer(Answer::YesToAll);
+    EXPECT_EQ(converter.planFile(b).kind, Kind::Replace);
+
+    plan = converter.planFile(bad);
+    EXPECT_EQ(plan.kind, Kind::LoadFails);
+    EXPECT_EQ(plan.failure, "cannot read: the file ends inside the header");
+    EXPECT_THROW(converter.TransformFile(bad), TrackError);
+
+    fs::create_directory(dir / "c M.trk");
+    plan = converter.planFile(source("c.trk"));
+    EXPECT_EQ(plan.kind, Kind::Write);
+    EXPECT_EQ(plan.failure, "cannot create: not a regular file");
+    EXPECT_THROW(converter.TransformFile(dir / "c.trk"), TrackError);
+
+    host.chosen.mirror = false;
+    EXPECT_EQ(converter.planFile(a).kind, Kind::NothingToWrite);
+    EXPECT_EQ(converter.planFile(source("old.trk", 0x102)).output, dir / "old U.trk");
+    EXPECT_FALSE(fs::exists(dir / "old U.trk"));
+    EXPECT_EQ(host.questions.size(), 1u);
+}
+
+} // namespace
+} // namespace mc

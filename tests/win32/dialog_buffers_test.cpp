@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct ChosenCase {
     std::wstring buffer;
     std::vector<std::wstring> files;
 };
+
+// A failing case names itself, not its bytes.
+void PrintTo(const ChosenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ChosenFiles : public testing::TestWithParam<ChosenCase> {};
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct TabCase {
     bool executeEnabled;
     std::optional<std::size_t> to;
 };
+
+// A failing case names itself, not its bytes.
+void PrintTo(const TabCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NextTabStop : public testing::TestWithParam<TabCase> {};
 

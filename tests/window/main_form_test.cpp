@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -321,16 +322,33 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
     EXPECT_FALSE(exists("e M.trk"));
-    EXPECT_EQ(w->OpenDialog1.Files, chosen);
+    // The list keeps the track that failed and those not reached, and the edit box names
+    // them: what a second Execute converts.
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{chosen[2], chosen[3], chosen[4]}));
+    EXPECT_EQ(view.path, "c.trk; d.trk; e.trk");
     EXPECT_EQ(w->lastAnswer(), Answer::NoToAll);
 
-    // Again from the first file, with the answer reset: a's output is asked about anew.
-    view.overwriteAnswers = {Answer::No, Answer::No};
+    // Again from the track that failed, with the answer reset: the outputs just written (and
+    // a's, kept) are not asked about again.
+    writeText("d M.trk", "old d");
+    view.overwriteAnswers = {Answer::No};
     w->BtExecuteClick();
-    EXPECT_EQ(view.questions,
-              (Names{"a M.trk already exists. Replace?", "a M.trk already exists. Replace?",
-                     "b M.trk already exists. Replace?"}));
+    EXPECT_EQ(view.questions, Names{"a M.trk already exists. Replace?"});
     EXPECT_EQ(view.errors.size(), 2u);
+    EXPECT_EQ(view.statusTexts.back(), "0 written, 1 failed (c.trk). Stopped: 2 tracks left");
+    EXPECT_EQ(readText("d M.trk"), "old d"); // c failed first: d is not reached
+    EXPECT_EQ(w->OpenDialog1.Files, (Names{chosen[2], chosen[3], chosen[4]}));
+
+    // Mended, c converts, and the batch goes on to d and e; the list is then used up.
+    track("c.trk");
+    view.overwriteAnswers = {Answer::No};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 c M.trk, e M.trk");
+    EXPECT_EQ(view.questions,
+              (Names{"a M.trk already exists. Replace?", "d M.trk already exists. Replace?"}));
+    EXPECT_EQ(readText("d M.trk"), "old d");
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+    EXPECT_EQ(view.path, "c.trk; d.trk; e.trk"); // the edit box keeps its text
 }
 
 TEST_F(MainForm, SingleFileAfterNoToAllIsLeftAloneSilently) {
@@ -988,7 +1006,8 @@ TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
     EXPECT_NE(readText("b M.trk"), "old b");
     EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
     EXPECT_TRUE(view.errors.empty());
-    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk");
+    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk; a M.trk "
+                                       "kept: a source of this batch");
 }
 
 } // namespace
@@ -1136,6 +1155,325 @@ TEST_F(MainForm, ASingleFileShowsNoCount) {
     EXPECT_TRUE(view.progress.empty());
     EXPECT_EQ(view.pumps, 0);
     EXPECT_TRUE(exists("a M.trk"));
+}
+
+// The preview's "Execute:" line for each decision Execute can take, each followed by a real
+// Execute that must do what the line said. Every case runs in a fresh window and folder.
+TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
+    enum class Output { Missing, Untouched, Written };
+    const struct {
+        const char* what;
+        std::function<void(TMarrowgateCircuiteer&)> setUp; // in the case's folder
+        const char* line;                                  // the page's Execute line
+        Names questions;                                   // asked by Execute
+        const char* status;                                // after Execute
+        Output output;                                     // what became of "a M.trk"
+        std::size_t errors;                                // error boxes
+    } cases[] = {
+        {"a new output",
+         [this](TMarrowgateCircuiteer&) { view.path = track("a.trk"); },
+         "\u2192 a M.trk",
+         {},
+         "1 written \u2014 a M.trk",
+         Output::Written,
+         0},
+        {"an existing output, asked about",
+         [this](TMarrowgateCircuiteer&) {
+             view.path = track("a.trk");
+             writeText("a M.trk", "old");
+             view.overwriteAnswers = {Answer::Yes};
+         },
+         "\u2192 a M.trk; exists: Execute will ask",
+         {"a M.trk already exists. Replace?"},
+         "1 written \u2014 a M.trk",
+         Output::Written,
+         0},
+        {"an existing output after \"Alle Ja\"",
+         [this](TMarrowgateCircuiteer& w) {
+             writeText("x M.trk", "old x");
+             view.dialogChoices.push_back({track("x.trk")});
+             w.BtPathClick();
+             view.path = "x; y"; // the batch, whose question gets "Alle Ja"
+             view.overwriteAnswers = {Answer::YesToAll};
+             w.BtExecuteClick();
+             view.questions.clear();
+             view.path = track("a.trk"); // a single file: the answer still holds
+             writeText("a M.trk", "old");
+         },
+         "\u2192 a M.trk; exists: will be replaced (\"Alle Ja\" given)",
+         {},
+         "1 written \u2014 a M.trk",
+         Output::Written,
+         0},
+        {"an existing output after \"Alle Nein\"",
+         [this](TMarrowgateCircuiteer& w) {
+             writeText("x M.trk", "old x");
+             view.dialogChoices.push_back({track("x.trk")});
+             w.BtPathClick();
+             view.path = "x; y";
+             view.overwriteAnswers = {Answer::NoToAll};
+             w.BtExecuteClick();
+             view.questions.clear();
+             view.path = track("a.trk");
+             writeText("a M.trk", "old");
+         },
+         "\u2192 a M.trk; exists: will be kept (\"Alle Nein\" given)",
+         {},
+         "1 kept",
+         Output::Untouched,
+         0},
+        {"an output that is one of the chosen tracks",
+         [this](TMarrowgateCircuiteer& w) {
+             view.dialogChoices.push_back({track("a.trk"), track("a M.trk")});
+             w.BtPathClick();
+             view.path = "a.trk; a M.trk (edited)"; // names no file: the batch
+         },
+         "\u2192 a M.trk; will be kept: it is one of the chosen tracks",
+         {},
+         "1 written, 1 kept \u2014 a M M.trk; a M.trk kept: a source of this batch",
+         Output::Untouched,
+         0},
+        {"a read-only output",
+         [this](TMarrowgateCircuiteer&) {
+             view.path = track("a.trk");
+             writeText("a M.trk", "old");
+             fs::permissions(platform::pathFromUtf8(at("a M.trk")), fs::perms::owner_read);
+             view.overwriteAnswers = {Answer::Yes};
+         },
+         "\u2192 a M.trk; exists: Execute will ask; replacing it will fail: cannot create: no "
+         "permission (or the file is read-only)",
+         {"a M.trk already exists. Replace?"},
+         "0 written, 1 failed (a M.trk)",
+         Output::Untouched,
+         1},
+        {"a folder in the output's place",
+         [this](TMarrowgateCircuiteer&) {
+             view.path = track("a.trk");
+             fs::create_directory(platform::pathFromUtf8(at("a M.trk")));
+         },
+         "\u2192 a M.trk; will fail: cannot create: not a regular file",
+         {},
+         "0 written, 1 failed (a M.trk)",
+         Output::Untouched,
+         1},
+        {"a track that does not load",
+         [this](TMarrowgateCircuiteer&) {
+             writeText("a.trk", "GR");
+             view.path = at("a.trk");
+         },
+         "will fail: cannot read: the file ends inside the header",
+         {},
+         "0 written, 1 failed (a.trk)",
+         Output::Missing,
+         1},
+        {"nothing to write",
+         [this](TMarrowgateCircuiteer&) {
+             view.path = track("a.trk");
+             view.mirroring = false;
+         },
+         "nothing to write: already version 0x0105 and no option ticked",
+         {},
+         "Nothing to do: the track is already version 0x105 and no option is ticked",
+         Output::Missing,
+         0},
+    };
+    const fs::path home = fs::current_path();
+    const auto output = [this] {
+        return fs::is_directory(platform::pathFromUtf8(at("a M.trk"))) ? "<folder>"
+                                                                       : readText("a M.trk");
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = home / ("case" + std::to_string(++number));
+        fs::create_directory(folder);
+        fs::current_path(folder);
+        SetUp(); // the fixture's folder is now the case's
+        view = test::FakeView{};
+        view.mirroring = true;
+        auto w = settledWindow();
+        c.setUp(*w);
+        const std::string before = output();
+        w->BtPreviewClick();
+        ASSERT_FALSE(view.previews.empty());
+        EXPECT_EQ(view.previews.back().output, c.line);
+
+        w->BtExecuteClick();
+        EXPECT_EQ(view.questions, c.questions);
+        EXPECT_EQ(view.statusTexts.back(), c.status);
+        EXPECT_EQ(view.errors.size(), c.errors);
+        switch (c.output) {
+        case Output::Missing:
+            EXPECT_FALSE(exists("a M.trk"));
+            break;
+        case Output::Untouched:
+            EXPECT_EQ(output(), before);
+            break;
+        case Output::Written:
+            EXPECT_NE(readText("a M.trk"), before);
+            EXPECT_EQ(readText("a M.trk").substr(0, 4), std::string("\x05\x01GR", 4));
+            break;
+        }
+        fs::current_path(home);
+    }
+}
+
+} // namespace
+} // namespace mc
+
+namespace mc {
+namespace {
+
+// A folder holding X.trk and its output X M.trk, with "Mirroring" ticked: X M.trk is no
+// source but X.trk's output, replaced after the question.
+TEST_F(MainForm, FolderFileThatIsTheOutputOfAnotherIsLeftOutAndReplacedAfterTheQuestion) {
+    auto w = settledWindow();
+    fs::create_directory("drop");
+    const std::string x = track("drop/X.trk");
+    const std::string xm = track("drop/X M.trk");
+    const std::string before = readText("drop/X M.trk");
+    view.mirroring = true;
+    w->dropFiles({at("drop")});
+    EXPECT_EQ(view.statusTexts.back(),
+              "1 track chosen; 1 left out: the output of another chosen track");
+    EXPECT_EQ(view.path, "X M.trk; X.trk"); // the box shows what was taken
+    EXPECT_EQ(w->filesToConvert(), Names{x});
+    w->BtPreviewClick();
+    EXPECT_EQ(view.previews.back().position, "1 / 1");
+    EXPECT_EQ(view.previews.back().output,
+              "\u2192 X M.trk; exists: " + executeCaption() + " will ask");
+
+    view.overwriteAnswers = {Answer::Yes};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.questions, Names{"X M.trk already exists. Replace?"});
+    EXPECT_NE(readText("drop/X M.trk"), before);
+    EXPECT_FALSE(exists("drop/X M M.trk"));
+    EXPECT_EQ(view.statusTexts.back(),
+              "1 written \u2014 X M.trk; 1 left out: the output of another chosen track");
+}
+
+// The same files named each, or X M.trk alone, are converted: a track named itself is a
+// source.
+TEST_F(MainForm, TrackNamedItselfIsConvertedEvenWhenItIsAnotherTracksOutput) {
+    auto w = settledWindow();
+    const std::string x = track("X.trk");
+    const std::string xm = track("X M.trk");
+    view.mirroring = true;
+    w->openNames({xm});
+    EXPECT_EQ(view.statusTexts.back(), "1 track chosen");
+    w->BtExecuteClick();
+    EXPECT_TRUE(exists("X M M.trk"));
+    EXPECT_TRUE(view.questions.empty());
+
+    w->dropFiles({x, xm}); // named each: X M.trk is a source, kept as such
+    EXPECT_EQ(w->filesToConvert(), (Names{x, xm}));
+    view.path = "edited";
+    view.overwriteAnswers = {Answer::Yes};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(),
+              "1 written, 1 kept \u2014 X M M.trk; X M.trk kept: a source of this batch");
+}
+
+// Which files are left out follows the check boxes at the moment: the preview and Execute use
+// the options ticked then, not those at the choice.
+TEST_F(MainForm, FilesLeftOutFollowTheOptionsTickedAtExecute) {
+    auto w = settledWindow();
+    fs::create_directory("Tracks");
+    const std::string oval = track("Tracks/Oval.trk");
+    const std::string ovalR = track("Tracks/Oval R.trk");
+    const std::string ovalMR = track("Tracks/Oval MR.trk");
+    const std::string old = track("Tracks/Old.trk", 0x102);
+    const std::string oldU = track("Tracks/Old U.trk");
+    const std::string oldMU = track("Tracks/Old MU.trk");
+    w->openNames({at("Tracks")});
+    // No option: Old.trk is upgraded into Old U.trk.
+    EXPECT_EQ(view.statusTexts.back(),
+              "5 tracks chosen; 1 left out: the output of another chosen track");
+    EXPECT_EQ(view.previews.back().count, 5u);
+    const struct {
+        bool mirror, reverse;
+        Names files;
+    } cases[] = {
+        // In the folder's order, by name: a blank sorts before the dot.
+        {false, false, {oldMU, old, ovalMR, ovalR, oval}},
+        {true, false, {oldU, old, ovalMR, ovalR, oval}},
+        {false, true, {oldMU, oldU, old, ovalMR, oval}},
+        {true, true, {oldMU, oldU, old, ovalR, oval}},
+    };
+    for (const auto& c : cases) {
+        view.mirroring = c.mirror;
+        view.reversing = c.reverse;
+        w->optionsChanged();
+        EXPECT_EQ(w->filesToConvert(), c.files) << c.mirror << c.reverse;
+        EXPECT_EQ(view.previews.back().count, c.files.size()) << c.mirror << c.reverse;
+    }
+    // Execute with Reversing alone: Oval R.trk is Oval.trk's output, asked about and kept.
+    view.mirroring = false;
+    view.overwriteAnswers = {Answer::No};
+    const std::string before = readText("Tracks/Oval R.trk");
+    w->BtExecuteClick();
+    EXPECT_EQ(view.questions, Names{"Oval R.trk already exists. Replace?"});
+    EXPECT_EQ(readText("Tracks/Oval R.trk"), before);
+    EXPECT_FALSE(exists("Tracks/Oval R R.trk"));
+    EXPECT_TRUE(exists("Tracks/Old RU.trk"));
+    EXPECT_TRUE(exists("Tracks/Old U R.trk"));
+}
+
+// A name that gives no track keeps its reason on the page and in the status line until the
+// choice changes; so does a name typed that names nothing.
+TEST_F(MainForm, ReasonForAnEmptyChoiceStaysUntilTheChoiceChanges) {
+    auto w = settledWindow();
+    fs::create_directory("empty");
+    w->openNames({at("empty")});
+    const std::string noTrack =
+        at("empty") + ": no track: the window takes .trk files, and folders for the .trk files in "
+                      "them";
+    ASSERT_FALSE(view.previews.empty());
+    EXPECT_EQ(view.previews.back().error, noTrack);
+    const std::string status = "Nothing taken: no .trk track among the names given";
+    EXPECT_EQ(view.statusTexts.back(), status);
+    w->optionsChanged(); // as a front end redraws the page a moment later
+    view.mirroring = true;
+    w->optionsChanged();
+    EXPECT_EQ(view.previews.back().error, noTrack);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), status);
+    EXPECT_EQ(view.previews.back().error, noTrack);
+
+    // A name typed that names no file: the loader's reason, on the page and after Execute.
+    view.path = "Ovl.trk";
+    w->optionsChanged();
+    EXPECT_EQ(view.previews.back().error.rfind(at("Ovl.trk") + ": cannot open: no such file (", 0),
+              0u)
+        << view.previews.back().error;
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), "Nothing to do: Ovl.trk: cannot open: no such file");
+    EXPECT_EQ(view.previews.back().error.rfind(at("Ovl.trk") + ": cannot open: no such file (", 0),
+              0u);
+
+    // Cleared, the box names nothing at all: the plain words again.
+    view.path = "";
+    w->optionsChanged();
+    EXPECT_EQ(view.previews.back().error, emptyPreviewPage().error);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), "Nothing to do: no track chosen");
+}
+
+// After a batch the edit box keeps its text, and the page says what the status line says.
+TEST_F(MainForm, PreviewAfterABatchSaysTheChosenTracksWereUsedUp) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    view.mirroring = true;
+    w->BtPreviewClick();
+    w->BtExecuteClick();
+    EXPECT_EQ(view.path, "a.trk; b.trk");
+    const std::string usedUp =
+        "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D";
+    EXPECT_EQ(view.previews.back().error, usedUp);
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), usedUp);
+    EXPECT_EQ(view.previews.back().error, usedUp);
 }
 
 } // namespace

@@ -84,6 +84,21 @@ const StatusCase kCases[] = {
      {.chosen = 20, .written = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j",
                                 "k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}},
      "20 written \u2014 a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t"},
+    // Outputs kept as sources of the batch, and files of a folder left out as outputs.
+    {"TwoSourcesKeptAndTwoLeftOut",
+     {.chosen = 3,
+      .written = {"c M.trk"},
+      .kept = 2,
+      .keptSources = {"a M.trk", "b M.trk"},
+      .leftOut = 2},
+     "1 written, 2 kept \u2014 c M.trk; a M.trk, b M.trk kept: sources of this batch; 2 left "
+     "out: the outputs of other chosen tracks"},
+    {"CurrentWithOneLeftOutThenCancelled",
+     {.chosen = 2, .kept = 1, .current = 1, .cancelled = true, .leftOut = 1},
+     "1 kept, 1 already current; 1 left out: the output of another chosen track. Cancelled"},
+    {"NothingChosenForAReasonThatStays",
+     {.nothingChosen = "Nothing taken: why", .emptyList = ExecuteReport::EmptyList::Converted},
+     "Nothing taken: why"},
 };
 
 class StatusText : public ::testing::TestWithParam<StatusCase> {};
