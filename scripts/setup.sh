@@ -10,7 +10,7 @@ build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6
        fonts-dejavu-core
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
-test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick
+test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick python3 libxtst6
       g++-mingw-w64-x86-64-posix wine wine64
       dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils)
 

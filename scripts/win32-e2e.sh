@@ -3,8 +3,9 @@
 # the locate step on a first start, a mirrored track written by Execute (byte for byte what
 # circuiteer.exe --mirror writes) and the status line that follows, the overwrite question
 # answered with Escape, the About box with its keys, the error box, the preview window
-# following the check boxes, and circuiteer.exe with its input at NUL. Takes screenshots of
-# the windows and boxes.
+# following the check boxes (how soon a click is answered while a dense track draws, measured
+# and printed; the pictures faded meanwhile), its keys and quick clicks while paging, and
+# circuiteer.exe with its input at NUL. Takes screenshots of the windows and boxes.
 # Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
 # Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
 set -uo pipefail
@@ -95,6 +96,11 @@ wine "$make_circuit" "$(winpath "$work/game/Tracks/Circuit.trk")" >/dev/null 2>&
 # And a track of 65535 random lines, slow to draw.
 wine "$make_circuit" "$(winpath "$work/game/Tracks/Dense.trk")" --dense >/dev/null 2>&1
 cp "$work/game/Tracks/Circuit.trk" "$work/reference/Circuit.trk"
+# And a third track for paging: the circuit mirrored, made beside the references.
+mkdir -p "$work/third"
+cp "$work/game/Tracks/Circuit.trk" "$work/third/Circuit.trk"
+(cd "$work/third" && wine "$circuiteer" --mirror Circuit.trk >/dev/null 2>&1)
+cp "$work/third/Circuit M.trk" "$work/game/Tracks/Third.trk"
 output="$work/game/Tracks/Oval M.trk"
 
 (cd "$work/start" && exec wine "$program") >/dev/null 2>&1 &
@@ -293,6 +299,153 @@ box_changed() {
     ! cmp -s "$work/box1.png" "$work/box2.png"
 }
 check "a click on a check box while a dense track's preview draws changes the box" dense_click
+# How soon a click on Mirroring shows in the box while the dense track draws, measured from
+# the screen: a click sent straight to the X server (XTEST), then the box's pixels read again
+# and again (XGetImage) until they change. Each click changes the options, so the preview
+# starts drawing the dense track anew, and the next click comes while it draws. Prints each
+# try, whether the preview's before picture was drawn (at full contrast) or not (faded, or
+# not there yet: drawing) as the click came, and the worst; then "WORST_MS N".
+# click_latency MAIN BOX_X BOX_Y BOX_W BOX_H PREVIEW PART_X PART_Y TRIES: the box's and a
+# part of the before picture's rectangles in their windows' pixels; the click goes to the
+# box's middle. PREVIEW 0: nothing said of the preview.
+click_latency() {
+  python3 - "$@" <<'EOF'
+import ctypes, sys, time
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+vp, ul, i, u = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint
+x11.XOpenDisplay.restype = vp
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ul
+x11.XDefaultRootWindow.argtypes = [vp]
+x11.XGetImage.restype = vp
+x11.XGetImage.argtypes = [vp, ul, i, i, u, u, ul, i]
+x11.XDestroyImage.argtypes = [vp]
+x11.XTranslateCoordinates.argtypes = [vp, ul, ul, i, i, ctypes.POINTER(i), ctypes.POINTER(i),
+                                      ctypes.POINTER(ul)]
+x11.XSync.argtypes = [vp, i]
+xtst.XTestFakeMotionEvent.argtypes = [vp, i, i, i, ul]
+xtst.XTestFakeButtonEvent.argtypes = [vp, u, i, ul]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", i), ("height", i), ("xoffset", i), ("format", i), ("data", vp),
+                ("byte_order", i), ("bitmap_unit", i), ("bitmap_bit_order", i),
+                ("bitmap_pad", i), ("depth", i), ("bytes_per_line", i)]
+
+
+main, bx, by, bw, bh, preview, px, py, tries = (int(a, 0) for a in sys.argv[1:10])
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("no display")
+root = x11.XDefaultRootWindow(display)
+
+
+def on_screen(window, x, y):
+    rx, ry, child = i(), i(), ul()
+    x11.XTranslateCoordinates(display, window, root, x, y, ctypes.byref(rx), ctypes.byref(ry),
+                              ctypes.byref(child))
+    return rx.value, ry.value
+
+
+def grab(window, x, y, w, h):
+    # From the root window: a part of the screen, whatever window lies there.
+    sx, sy = on_screen(window, x, y)
+    p = x11.XGetImage(display, root, sx, sy, w, h, 0xFFFFFFFF, 2)  # ZPixmap
+    image = ctypes.cast(p, ctypes.POINTER(XImage)).contents
+    data = ctypes.string_at(image.data, image.bytes_per_line * image.height)
+    x11.XDestroyImage(p)
+    return data
+
+
+def state():
+    # A drawn dense track has black outlines; faded, nothing is darker than 65 % of the face,
+    # and an empty place is the face.
+    if not preview:
+        return ""
+    data = grab(preview, px, py, 60, 60)
+    drawing = min(b for n, b in enumerate(data) if n % 4 != 3) > 100
+    return " (the preview was drawing)" if drawing else " (the preview was idle)"
+
+
+cx, cy = on_screen(main, bx + bw // 2, by + bh // 2)
+worst = 0.0
+for n in range(tries):
+    preview_state = state()
+    before = grab(main, bx, by, bw, bh)
+    xtst.XTestFakeMotionEvent(display, -1, cx, cy, 0)
+    x11.XSync(display, 0)
+    time.sleep(0.05)
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XSync(display, 0)
+    start = time.monotonic()
+    while grab(main, bx, by, bw, bh) == before and time.monotonic() - start < 60:
+        time.sleep(0.002)
+    ms = (time.monotonic() - start) * 1000
+    worst = max(worst, ms)
+    print(f"  click {n + 1}: the box changed after {ms:.0f} ms{preview_state}")
+    time.sleep(0.15)
+print(f"WORST_MS {worst:.0f}")
+EOF
+}
+# part_shows FILE FADED: in a shot of the preview, a 60 x 60 part of the before picture near
+# its top left shows a track (many colours), faded (FADED 1: nothing darker than 65 % of the
+# face) or at full contrast (FADED 0: the dense track's black outlines).
+part_shows() {
+  local left top width height minimum
+  read -r left top width height < <(place_of Preview Before) || return 1
+  convert "$1" -crop "60x60+$((main_dx + left + 10))+$((main_dy + top + 10))" +repage \
+    "$work/part.png" 2>/dev/null || return 1
+  [ "$(identify -format %k "$work/part.png")" -gt 20 ] || return 1
+  minimum=$(convert "$work/part.png" -colorspace Gray -format '%[fx:round(255*minima)]' info:)
+  if [ "$2" = 1 ]; then [ "$minimum" -gt 100 ]; else [ "$minimum" -le 100 ]; fi
+}
+# dense_drawn: the preview shows the dense track drawn, at full contrast.
+dense_drawn() {
+  import -window "$preview" "$work/drawn.png" 2>/dev/null && part_shows "$work/drawn.png" 0
+}
+# The worst of several clicks on Mirroring while the dense track draws, printed. Answered
+# within 100 ms on a quiet machine (a box that changed only once the window's thread had
+# taken the page drawing anew took up to 0.5 s); the check fails only above 2 s, which a busy
+# machine meets: a measurement, not a timing test.
+click_answered() {
+  local out worst bx by bw bh left top width height
+  [ -n "$preview" ] || return 1
+  wait_until dense_drawn || return 1 # the first click then starts a drawing
+  read -r bx by bw bh < <(place_of MarrowgateCircuiteer ChkBxReflect) || return 1
+  read -r left top width height < <(place_of Preview Before) || return 1
+  out=$(click_latency "$main" $((main_dx + bx)) $((main_dy + by)) "$bw" "$bh" "$preview" \
+    $((main_dx + left + 10)) $((main_dy + top + 10)) 8) || return 1
+  grep -v '^WORST_MS' <<<"$out"
+  worst=$(sed -n 's/^WORST_MS //p' <<<"$out")
+  echo "win32-e2e: a click on a check box while the dense track draws: worst ${worst} ms of 8"
+  [ -n "$worst" ] && [ "$worst" -le 2000 ]
+}
+check "a click on a check box while the dense track draws is answered (worst printed)" \
+  click_answered
+# While a track draws anew, the pictures on show stay, faded (as the Qt window shows them);
+# drawn, they are at full contrast again. Each try clicks Mirroring twice, which draws the
+# dense track anew, with a shot of the preview in between.
+faded_while_drawing() {
+  [ -n "$preview" ] || return 1
+  wait_until dense_drawn || return 1
+  for _ in $(seq 5); do
+    click_main "$main" ChkBxReflect
+    import -window "$preview" "$work/drawing.png" 2>/dev/null
+    click_main "$main" ChkBxReflect # ticked again, as it was
+    if part_shows "$work/drawing.png" 1; then
+      cp "$work/drawing.png" "$shots/windows-preview-drawing.png"
+      wait_until dense_drawn
+      return
+    fi
+    wait_until dense_drawn || return 1
+  done
+  return 1
+}
+check "while a track draws anew, the pictures on show are faded, and drawn at full contrast after" \
+  faded_while_drawing
 # A file that is no track shows its error in place of the pictures; the track again after.
 preview_error() {
   [ -n "$preview" ] || return 1
@@ -364,6 +517,75 @@ preview_steps() {
   window_gone Preview
 }
 check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
+# Three tracks chosen with "...": paging by clicks, by the keyboard and by quick clicks.
+# choose_tracks NAMES: NAMES (as the dialog's name box takes them) chosen in the game's tracks
+# with "...".
+choose_tracks() {
+  local dialog
+  click_main "$main" BtPath
+  dialog=$(find_window Open) || return 1
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
+  xdotool key Return
+  sleep 0.5
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  window_gone Open
+}
+# part_is NAME SHOT: the after picture is drawn and is the one of the shot SHOT.
+part_is() { part_drawn "$1" && [ "$(differing "$work/$2.png" "$work/$1.png")" = 0 ]; }
+# "Next >" up to the last track, where it is disabled while it had the focus: the keyboard
+# still works, and Escape closes the window. The shots of the three pages are kept.
+last_page_escape() {
+  choose_tracks '"Circuit.trk" "Oval.trk" "Third.trk"' || return 1
+  click_main "$main" BtPreview
+  preview=$(find_window Preview) || return 1
+  wait_until read_preview_layout || return 1
+  wait_until part_drawn page1 || return 1
+  # Each page differs from the one before (part_differs compares with first.png).
+  cp "$work/page1.png" "$work/first.png"
+  click_preview BtNext
+  wait_until part_differs page2 100 || return 1
+  cp "$work/page2.png" "$work/first.png"
+  click_preview BtNext
+  wait_until part_differs page3 100 || return 1
+  # The last differs from the first too, so that one step does not pass for two below.
+  [ "$(differing "$work/page1.png" "$work/page3.png")" -gt 100 ] || return 1
+  sleep 0.3
+  xdotool key Escape
+  window_gone Preview
+}
+check "on the last track, reached with \"Next >\", Escape closes the preview" last_page_escape
+# Two clicks on "Next >" 0.3 s apart, which the system takes as a double click, page twice.
+quick_clicks() {
+  local x y
+  click_main "$main" BtPreview
+  preview=$(find_window Preview) || return 1
+  wait_until part_is again1 page1 || return 1
+  read -r x y < <(control_centre Preview BtNext 1) || return 1
+  # One xdotool: the 0.3 s between the clicks is not stretched by starting programs.
+  xdotool mousemove --window "$preview" $((main_dx + x)) $((main_dy + y)) \
+    click 1 sleep 0.3 click 1
+  wait_until part_is again3 page3
+}
+check "two clicks on \"Next >\" 0.3 s apart page twice" quick_clicks
+# On the last track the focus went to "< Previous": Space pages back, Tab reaches "Next >",
+# Space pages on, and Escape closes the window.
+last_page_keys() {
+  [ -n "$preview" ] || return 1
+  sleep 0.3
+  xdotool key space
+  wait_until part_is back2 page2 || return 1
+  xdotool key Tab
+  sleep 0.3
+  xdotool key space
+  wait_until part_is on3 page3 || return 1
+  sleep 0.3
+  xdotool key Escape
+  window_gone Preview
+}
+check "on the last track Space, Tab and Escape work: back, to \"Next >\", on, closed" \
+  last_page_keys
 
 # 8. Another first start, elsewhere: the warning closed with its close box skips the locate
 # step (no file dialog, no settings file) and the window opens all the same.
@@ -468,6 +690,19 @@ at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
   check "$name: the preview opens inside the screen, off the main window and Execute" \
     placed_well "$main_at" "$preview_at" "$sw" "$sh" \
     "$(control_on_screen "$main_at" MarrowgateCircuiteer BtExecute "$scale" "$dx" "$dy")"
+  # Larger screens draw larger pictures: the clicks measured again (see click_answered).
+  click_answered_at() {
+    local out worst bx by bw bh
+    read -r bx by bw bh < <(scaled_place_of MarrowgateCircuiteer ChkBxReflect "$scale") ||
+      return 1
+    out=$(click_latency "$main_at" $((dx + bx)) $((dy + by)) "$bw" "$bh" 0 0 0 8) || return 1
+    grep -v '^WORST_MS' <<<"$out"
+    worst=$(sed -n 's/^WORST_MS //p' <<<"$out")
+    echo "win32-e2e: $name, a click on a check box while the dense track draws: worst ${worst} ms of 8"
+    [ -n "$worst" ] && [ "$worst" -le 2000 ]
+  }
+  check "$name: a click on a check box while the dense track draws is answered (worst printed)" \
+    click_answered_at
   if [ -n "${area:-}" ]; then
     check "$name: the preview lies inside the work area $area" \
       inside_area "$(geometry "$preview_at")" "$area"

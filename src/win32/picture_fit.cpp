@@ -35,4 +35,21 @@ std::vector<std::uint8_t> rgbaToBgra(std::span<const std::uint8_t> rgba) {
     return bgra;
 }
 
+std::vector<std::uint8_t> fadedBgra(std::span<const std::uint8_t> bgra, std::uint8_t red,
+                                    std::uint8_t green, std::uint8_t blue) {
+    const auto mix = [](std::uint8_t picture, std::uint8_t background) {
+        return static_cast<std::uint8_t>(
+            (kFadedOpacityPercent * picture + (100 - kFadedOpacityPercent) * background + 50) /
+            100);
+    };
+    std::vector<std::uint8_t> faded(bgra.size() / 4 * 4);
+    for (std::size_t i = 0; i < faded.size(); i += 4) {
+        faded[i] = mix(bgra[i], blue);
+        faded[i + 1] = mix(bgra[i + 1], green);
+        faded[i + 2] = mix(bgra[i + 2], red);
+        faded[i + 3] = bgra[i + 3];
+    }
+    return faded;
+}
+
 } // namespace mc::win32

@@ -1,6 +1,7 @@
 #pragma once
 // How the preview window puts a track picture on the screen: scaled to its area with the
-// aspect kept and centred there, its pixels in the byte order a Windows bitmap takes.
+// aspect kept and centred there, its pixels in the byte order a Windows bitmap takes, and
+// faded while the picture that replaces it is drawn.
 
 #include "window/rect.h"
 
@@ -17,5 +18,15 @@ Rect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeig
 // RGBA pixels (red, green, blue, alpha) as a 32-bit bitmap stores them: blue, green, red, and a
 // fourth byte that it ignores.
 std::vector<std::uint8_t> rgbaToBgra(std::span<const std::uint8_t> rgba);
+
+// How much of a picture shows through while the one replacing it is drawn, in percent: as the
+// Qt window shows it, the rest is the window's face.
+inline constexpr int kFadedOpacityPercent = 35;
+
+// A 32-bit bitmap's pixels (blue, green, red, fourth byte) faded: each colour is
+// kFadedOpacityPercent of the picture's and the rest of the background's (`red`, `green`,
+// `blue`), rounded to the nearest; the fourth byte is kept.
+std::vector<std::uint8_t> fadedBgra(std::span<const std::uint8_t> bgra, std::uint8_t red,
+                                    std::uint8_t green, std::uint8_t blue);
 
 } // namespace mc::win32

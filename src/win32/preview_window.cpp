@@ -14,6 +14,8 @@
 #include "picture/track_picture.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace mc::win32 {
 
@@ -23,8 +25,21 @@ constexpr wchar_t kClassName[] = L"MarrowgateCircuiteerPreview";
 enum : int { kPreviousId = 301, kNextId };
 constexpr UINT_PTR kResizeTimer = 1;
 
+// A control's text, set only when it changes: each new text costs a repaint of the control,
+// and a page drawing anew keeps most of the texts on show.
 void setText(HWND control, std::string_view utf8) {
-    SetWindowTextW(control, platform::widen(utf8).c_str());
+    const std::wstring wide = platform::widen(utf8);
+    std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    shown.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
+    if (shown != wide)
+        SetWindowTextW(control, wide.c_str());
+}
+
+void showControl(HWND control, bool show) {
+    const bool shown = (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != show)
+        ShowWindow(control, show ? SW_SHOW : SW_HIDE);
 }
 
 } // namespace
@@ -39,7 +54,8 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
     // The legend, at the labels' size on this screen.
     const Image legend = previewLegend(previewLabelScale(1.0, style.dpi()));
-    m_legend = {legend.width, legend.height, rgbaToBgra(legend.pixels)};
+    m_legend.bgra = rgbaToBgra(legend.pixels);
+    m_legend.source = legend;
     // Owned, not a child: it has its own frame and stays above the main window.
     CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame,
                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
@@ -115,7 +131,7 @@ form::PreviewMeasures PreviewWindow::measures() const {
         ReleaseDC(m_window, dc);
     }
     return {static_cast<int>(client.right), static_cast<int>(client.bottom), m_style.dpi() / 96.0,
-            m_legend.height, captionWidth + m_style.scale(form::kPreviewDesign.margin)};
+            m_legend.source.height, captionWidth + m_style.scale(form::kPreviewDesign.margin)};
 }
 
 RECT PreviewWindow::area(const Rect& r) {
@@ -166,7 +182,7 @@ void PreviewWindow::placeBesideOwner(const RECT& keep) {
     RECT client{};
     GetClientRect(m_window, &client);
     const PreviewFrameNeeds needs =
-        previewFrameNeeds(m_style.dpi() / 96.0, m_legend.height,
+        previewFrameNeeds(m_style.dpi() / 96.0, m_legend.source.height,
                           (own.right - own.left) - (client.right - client.left),
                           (own.bottom - own.top) - (client.bottom - client.top));
     const PreviewPlacement placed =
@@ -175,81 +191,141 @@ void PreviewWindow::placeBesideOwner(const RECT& keep) {
                  placed.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+PreviewFocus PreviewWindow::focusPlace(HWND control) const {
+    return control == BtPrevious ? PreviewFocus::Previous
+           : control == BtNext   ? PreviewFocus::Next
+                                 : PreviewFocus::Window;
+}
+
+HWND PreviewWindow::focusControl(PreviewFocus place) const {
+    return place == PreviewFocus::Previous ? BtPrevious
+           : place == PreviewFocus::Next   ? BtNext
+                                           : m_window;
+}
+
+void PreviewWindow::enableSteps(bool canGoBack, bool canGoOn) {
+    // A disabled control that has the focus takes no keys, and disabling it leaves the focus
+    // nowhere: the buttons the page enables are enabled first, then the focus moves, then the
+    // others are disabled.
+    if (canGoBack && !IsWindowEnabled(BtPrevious))
+        EnableWindow(BtPrevious, TRUE);
+    if (canGoOn && !IsWindowEnabled(BtNext))
+        EnableWindow(BtNext, TRUE);
+    if (GetActiveWindow() == m_window) {
+        const HWND focus = GetFocus();
+        const HWND target = focusControl(previewFocusAfter(focusPlace(focus), canGoBack, canGoOn));
+        if (target != focus)
+            SetFocus(target);
+    } else {
+        m_lastFocus = previewFocusAfter(m_lastFocus, canGoBack, canGoOn);
+    }
+    if (!canGoBack && IsWindowEnabled(BtPrevious))
+        EnableWindow(BtPrevious, FALSE);
+    if (!canGoOn && IsWindowEnabled(BtNext))
+        EnableWindow(BtNext, FALSE);
+}
+
+bool PreviewWindow::takePicture(Picture& picture, const Image& image) const {
+    if (image == picture.source)
+        return false;
+    picture.source = image;
+    picture.bgra = rgbaToBgra(image.pixels);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    picture.faded = fadedBgra(picture.bgra, GetRValue(face), GetGValue(face), GetBValue(face));
+    return true;
+}
+
 void PreviewWindow::showPage(const PreviewPage& page) {
+    // Only what changes is set anew: a click on a check box shows a page that differs from the
+    // one on show in the after picture's caption and the output, and the window's thread must
+    // be back for the next click at once.
     setText(LbFile, page.fileName);
     setText(LbPosition, page.position);
-    // A button about to be disabled hands the keyboard to the other one.
-    const bool canGoBack = page.canGoBack, canGoOn = page.canGoOn;
-    const HWND focus = GetFocus();
-    if ((focus == BtPrevious && !canGoBack) || (focus == BtNext && !canGoOn))
-        SetFocus(canGoBack ? BtPrevious : canGoOn ? BtNext : m_window);
-    EnableWindow(BtPrevious, canGoBack);
-    EnableWindow(BtNext, canGoOn);
+    enableSteps(page.canGoBack, page.canGoOn);
     setText(LbAfter, page.afterTitle);
     setText(LbError, page.error);
-    m_showError = !page.error.empty();
-    ShowWindow(LbError, m_showError ? SW_SHOW : SW_HIDE);
-    ShowWindow(LbBefore, m_showError ? SW_HIDE : SW_SHOW);
-    ShowWindow(LbAfter, m_showError ? SW_HIDE : SW_SHOW);
-    m_before = {page.before.width, page.before.height, rgbaToBgra(page.before.pixels)};
-    m_after = {page.after.width, page.after.height, rgbaToBgra(page.after.pixels)};
+    const bool showError = !page.error.empty();
+    showControl(LbError, showError);
+    showControl(LbBefore, !showError);
+    showControl(LbAfter, !showError);
+    const bool beforeChanged = takePicture(m_before, page.before);
+    const bool afterChanged = takePicture(m_after, page.after);
+    const bool errorChanged = showError != m_showError;
+    const bool picturesChanged = errorChanged || page.drawing != m_drawing;
+    m_showError = showError;
     m_drawing = page.drawing;
     setText(LbOutput, page.output);
     setText(LbAuthor, page.author);
     setText(LbVersion, page.version);
     setText(LbComment, page.comment);
-    InvalidateRect(m_window, nullptr, TRUE);
+    if (picturesChanged || beforeChanged)
+        InvalidateRect(m_window, &m_pictures[0], TRUE);
+    if (picturesChanged || afterChanged)
+        InvalidateRect(m_window, &m_pictures[1], TRUE);
+    if (errorChanged) // the legend shows with the pictures only
+        InvalidateRect(m_window, &m_legendArea, TRUE);
 
-    if (!IsWindowVisible(m_window)) {
-        ShowWindow(m_window, SW_SHOWNORMAL);
-        SetFocus(IsWindowEnabled(BtNext) ? BtNext : m_window);
-    }
+    if (!IsWindowVisible(m_window))
+        ShowWindow(m_window, SW_SHOWNORMAL); // the focus as m_lastFocus has it (WM_ACTIVATE)
 }
 
-void PreviewWindow::drawPicture(HDC dc, const RECT& area, const Picture& picture) const {
-    const Rect fit =
-        fitPicture(area.right - area.left, area.bottom - area.top, picture.width, picture.height);
-    if (fit.width <= 0 || fit.height <= 0 || picture.bgra.empty())
+void PreviewWindow::drawPicture(HDC dc, const RECT& area, int width, int height,
+                                const std::vector<std::uint8_t>& bgra) const {
+    const Rect fit = fitPicture(area.right - area.left, area.bottom - area.top, width, height);
+    if (fit.width <= 0 || fit.height <= 0 || bgra.empty())
         return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height; // rows from the top, as the picture holds them
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top, as the picture holds them
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    const int left = area.left + fit.left, top = area.top + fit.top;
+    if (fit.width == width && fit.height == height) { // drawn at the size it shows at
+        SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0,
+                          0, 0, static_cast<UINT>(height), bgra.data(), &info, DIB_RGB_COLORS);
+        return;
+    }
     // Averaged, not dropped: a shrunk track keeps its thin lines visible.
     SetStretchBltMode(dc, HALFTONE);
     SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, area.left + fit.left, area.top + fit.top, fit.width, fit.height, 0, 0,
-                  picture.width, picture.height, picture.bgra.data(), &info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    StretchDIBits(dc, left, top, fit.width, fit.height, 0, 0, width, height, bgra.data(), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 void PreviewWindow::paint() {
     PAINTSTRUCT paintStruct{};
     HDC dc = BeginPaint(m_window, &paintStruct);
     if (!m_showError) {
-        for (int which : {0, 1}) {
+        for (std::size_t which : {0u, 1u}) {
             const RECT area = m_pictures[which];
-            drawPicture(dc, area, which == 0 ? m_before : m_after);
+            RECT common{};
+            if (!IntersectRect(&common, &area, &paintStruct.rcPaint))
+                continue;
+            // While it is drawn anew, the picture on show is faded under "Drawing…".
+            const Picture& picture = which == 0 ? m_before : m_after;
+            drawPicture(dc, area, picture.source.width, picture.source.height,
+                        m_drawing ? picture.faded : picture.bgra);
             if (m_drawing) {
                 RECT text = area;
-                SelectObject(dc, m_style.formFont());
-                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                const HGDIOBJ oldFont = SelectObject(dc, m_style.formFont());
                 SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-                SetBkMode(dc, OPAQUE);
+                SetBkMode(dc, TRANSPARENT);
                 const std::wstring drawing = platform::widen(kDrawingText);
                 DrawTextW(dc, drawing.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                SelectObject(dc, oldFont);
             }
         }
-        drawPicture(dc, m_legendArea, m_legend);
+        drawPicture(dc, m_legendArea, m_legend.source.width, m_legend.source.height, m_legend.bgra);
     }
     EndPaint(m_window, &paintStruct);
 }
 
 void PreviewWindow::close() {
     ShowWindow(m_window, SW_HIDE);
+    // As it opens again; set once hidden, as hiding it deactivates it (WM_ACTIVATE).
+    m_lastFocus = PreviewFocus::Next;
     m_form.previewClosed();
 }
 
@@ -273,8 +349,24 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             const int id = LOWORD(wParam), notification = HIWORD(wParam);
             if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS)
                 showFocusedButton(reinterpret_cast<HWND>(lParam), notification == BN_SETFOCUS);
-            else if (notification == BN_CLICKED && (id == kPreviousId || id == kNextId))
+            // With BS_NOTIFY (for the focus frame above), the second of two quick clicks on a
+            // button comes as a double click instead of a click: each is a step.
+            else if ((notification == BN_CLICKED || notification == BN_DBLCLK) &&
+                     (id == kPreviousId || id == kNextId))
                 m_form.previewStep(id == kPreviousId ? -1 : +1);
+        }
+        return 0;
+    case WM_ACTIVATE:
+        // A plain window forgets its focused control when another window is activated, and
+        // gives the focus to itself when it is activated again: the control is kept here and
+        // given back, moved as the pages shown meanwhile would have moved it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = GetFocus(); focus == m_window || IsChild(m_window, focus))
+                m_lastFocus = focusPlace(focus);
+        } else if (!HIWORD(wParam)) { // not minimised
+            SetFocus(
+                focusControl(previewFocusAfter(m_lastFocus, IsWindowEnabled(BtPrevious) != FALSE,
+                                               IsWindowEnabled(BtNext) != FALSE)));
         }
         return 0;
     case WM_SIZE:

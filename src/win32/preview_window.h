@@ -8,6 +8,7 @@
 #include "form_keys.h"
 
 #include "window/form_layout.h"
+#include "window/preview_focus.h"
 #include "window/track_preview.h"
 
 #include <windows.h>
@@ -49,11 +50,11 @@ class PreviewWindow {
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
-    // A picture, ready for StretchDIBits.
+    // A picture, ready for the screen: the bitmap made from it once, as it shows and faded.
     struct Picture {
-        int width = 0;
-        int height = 0;
+        Image source; // as the page gave it
         std::vector<std::uint8_t> bgra;
+        std::vector<std::uint8_t> faded; // while the picture replacing it is drawn
     };
 
     void buildControls();
@@ -64,7 +65,16 @@ class PreviewWindow {
     static RECT area(const Rect& r);
     void layout();
     void paint();
-    void drawPicture(HDC dc, const RECT& area, const Picture& picture) const;
+    // Takes `image` into `picture` unless it holds those pixels already (a page drawing anew
+    // shows the pictures on show): the bitmaps are made once a picture. True when it changed.
+    bool takePicture(Picture& picture, const Image& image) const;
+    void drawPicture(HDC dc, const RECT& area, int width, int height,
+                     const std::vector<std::uint8_t>& bgra) const;
+    // The step buttons enabled as the page has them, the focus moved first off a button the
+    // page disables (preview_focus.h).
+    void enableSteps(bool canGoBack, bool canGoOn);
+    PreviewFocus focusPlace(HWND control) const;
+    HWND focusControl(PreviewFocus place) const;
     void close();
 
     const FormStyle& m_style;
@@ -74,6 +84,8 @@ class PreviewWindow {
     FormKeys m_keys;
     bool m_showError = false;
     bool m_drawing = false; // the pictures shown are being drawn anew
+    // Where the focus goes when the window is activated again (or opens).
+    PreviewFocus m_lastFocus = PreviewFocus::Next;
     // Where the two pictures and the legend go, in the client area, as last laid out.
     std::array<RECT, 2> m_pictures{};
     RECT m_legendArea{};

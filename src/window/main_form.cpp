@@ -20,6 +20,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace mc {
 
@@ -385,13 +386,15 @@ void TMarrowgateCircuiteer::previewResized() {
         refreshPreview();
 }
 
-void TMarrowgateCircuiteer::showPreviewPage(const PreviewPage& page) {
+void TMarrowgateCircuiteer::showPreviewPage(PreviewPage page) {
     if (!m_previewPlaced) {
         m_view.placePreview();
         m_previewPlaced = true;
     }
-    m_previewShown = page;
-    m_view.showPreview(page);
+    // Taken, not copied: a page drawing anew carries the pictures on show, large on a dense
+    // screen, and one is shown at each click on a check box.
+    m_previewShown = std::move(page);
+    m_view.showPreview(m_previewShown);
 }
 
 void TMarrowgateCircuiteer::refreshPreview() {

@@ -121,7 +121,7 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // Draws the preview's current page when it is open: shows it as drawing at once, and the
     // drawn page when the drawing ends, unless a newer request came first.
     void refreshPreview();
-    void showPreviewPage(const PreviewPage& page);
+    void showPreviewPage(PreviewPage page);
 
     // The options as the check boxes stand now.
     ConversionOptions checkedOptions() const;

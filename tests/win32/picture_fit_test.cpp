@@ -44,5 +44,26 @@ TEST(RgbaToBgra, SwapsRedAndBlueOfEachPixel) {
     EXPECT_TRUE(rgbaToBgra({}).empty());
 }
 
+TEST(FadedBgra, ShowsAThirdOfThePictureOverTheBackground) {
+    // Worked by hand: 35 % of the picture, 65 % of the background, to the nearest.
+    const std::vector<std::uint8_t> bgra{
+        0,   0,   0,   255, // black over (240, 240, 240): 156 each
+        255, 255, 255, 7,   // white: 35 * 255 + 65 * 240 = 24525, 245.25 -> 245
+        10,  100, 200, 0,   // blue 10: 159.5, rounded up to 160; green 191; red 226
+        240, 240, 240, 1,   // the background itself stays
+    };
+    EXPECT_EQ(fadedBgra(bgra, 240, 240, 240), (std::vector<std::uint8_t>{
+                                                  156, 156, 156, 255, //
+                                                  245, 245, 245, 7,   //
+                                                  160, 191, 226, 0,   //
+                                                  240, 240, 240, 1,   //
+                                              }));
+    // Each channel over its own background colour: red 212, green 208, blue 200.
+    const std::vector<std::uint8_t> pixel{0, 0, 0, 9, 255, 255, 255, 9};
+    EXPECT_EQ(fadedBgra(pixel, 212, 208, 200),
+              (std::vector<std::uint8_t>{130, 135, 138, 9, 219, 224, 227, 9}));
+    EXPECT_TRUE(fadedBgra({}, 1, 2, 3).empty());
+}
+
 } // namespace
 } // namespace mc::win32

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,12 @@ class MainForm : public ::testing::Test {
   protected:
     void SetUp() override { m_home = platform::utf8FromPath(fs::current_path()); }
 
-    std::string at(const std::string& name) const { return m_home + paths::separator() + name; }
+    // A name below the test's folder; a "/" in it stands for the system's separator, as the
+    // system spells the names it lists.
+    std::string at(std::string name) const {
+        std::replace(name.begin(), name.end(), '/', paths::separator());
+        return m_home + paths::separator() + name;
+    }
     void writeText(const std::string& name, const std::string& text) const {
         std::ofstream(platform::pathFromUtf8(at(name)), std::ios::binary) << text;
     }
