@@ -114,6 +114,22 @@ scale_steps() {
   sleep 0.5
   # A control of the main window, by name, at this scale.
   sclick() { click_control "$main" MarrowgateCircuiteer "$1" "$factor"; }
+  # The status line in two lines: a long message ("Nothing to do: the track is already
+  # version 0x105 and no option is ticked") shows text in its upper and its lower half.
+  sclick EdPath
+  xdotool type --delay 10 "Dense.trk"
+  sclick BtExecute
+  status_half() { # status_half 0|1: how many colours the upper or lower half shows
+    local w h
+    crop_control "$main" MarrowgateCircuiteer LbStatus "$folder/status.png" "$factor" || return 1
+    read -r w h < <(identify -format '%w %h\n' "$folder/status.png")
+    convert "$folder/status.png" -crop "${w}x$((h / 2))+0+$(($1 * (h / 2)))" +repage \
+      -format %k info:
+  }
+  status_two_lines() { [ "$(status_half 0)" -gt 1 ] && [ "$(status_half 1)" -gt 1 ]; }
+  check "$name: the status line shows a long message in two lines" wait_until status_two_lines
+  sclick EdPath
+  xdotool key ctrl+a BackSpace
   if [ -n "$shots" ]; then
     # The screenshots at this scale: the generated circuit converted, and its preview.
     sclick EdPath

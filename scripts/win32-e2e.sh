@@ -670,9 +670,9 @@ at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
   scale=$(awk -v d="$dpi" 'BEGIN { print d / 96 }')
   main_at=$(find_window MarrowgateCircuiteer) || { check "$name: main window" false; return 1; }
   sleep 0.5
-  read -r dx dy < <(client_offset "$main_at" \
-    "$(awk -v s="$scale" 'BEGIN { printf "%d", 234 * s + 0.5 }')" \
-    "$(awk -v s="$scale" 'BEGIN { printf "%d", 166 * s + 0.5 }')")
+  local client_width client_height
+  read -r _ _ client_width client_height < <(scaled_place_of MarrowgateCircuiteer ClientArea "$scale")
+  read -r dx dy < <(client_offset "$main_at" "$client_width" "$client_height")
   click_control "$main_at" MarrowgateCircuiteer EdPath "$scale" "$dx" "$dy"
   xdotool key End shift+Home
   xdotool type --delay 5 "$(winpath "$work/game/Tracks/Dense.trk")"

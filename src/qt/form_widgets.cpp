@@ -93,6 +93,7 @@ QWidget* makeWidget(const form::Control& control, QWidget& window, const ui::Sca
     case form::Kind::StatusLine: {
         auto* line = new QLabel(&window);
         line->setTextFormat(Qt::PlainText);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop); // its lines from the top
         line->setGeometry(place);
         return line;
     }

@@ -7,13 +7,17 @@
 #include "preview_window.h"
 
 #include "window/app_config.h"
+#include "window/form_layout.h"
 #include "window/preview_placement.h"
+#include "window/status_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
@@ -25,6 +29,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace mc::qt {
@@ -68,6 +73,11 @@ void MainWindow::buildControls() {
         // Execute is disabled while it runs, which moves the focus on: it comes back after.
         const QPointer<QWidget> focus = QApplication::focusWidget();
         m_form.BtExecuteClick();
+        if (m_closeAfterBatch && !m_form.executing()) {
+            m_closeAfterBatch = false;
+            close();
+            return;
+        }
         if (focus && focus->isEnabled() && focus->isVisible())
             focus->setFocus();
     });
@@ -80,6 +90,8 @@ void MainWindow::buildControls() {
     connect(ChkBxReverse, &QCheckBox::toggled, this, [this] { m_form.optionsChanged(); });
     connect(EdPath, &QLineEdit::textChanged, this, [this] { m_form.optionsChanged(); });
 
+    // The status line's tooltip shows while another window is active too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Drops go to the window, the edit box included.
     setAcceptDrops(true);
     EdPath->setAcceptDrops(false);
@@ -153,9 +165,38 @@ void MainWindow::showAboutBox() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
-    const QString full = QString::fromStdString(text);
-    LbStatus->setText(LbStatus->fontMetrics().elidedText(full, Qt::ElideRight, LbStatus->width()));
-    LbStatus->setToolTip(full);
+    const QFontMetrics metrics = LbStatus->fontMetrics();
+    const std::vector<std::string> lines =
+        statusLines(text, LbStatus->width(), form::kStatusLines, [&](std::string_view part) {
+            return metrics.horizontalAdvance(ui::text(part));
+        });
+    QStringList shown;
+    for (const std::string& line : lines)
+        shown << QString::fromStdString(line);
+    LbStatus->setText(shown.join(QLatin1Char('\n')));
+    LbStatus->setToolTip(QString::fromStdString(text));
+}
+
+void MainWindow::keepResponsive() {
+    QApplication::processEvents();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_form.escapePressed(); // does nothing unless a batch runs
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_form.executing()) {
+        m_form.escapePressed();
+        m_closeAfterBatch = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::showPreview(const PreviewPage& page) {

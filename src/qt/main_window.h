@@ -40,8 +40,8 @@ class MainWindow : public QWidget, public WindowView {
     QLineEdit* EdPath = nullptr;
     QPushButton* BtPath = nullptr;
     QPushButton* BtPreview = nullptr;
-    // The status line under the controls: the text elided to the window's width, the whole
-    // of it in the tooltip.
+    // The status line under the controls: the text in two lines, broken and cut short as
+    // statusLines() says, the whole of it in the tooltip (shown on an inactive window too).
     QLabel* LbStatus = nullptr;
 
     // The preview window once "Preview" has opened it.
@@ -67,8 +67,17 @@ class MainWindow : public QWidget, public WindowView {
     void showPreview(const PreviewPage& page) override;
     PreviewPictureSize previewPictureSize() const override;
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Between the tracks of a batch: the window repaints and takes the user's input (Escape
+    // stops the batch, the close box stops it and closes the window after it). The batch
+    // stays on this thread, with the overwrite question and the check boxes it reads: events
+    // handled here reach the behaviour, which refuses what would change the batch under way.
+    void keepResponsive() override;
 
   protected:
+    // Escape stops a running batch after its current track.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Closing the window while a batch runs stops the batch; the window closes when it ends.
+    void closeEvent(QCloseEvent* event) override;
     // Files and folders dropped from a file manager choose the tracks among them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -77,6 +86,7 @@ class MainWindow : public QWidget, public WindowView {
     void buildControls();
 
     bool m_nativeDialogs;
+    bool m_closeAfterBatch = false;
     AboutBox* m_aboutBox = nullptr;
     PreviewWindow* m_preview = nullptr;
     QThreadPool m_pool; // draws the preview's pages

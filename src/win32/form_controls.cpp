@@ -47,8 +47,9 @@ WindowKind kindOf(const form::Control& control) {
     case form::Kind::Rule:
         return {L"STATIC", SS_ETCHEDHORZ};
     case form::Kind::StatusLine:
+        // Its lines come broken and cut short (statusLines()), each as wide as fits.
         // SS_NOTIFY: the line sees the mouse, so its tip can show a text cut short in full.
-        return {L"STATIC", SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX | SS_NOTIFY};
+        return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY};
     }
     throw std::invalid_argument("control kind");
 }

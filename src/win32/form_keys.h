@@ -1,7 +1,8 @@
 #pragma once
 // The keys a form handles itself, before its controls see them, as the forms were designed:
 // Tab and Shift+Tab follow the form's own tab order, Enter clicks the focused button and
-// nothing else (there is no default button), Escape does nothing (there is no cancel button).
+// nothing else (there is no default button), Escape does nothing (there is no cancel button;
+// between the tracks of a batch the main window takes it as a stop).
 
 #include <windows.h>
 

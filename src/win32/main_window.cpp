@@ -14,10 +14,12 @@
 #include "window/app_config.h"
 #include "window/form_layout.h"
 #include "window/preview_placement.h"
+#include "window/status_text.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -129,9 +131,13 @@ void MainWindow::onCommand(HWND control, int notification) {
     }
     if (notification != BN_CLICKED)
         return;
-    if (control == BtExecute)
+    if (control == BtExecute) {
         m_form.BtExecuteClick();
-    else if (control == BtAbout)
+        if (m_closeAfterBatch && !m_form.executing()) {
+            m_closeAfterBatch = false;
+            PostMessageW(m_window, WM_CLOSE, 0, 0);
+        }
+    } else if (control == BtAbout)
         m_form.BtAboutClick();
     else if (control == BTRunGR)
         m_form.BTRunGRClick();
@@ -191,6 +197,11 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CLOSE:
+        if (m_form.executing()) { // the batch stops first; the window closes after it
+            m_form.escapePressed();
+            m_closeAfterBatch = true;
+            return 0;
+        }
         DestroyWindow(m_window);
         return 0;
     case WM_DESTROY:
@@ -222,8 +233,11 @@ bool MainWindow::reversingChecked() const {
 
 void MainWindow::setExecuteEnabled(bool enabled) {
     // A disabled button loses the keyboard; it gets it back when it is enabled again.
-    if (!enabled)
+    if (!enabled) {
         m_executeHadFocus = GetFocus() == BtExecute;
+        if (m_executeHadFocus)
+            SetFocus(m_window); // keys (Escape during a batch) reach the window meanwhile
+    }
     EnableWindow(BtExecute, enabled ? TRUE : FALSE);
     if (enabled && m_executeHadFocus && GetActiveWindow() == m_window)
         SetFocus(BtExecute);
@@ -265,14 +279,56 @@ void MainWindow::showAboutBox() {
 }
 
 void MainWindow::setStatusText(const std::string& text) {
+    RECT area{};
+    GetClientRect(LbStatus, &area);
+    HDC dc = GetDC(LbStatus);
+    const HGDIOBJ old = SelectObject(dc, m_style.formFont());
+    const std::vector<std::string> lines =
+        statusLines(text, area.right - area.left, form::kStatusLines, [&](std::string_view part) {
+            const std::wstring wide = platform::widen(std::string(part));
+            SIZE size{};
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+            return static_cast<int>(size.cx);
+        });
+    SelectObject(dc, old);
+    ReleaseDC(LbStatus, dc);
+    std::wstring shown;
+    for (const std::string& line : lines)
+        shown += (shown.empty() ? L"" : L"\r\n") + platform::widen(line);
+    SetWindowTextW(LbStatus, shown.c_str());
+
     std::wstring wide = platform::widen(text);
-    SetWindowTextW(LbStatus, wide.c_str());
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = m_window;
     tool.uId = reinterpret_cast<UINT_PTR>(LbStatus);
     tool.lpszText = wide.data();
     SendMessageW(m_statusTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void MainWindow::keepResponsive() {
+    // The messages waiting now, not an endless stream: a window that asks to be painted
+    // again and again cannot hold the batch.
+    constexpr int kMostMessages = 1000;
+    MSG message{};
+    for (int handled = 0;
+         handled < kMostMessages && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++handled) {
+        if (message.message == WM_QUIT) {
+            // The program is ending: the batch stops, and the message loop gets the quit again.
+            m_form.escapePressed();
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && m_window &&
+            (message.hwnd == m_window || IsChild(m_window, message.hwnd))) {
+            m_form.escapePressed();
+            continue;
+        }
+        if (handleKey(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
 void MainWindow::placePreview() {

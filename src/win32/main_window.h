@@ -58,6 +58,11 @@ class MainWindow : public WindowView {
     void showPreview(const PreviewPage& page) override;
     PreviewPictureSize previewPictureSize() const override;
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Between the tracks of a batch: handles the messages waiting, so that the window
+    // repaints and takes Escape (which stops the batch) and the close box (which stops it and
+    // closes the window after it). The batch stays on this thread, with the overwrite
+    // question and the check boxes it reads; the behaviour refuses what would change it.
+    void keepResponsive() override;
 
   private:
     void buildControls();
@@ -72,6 +77,7 @@ class MainWindow : public WindowView {
     FormKeys m_keys;
     HWND m_lastFocus = nullptr;
     bool m_executeHadFocus = false;
+    bool m_closeAfterBatch = false; // the close box was clicked during a batch
 
     // Controls, named as in the form.
     HWND BtExecute = nullptr;

@@ -26,7 +26,7 @@ enum class Kind {
     Label,      // sizes itself to its text unless `fixedSize`
     Image,      // a picture drawn in its top left corner
     Rule,       // a sunken horizontal line, as above a status bar
-    StatusLine, // one line of text, cut short with "..." when too long
+    StatusLine, // kStatusLines lines of text, broken and cut short by statusLines()
 };
 
 enum class Font {
@@ -64,9 +64,11 @@ inline constexpr Control kBtPath{"BtPath", Kind::Button, "...", {200, 24, 21, 21
 // In the form's empty bottom-left corner.
 inline constexpr Control kBtPreview{"BtPreview", Kind::Button, "Preview", {8, 124, 57, 21},
                                     3,           true};
-// Below the form: a rule, as above a status bar, and the status line.
+// Below the form: a rule, as above a status bar, and the status line, two lines of the form's
+// font (13 pixels a line at 96 dpi) and a pixel to spare.
+inline constexpr int kStatusLines = 2;
 inline constexpr Control kStatusRule{"", Kind::Rule, "", {0, 148, 234, 2}};
-inline constexpr Control kLbStatus{"LbStatus", Kind::StatusLine, "", {6, 150, 222, 16}};
+inline constexpr Control kLbStatus{"LbStatus", Kind::StatusLine, "", {6, 150, 222, 28}};
 
 // The About box's controls.
 inline constexpr Control kImage1{"Image1", Kind::Image, "", {16, 56, 49, 49}};
@@ -92,7 +94,7 @@ struct Form {
 
 // The main window adds the status line below the form's client area; the window grows by as
 // much, and every control keeps its place. The user may change the height, not the width.
-inline constexpr int kStatusLineHeight = 18;
+inline constexpr int kStatusLineHeight = 30;
 
 inline constexpr std::array kMainControls{kBtExecute,  kBtAbout, kChkBxReflect, kChkBxReverse,
                                           kBTRunGR,    kEdPath,  kBtPath,       kBtPreview,

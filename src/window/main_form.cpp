@@ -115,6 +115,8 @@ void TMarrowgateCircuiteer::showChosenNames() {
 }
 
 void TMarrowgateCircuiteer::BtPathClick() {
+    if (m_executing)
+        return; // the batch under way keeps its list
     try {
         if (!runOpenDialog())
             return;
@@ -190,8 +192,12 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
 }
 
 void TMarrowgateCircuiteer::BtExecuteClick() {
+    if (m_executing)
+        return; // a click the window took between the tracks of a batch
     m_view.setExecuteEnabled(false);
     m_executing = true;
+    m_stopRequested = false;
+    m_runOptions = checkedOptions();
     m_view.setStatusText(""); // the last run's outcome is not this one's
     ExecuteReport report;
     std::string current;
@@ -219,10 +225,20 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             for (const std::string& file : run.files)
                 sources.push_back(platform::pathFromUtf8(file));
             m_converter.setRunSources(sources);
-            for (std::size_t i = 0; i < run.files.size(); ++i) {
+            ProgressPace pace(m_clock);
+            const std::size_t total = run.files.size();
+            for (std::size_t i = 0; i < total; ++i) {
                 current = run.files[i];
+                if (pace.due())
+                    m_view.showProgress(progressText(i + 1, total, paths::fileNamePart(current)));
+                m_view.keepResponsive();
+                if (m_stopRequested) { // Escape: the track before was the last one converted
+                    report.cancelled = true;
+                    report.left = total - i;
+                    break;
+                }
                 OpenDialog1.FileName = current;
-                report.left = run.files.size() - i - 1;
+                report.left = total - i - 1;
                 reached = i;
                 keepFailed = true;
                 transform(current, report);
@@ -231,7 +247,7 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
                     break;
             }
             if (!run.files.empty())
-                m_emptyList = m_converter.lastAnswer() == Answer::Cancel
+                m_emptyList = m_converter.lastAnswer() == Answer::Cancel || m_stopRequested
                                   ? ExecuteReport::EmptyList::Cancelled
                                   : ExecuteReport::EmptyList::Converted;
             OpenDialog1.Files.clear(); // not reached when a track failed
@@ -241,7 +257,7 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         report.failed =
             trackError ? displayName(trackError->file().filename()) : paths::fileNamePart(current);
-        errorText = errorBoxText(e.what());
+        errorText = conversionErrorBoxText(e, paths::fileNamePart(current));
     }
     // The tracks written are done: a second Execute converts the one that failed and those not
     // reached, and the edit box names them.
@@ -256,11 +272,17 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
     // Execute is usable again, and the status line names the file (for a write error, the
     // output), by the time an error box shows.
     m_executing = false;
+    m_stopRequested = false;
     m_view.setExecuteEnabled(true);
     m_view.setStatusText(executeStatusText(report));
     if (errorText)
         m_view.showError(*errorText);
     refreshPreview();
+}
+
+void TMarrowgateCircuiteer::escapePressed() {
+    if (m_executing)
+        m_stopRequested = true;
 }
 
 void TMarrowgateCircuiteer::BTRunGRClick() {
@@ -390,7 +412,7 @@ void TMarrowgateCircuiteer::refreshPreview() {
     const auto at = std::find(files.begin(), files.end(), m_previewFile);
     const std::size_t index = at == files.end() ? 0 : static_cast<std::size_t>(at - files.begin());
     m_previewFile = files[index];
-    PreviewRequest request{m_previewFile, index, files.size(), options()};
+    PreviewRequest request{m_previewFile, index, files.size(), checkedOptions()};
     // The decision about the output is Execute's: with its sources and the answer in force.
     request.runSources = files;
     request.answerInForce = run.single ? m_converter.lastAnswer() : Answer::None;
@@ -410,8 +432,12 @@ void TMarrowgateCircuiteer::refreshPreview() {
         });
 }
 
-ConversionOptions TMarrowgateCircuiteer::options() const {
+ConversionOptions TMarrowgateCircuiteer::checkedOptions() const {
     return {.mirror = m_view.mirroringChecked(), .reverse = m_view.reversingChecked()};
+}
+
+ConversionOptions TMarrowgateCircuiteer::options() const {
+    return m_executing ? m_runOptions : checkedOptions();
 }
 
 Answer TMarrowgateCircuiteer::askOverwrite(const std::string& message) {

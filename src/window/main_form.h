@@ -19,6 +19,7 @@
 
 #include "convert/converter.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -44,8 +45,18 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // "Execute": converts the file the edit box names, or else each file chosen with "..."
     // (less outputs of others found in a folder). A batch uses up the list; one that a track's
     // error stopped keeps that track and those not reached, and the edit box names them.
-    // Execute is disabled meanwhile and enabled again before any error box.
+    // Execute is disabled meanwhile and enabled again before any error box. A batch shows its
+    // count in the status line (ProgressPace) and lets the window answer between tracks; the
+    // options ticked as it starts hold for all of its tracks.
     void BtExecuteClick();
+    // Escape: a batch under way stops after the track it is converting, and the status line
+    // reports it as cancelled; otherwise Escape does nothing.
+    void escapePressed();
+    // Whether Execute is under way: a front end asked to close the window meanwhile stops the
+    // batch (escapePressed) and closes it once Execute has returned.
+    bool executing() const noexcept { return m_executing; }
+    // The clock the batch's count is paced by (tests set their own).
+    void setClock(ProgressPace::Clock clock) { m_clock = std::move(clock); }
     // "Run GR": starts the game from the remembered folder if it is there: through the system,
     // else through wine, else the status line says that nothing here can start it.
     void BTRunGRClick();
@@ -112,13 +123,19 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void refreshPreview();
     void showPreviewPage(PreviewPage page);
 
-    // ConversionHost: the options are read from the check boxes each time.
+    // The options as the check boxes stand now.
+    ConversionOptions checkedOptions() const;
+    // ConversionHost: the options are read from the check boxes each time, except during
+    // Execute, which takes them as they stood when it started.
     ConversionOptions options() const override;
     Answer askOverwrite(const std::string& message) override;
 
     WindowView& m_view;
     TrackConverter m_converter{*this};
     bool m_executing = false;
+    bool m_stopRequested = false;   // Escape during a batch
+    ConversionOptions m_runOptions; // the options the Execute under way started with
+    ProgressPace::Clock m_clock = [] { return std::chrono::steady_clock::now(); };
     bool m_previewOpen = false;
     bool m_previewPlaced = false; // since it opened
     int m_previewDrawnSide = 0;   // the picture side the page on show was asked for at

@@ -1,8 +1,12 @@
 #pragma once
-// The status line under the controls: what the last Execute or drop did, in one line.
+// The status line under the controls: what the last Execute or drop did, or how far a batch
+// is, in as many lines as the row holds.
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "window/dropped_tracks.h"
@@ -51,5 +55,36 @@ std::string emptyListText(ExecuteReport::EmptyList why);
 std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut = 0);
 // The status line after a start with names on the command line: the same, in its words.
 std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut = 0);
+
+// A count with a comma between thousands, as every count of the status line shows: 20000
+// gives "20,000".
+std::string withThousands(std::size_t n);
+
+// The status line while a batch runs: the track it converts, counted from 1, of how many, and
+// its bare name: "1,234 of 20,000 — Oval.trk".
+std::string progressText(std::size_t position, std::size_t total, const std::string& name);
+
+// When a running batch shows its count: at its first track, and then at the first track that
+// starts kProgressInterval or more after the count last showed. Between tracks the window
+// answers in any case (repaints, Escape).
+inline constexpr std::chrono::milliseconds kProgressInterval{100};
+class ProgressPace {
+  public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    explicit ProgressPace(Clock clock) : m_clock(std::move(clock)) {}
+    // Asked once before each track; true when its count is to show.
+    bool due();
+
+  private:
+    Clock m_clock;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_last{};
+};
+
+// The status line's text as it shows in `lines` lines of `width` (in the front end's pixels,
+// `measure` giving a text's width): broken at blanks, a word wider than a line broken between
+// characters, and the last line cut short with "…" when the rest does not fit in it.
+std::vector<std::string> statusLines(std::string_view text, int width, int lines,
+                                     const std::function<int(std::string_view)>& measure);
 
 } // namespace mc

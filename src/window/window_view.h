@@ -86,8 +86,15 @@ class WindowView : public BackgroundWork {
     // Shows the About box modally and returns when it is closed.
     virtual void showAboutBox() = 0;
 
-    // The status line under the controls: one line, the last Execute's or drop's outcome.
+    // The status line under the controls (form::kStatusLines lines, statusLines()): the last
+    // Execute's or drop's outcome, the whole text in its tooltip.
     virtual void setStatusText(const std::string& text) = 0;
+    // A running batch's count (progressText), shown in the status line as it stands.
+    virtual void showProgress(const std::string& text) { setStatusText(text); }
+    // Called between the tracks of a batch: the window repaints and handles what the user did
+    // meanwhile, Escape (TMarrowgateCircuiteer::escapePressed) and the close box included,
+    // then returns. A front end without events of its own does nothing.
+    virtual void keepResponsive() {}
     // Places the preview window (made if it is not there yet, and still hidden) beside the
     // main window by the placement rule; called as the preview opens, before its first page.
     // Then it stays where the user leaves it until it is closed.

@@ -12,6 +12,7 @@
 
 #include "window/form_layout.h"
 #include "window/preview_scale.h"
+#include "window/status_text.h"
 
 #include "fake_view.h"
 #include "support/track_fixture.h"
@@ -29,9 +30,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace mc;
 using namespace mc::qt;
@@ -283,10 +288,138 @@ class MainWindowTest : public QObject {
         view.setStatusText(text);
         QCOMPARE(w.LbStatus->toolTip(), QString::fromStdString(text));
         QVERIFY(w.LbStatus->text().endsWith(QChar(0x2026)));
-        QVERIFY(w.LbStatus->fontMetrics().horizontalAdvance(w.LbStatus->text()) <=
-                w.LbStatus->width());
+        const QStringList lines = w.LbStatus->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), form::kStatusLines);
+        for (const QString& line : lines)
+            QVERIFY(w.LbStatus->fontMetrics().horizontalAdvance(line) <= w.LbStatus->width());
         view.setStatusText("2 kept");
         QCOMPARE(w.LbStatus->text(), QStringLiteral("2 kept"));
+        // The tooltip shows while another window is active too.
+        QVERIFY(w.testAttribute(Qt::WA_AlwaysShowToolTips));
+    }
+
+    // The common messages show whole in the two lines of the status line, measured with the
+    // form's font at 100 % to 200 %: the row holds two of its lines, and each message breaks
+    // into at most two lines of the row's width.
+    void commonStatusMessagesShowWholeAtEachScale() {
+        const char* const messages[] = {
+            "2 written, 1 kept \u2014 Oval MR.trk, Hill MR.trk",
+            "Nothing to do: no track chosen",
+            "Nothing to do: the track is already version 0x105 and no option is ticked",
+            "Nothing to do: the tracks are already version 0x105 and no option is ticked",
+            "Nothing to do: the chosen tracks were converted; choose tracks with "
+            "\u201C...\u201D",
+            "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D",
+            "12,345 of 20,000 \u2014 Oval MR.trk",
+            "1 written, 1 kept \u2014 Oval MR.trk. Cancelled: 2 tracks left",
+            "0 written, 1 failed (Hill.trk). Stopped: 2 tracks left",
+            "120 tracks chosen; 3 other items ignored",
+        };
+        for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+            QImage screen(1, 1, QImage::Format_RGB32);
+            const int dotsPerMeter = static_cast<int>(std::lround(96 * scale / 0.0254));
+            screen.setDotsPerMeterX(dotsPerMeter);
+            screen.setDotsPerMeterY(dotsPerMeter);
+            const QFontMetrics metrics(ui::formFont(), &screen);
+            const int width = static_cast<int>(std::lround(form::kLbStatus.rect.width * scale));
+            const int height = static_cast<int>(std::lround(form::kLbStatus.rect.height * scale));
+            QVERIFY2(height >= form::kStatusLines * metrics.lineSpacing(),
+                     qPrintable(QString::number(scale)));
+            for (const char* message : messages) {
+                const std::vector<std::string> lines =
+                    statusLines(message, width, form::kStatusLines, [&](std::string_view part) {
+                        return metrics.horizontalAdvance(ui::text(part));
+                    });
+                QString joined;
+                for (const std::string& line : lines)
+                    joined += (joined.isEmpty() ? "" : " ") + QString::fromStdString(line);
+                QVERIFY2(joined == QString::fromUtf8(message),
+                         qPrintable(QString::number(scale) + ": " + joined));
+            }
+        }
+        // And in the window as it is on this screen.
+        MainWindow w;
+        WindowView& view = w;
+        QVERIFY(w.LbStatus->height() >=
+                form::kStatusLines * w.LbStatus->fontMetrics().lineSpacing());
+        for (const char* message : messages) {
+            view.setStatusText(message);
+            QVERIFY2(!w.LbStatus->text().contains(QChar(0x2026)), message);
+            QVERIFY(w.LbStatus->text().count(QLatin1Char('\n')) < form::kStatusLines);
+        }
+    }
+
+    // A batch of a few hundred tracks shows its count while it runs, and Escape stops it after
+    // the track under way; the status line then says what was written and that it was
+    // cancelled.
+    void batchShowsItsCountAndStopsOnEscape() {
+        MainWindow w;
+        w.show();
+        constexpr int kTracks = 300;
+        std::filesystem::create_directory("many");
+        const std::vector<std::uint8_t> bytes = test::buildTrackFile(test::sampleTrack(), {});
+        for (int i = 0; i < kTracks; ++i)
+            test::writeBytes("many/t" + std::to_string(1000 + i) + ".trk", bytes);
+        w.form().dropFiles({QDir::current().absoluteFilePath("many").toStdString()});
+        QCOMPARE(w.LbStatus->text(), QStringLiteral("300 tracks chosen"));
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+
+        QString seen;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, &w, [&] {
+            if (!w.LbStatus->text().contains(QStringLiteral(" of 300 \u2014 t1")))
+                return;
+            seen = w.LbStatus->text();
+            QVERIFY(!w.BtExecute->isEnabled()); // still running
+            QTest::keyClick(&w, Qt::Key_Escape);
+            watch.stop();
+        });
+        watch.start();
+        QTest::mouseClick(w.BtExecute, Qt::LeftButton); // returns when the batch has stopped
+        watch.stop();
+        QVERIFY2(!seen.isEmpty(), "no count while the batch ran");
+        QVERIFY(w.BtExecute->isEnabled());
+        int written = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            written += entry.path().filename().string().ends_with(" M.trk") ? 1 : 0;
+        QVERIFY(written < kTracks);
+        const QString status = w.LbStatus->toolTip();
+        QVERIFY2(status.startsWith(QString::number(written) + QStringLiteral(" written")),
+                 qPrintable(status));
+        QVERIFY2(status.endsWith(QStringLiteral(". Cancelled: ") +
+                                 QString::number(kTracks - written) +
+                                 QStringLiteral(" tracks left")),
+                 qPrintable(status));
+    }
+
+    // Closing the window while a batch runs stops it; the window closes once it has stopped.
+    void closingTheWindowStopsTheBatch() {
+        MainWindow w;
+        w.show();
+        constexpr int kTracks = 200;
+        std::filesystem::create_directory("many");
+        const std::vector<std::uint8_t> bytes = test::buildTrackFile(test::sampleTrack(), {});
+        for (int i = 0; i < kTracks; ++i)
+            test::writeBytes("many/t" + std::to_string(1000 + i) + ".trk", bytes);
+        w.form().dropFiles({QDir::current().absoluteFilePath("many").toStdString()});
+        QTest::mouseClick(w.ChkBxReflect, Qt::LeftButton);
+        bool refused = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, &w, [&] {
+            if (!w.form().executing())
+                return;
+            refused = !w.close(); // refused while the batch runs
+            QVERIFY(w.isVisible());
+            watch.stop();
+        });
+        watch.start();
+        QTest::mouseClick(w.BtExecute, Qt::LeftButton);
+        watch.stop();
+        QVERIFY(refused);
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.LbStatus->toolTip().contains(QStringLiteral("Cancelled: ")));
     }
 
     void aboutBoxOpensModallyAndClosesWithOkay() {

@@ -5,6 +5,8 @@
 //   print_form_layout [PREVIEW_CLIENT_WIDTH PREVIEW_CLIENT_HEIGHT DPI [PIXEL_RATIO]]
 // (its client area in layout pixels, the screen's dots per inch, and the drawn pixels per
 // layout pixel: Qt's scale factor, 1 on Windows); without them at its first size at 96 dpi.
+// A line "FORM ClientArea 0 0 WIDTH HEIGHT" gives the client area of the main window (the
+// status line's row included) and of the About box.
 // The scripts that click the real windows read their positions from it.
 
 #include "window/form_layout.h"
@@ -27,6 +29,17 @@ int main(int argc, char** argv) {
     for (const mc::form::Form* form : {&mc::form::kMainWindow, &mc::form::kAboutBox})
         for (const mc::form::Control& c : form->controls)
             print(form->name, c);
+    const int statusRow = mc::form::kStatusLineHeight; // below the main window's form only
+    print(mc::form::kMainWindow.name, {"ClientArea",
+                                       mc::form::Kind::Rule,
+                                       "",
+                                       {0, 0, mc::form::kMainWindow.clientWidth,
+                                        mc::form::kMainWindow.clientHeight + statusRow}});
+    print(mc::form::kAboutBox.name,
+          {"ClientArea",
+           mc::form::Kind::Rule,
+           "",
+           {0, 0, mc::form::kAboutBox.clientWidth, mc::form::kAboutBox.clientHeight}});
     mc::form::PreviewMeasures measures;
     double dpi = 96, ratio = 1;
     try {

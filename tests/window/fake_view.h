@@ -124,6 +124,17 @@ class FakeView : public WindowView {
         statusTexts.push_back(text);
         events.push_back("status");
     }
+    // A batch's counts, in order, apart from the status texts.
+    std::vector<std::string> progress;
+    void showProgress(const std::string& text) override { progress.push_back(text); }
+    // Between the tracks of a batch: counted, and what the user does meanwhile, when set.
+    int pumps = 0;
+    std::function<void()> betweenTracks;
+    void keepResponsive() override {
+        ++pumps;
+        if (betweenTracks)
+            betweenTracks();
+    }
     void placePreview() override {
         ++placements;
         pagesWhenPlaced = drawingPages.size() + previews.size();

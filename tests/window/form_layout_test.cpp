@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ TEST(FormLayout, TheMainWindowAsDesigned) {
     EXPECT_EQ(kMainWindow.outer, (Rect{315, 138, 242, 179}));
     EXPECT_EQ(kMainWindow.clientWidth, 234);
     EXPECT_EQ(kMainWindow.clientHeight, 148);
-    EXPECT_EQ(kStatusLineHeight, 18);
+    EXPECT_EQ(kStatusLineHeight, 30);
+    EXPECT_EQ(kStatusLines, 2);
     // In the order of creation. "?" is fourth in the tab order behind "Preview" but Tab
     // passes over it.
     expectControls(kMainWindow,
@@ -55,8 +57,26 @@ TEST(FormLayout, TheMainWindowAsDesigned) {
                        {"BtPath", Kind::Button, "...", {200, 24, 21, 21}, 7, true},
                        {"BtPreview", Kind::Button, "Preview", {8, 124, 57, 21}, 3, true},
                        {"", Kind::Rule, "", {0, 148, 234, 2}, -1, false},
-                       {"LbStatus", Kind::StatusLine, "", {6, 150, 222, 16}, -1, false},
+                       {"LbStatus", Kind::StatusLine, "", {6, 150, 222, 28}, -1, false},
                    });
+}
+
+// The status row holds two lines of the form's font (8 points) at the common scales: the line
+// heights are those of the 8-point font at 96, 120, 144, 168 and 192 dpi, rounded up, with
+// room for a wider face than "MS Sans Serif". It lies below the form's client area, inside
+// the height the window adds for it.
+TEST(FormLayout, TheStatusRowHoldsTwoLinesAtEachScale) {
+    const struct {
+        double scale;
+        int line;
+    } scales[] = {{1.0, 13}, {1.25, 17}, {1.5, 20}, {1.75, 23}, {2.0, 26}};
+    for (const auto& at : scales) {
+        const int row = static_cast<int>(std::lround(kLbStatus.rect.height * at.scale));
+        EXPECT_GE(row, 2 * at.line) << at.scale;
+    }
+    EXPECT_GE(kLbStatus.rect.top, kMainWindow.clientHeight);
+    EXPECT_LE(kLbStatus.rect.top + kLbStatus.rect.height,
+              kMainWindow.clientHeight + kStatusLineHeight);
 }
 
 TEST(FormLayout, TheAboutBoxAsDesigned) {

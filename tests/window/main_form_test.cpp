@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -316,7 +316,9 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     view.overwriteAnswers.push_back(Answer::NoToAll);
     w->BtExecuteClick();
 
-    EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
+    // The platform's text, and under it the file and why.
+    EXPECT_EQ(view.errors,
+              Names{"Stream-Lesefehler.\n\nc.trk: cannot read: the file ends inside the header"});
     // Execute is usable again when the error box comes up, not after it is closed.
     EXPECT_EQ(view.events,
               (Names{"Execute off", "status", "question", "Execute on", "status", "error box"}));
@@ -510,7 +512,8 @@ TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
     writeText("bad.trk", "GR");
     view.path = "bad.trk";
     w->BtExecuteClick();
-    EXPECT_EQ(view.errors, Names{"Stream-Lesefehler."});
+    EXPECT_EQ(view.errors,
+              Names{"Stream-Lesefehler.\n\nbad.trk: cannot read: the file ends inside the header"});
     EXPECT_EQ(view.statusTexts, (Names{"", "0 written, 1 failed (bad.trk)"}));
 }
 
@@ -1171,6 +1174,108 @@ INSTANTIATE_TEST_SUITE_P(BothWays, MainFormWriter,
 
 namespace mc {
 namespace {
+
+// A batch of five whose window answers between tracks: the clock moves 60 ms at each answer,
+// and Escape comes before the third track.
+TEST_F(MainForm, BatchShowsItsCountAndEscapeStopsItAfterTheCurrentTrack) {
+    auto w = settledWindow();
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    w->setClock([&] { return now; });
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk", "c.trk", "d.trk", "e.trk"}));
+    w->BtPathClick();
+    view.mirroring = true;
+    view.betweenTracks = [&] {
+        EXPECT_FALSE(view.executeEnabled);
+        if (view.pumps == 3)
+            w->escapePressed();
+        now += std::chrono::milliseconds(60);
+    };
+    view.statusTexts.clear();
+    w->BtExecuteClick();
+
+    EXPECT_EQ(view.progress, (Names{"1 of 5 \u2014 a.trk", "3 of 5 \u2014 c.trk"}));
+    EXPECT_EQ(view.pumps, 3);
+    EXPECT_TRUE(exists("a M.trk"));
+    EXPECT_TRUE(exists("b M.trk"));
+    for (const char* name : {"c M.trk", "d M.trk", "e M.trk"})
+        EXPECT_FALSE(exists(name)) << name;
+    EXPECT_EQ(view.statusTexts,
+              (Names{"", "2 written \u2014 a M.trk, b M.trk. Cancelled: 3 tracks left"}));
+    EXPECT_TRUE(view.executeEnabled);
+    EXPECT_TRUE(w->OpenDialog1.Files.empty());
+    EXPECT_TRUE(view.errors.empty());
+
+    // Escape is no more than a stop of that batch: the next Execute says why nothing is left.
+    view.betweenTracks = nullptr;
+    w->escapePressed();
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(),
+              "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D");
+}
+
+// Escape before the last track leaves one; Escape while no batch runs does nothing, and the
+// next batch runs whole.
+TEST_F(MainForm, EscapeCountsTheTracksLeftAndDoesNothingOutsideABatch) {
+    auto w = settledWindow();
+    const std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    w->setClock([&] { return now; });
+    const Names chosen = tracks({"a.trk", "b.trk", "c.trk"});
+    view.reversing = true;
+    w->escapePressed();
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(), "3 written \u2014 a R.trk, b R.trk, c R.trk");
+    EXPECT_EQ(view.pumps, 3);
+    EXPECT_EQ(view.progress, Names{"1 of 3 \u2014 a.trk"}); // the clock stands still
+
+    view.dialogChoices.push_back(chosen);
+    w->BtPathClick();
+    view.betweenTracks = [&] {
+        if (view.pumps == 6)
+            w->escapePressed();
+    };
+    view.overwriteAnswers = {Answer::YesToAll};
+    w->BtExecuteClick();
+    EXPECT_EQ(view.statusTexts.back(),
+              "2 written \u2014 a R.trk, b R.trk. Cancelled: 1 track left");
+}
+
+// What the window handles between tracks cannot change the batch under way: the options it
+// started with hold for every track, "..." and Execute wait until it ends.
+TEST_F(MainForm, ClicksBetweenTracksLeaveTheBatchAsItStarted) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk", "c.trk"}));
+    w->BtPathClick();
+    view.mirroring = true;
+    view.dialogChoices.push_back(tracks({"x.trk"}));
+    view.betweenTracks = [&] {
+        if (view.pumps != 2)
+            return;
+        view.mirroring = false;
+        view.reversing = true;
+        w->BtPathClick();
+        w->BtExecuteClick();
+    };
+    w->BtExecuteClick();
+    EXPECT_EQ(view.dialogRuns.size(), 1u);
+    EXPECT_EQ(view.pumps, 3);
+    EXPECT_EQ(view.statusTexts.back(), "3 written \u2014 a M.trk, b M.trk, c M.trk");
+    for (const char* name : {"a R.trk", "b R.trk", "b MR.trk", "c R.trk", "x M.trk"})
+        EXPECT_FALSE(exists(name)) << name;
+    EXPECT_EQ(view.path, "a.trk; b.trk; c.trk");
+}
+
+// A single file is no batch: no count, no pause between tracks.
+TEST_F(MainForm, ASingleFileShowsNoCount) {
+    auto w = settledWindow();
+    view.path = track("a.trk");
+    view.mirroring = true;
+    w->BtExecuteClick();
+    EXPECT_TRUE(view.progress.empty());
+    EXPECT_EQ(view.pumps, 0);
+    EXPECT_TRUE(exists("a M.trk"));
+}
 
 // The preview's "Execute:" line for each decision Execute can take, each followed by a real
 // Execute that must do what the line said. Every case runs in a fresh window and folder.
