@@ -411,18 +411,24 @@ dense_drawn() {
 # taken the page drawing anew took up to 0.5 s). The check fails only when a click is not
 # answered at all within the minute click_latency waits: the time is a measurement printed,
 # never a bound a busy machine could miss.
+# clicks_answered OUT WHERE: prints click_latency's tries and the worst, WHERE ("at ... dpi on
+# ..., " or nothing) before it; fails only for a click not answered within the minute.
+clicks_answered() {
+  local worst
+  grep -v '^WORST_MS' <<<"$1"
+  worst=$(sed -n 's/^WORST_MS //p' <<<"$1")
+  echo "win32-e2e: $2a click on a check box while the dense track draws: worst ${worst} ms of 8"
+  [ -n "$worst" ] && [ "$worst" -lt 60000 ]
+}
 click_answered() {
-  local out worst bx by bw bh left top width height
+  local out bx by bw bh left top width height
   [ -n "$preview" ] || return 1
   wait_until dense_drawn || return 1 # the first click then starts a drawing
   read -r bx by bw bh < <(place_of MarrowgateCircuiteer ChkBxReflect) || return 1
   read -r left top width height < <(place_of Preview Before) || return 1
   out=$(click_latency "$main" $((main_dx + bx)) $((main_dy + by)) "$bw" "$bh" "$preview" \
     $((main_dx + left + 10)) $((main_dy + top + 10)) 8) || return 1
-  grep -v '^WORST_MS' <<<"$out"
-  worst=$(sed -n 's/^WORST_MS //p' <<<"$out")
-  echo "win32-e2e: a click on a check box while the dense track draws: worst ${worst} ms of 8"
-  [ -n "$worst" ] && [ "$worst" -lt 60000 ]
+  clicks_answered "$out" ""
 }
 check "a click on a check box while the dense track draws is answered (worst printed)" \
   click_answered
@@ -693,14 +699,11 @@ at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
     "$(control_on_screen "$main_at" MarrowgateCircuiteer BtExecute "$scale" "$dx" "$dy")"
   # Larger screens draw larger pictures: the clicks measured again (see click_answered).
   click_answered_at() {
-    local out worst bx by bw bh
+    local out bx by bw bh
     read -r bx by bw bh < <(scaled_place_of MarrowgateCircuiteer ChkBxReflect "$scale") ||
       return 1
     out=$(click_latency "$main_at" $((dx + bx)) $((dy + by)) "$bw" "$bh" 0 0 0 8) || return 1
-    grep -v '^WORST_MS' <<<"$out"
-    worst=$(sed -n 's/^WORST_MS //p' <<<"$out")
-    echo "win32-e2e: $name, a click on a check box while the dense track draws: worst ${worst} ms of 8"
-    [ -n "$worst" ] && [ "$worst" -lt 60000 ]
+    clicks_answered "$out" "$name, "
   }
   check "$name: a click on a check box while the dense track draws is answered (worst printed)" \
     click_answered_at
