@@ -16,6 +16,7 @@ built" when some did not build); the exit status is 0 only when every fault was 
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -39,6 +40,9 @@ def read_list(path):
                 if line == ">>>":
                     current[block] = "\n".join(lines)
                     block, lines = None, []
+                elif re.fullmatch(r"\[[a-z0-9-]+\]", line):
+                    # A fault's header inside a block: the block before it was never closed.
+                    sys.exit(f"mutants: {current['id']}: its {block} block has no closing >>>")
                 else:
                     lines.append(line)
                 continue
@@ -53,6 +57,8 @@ def read_list(path):
             else:
                 key, _, value = stripped.partition("=")
                 current[key.strip()] = value.strip()
+    if block is not None:
+        sys.exit(f"mutants: {current['id']}: its {block} block has no closing >>>")
     for m in mutants:
         for key in ("file", "build", "tests", "what", "from", "to"):
             if key not in m:
