@@ -500,31 +500,6 @@ part_drawn() {
 # than N pixels; part_same NAME: it is the first one's again.
 part_differs() { part_drawn "$1" && [ "$(differing "$work/first.png" "$work/$1.png")" -gt "$2" ]; }
 part_same() { part_drawn "$1" && [ "$(differing "$work/first.png" "$work/$1.png")" = 0 ]; }
-preview_steps() {
-  local dialog width
-  click_main "$main" BtPath
-  dialog=$(find_window Open) || return 1
-  xdotool windowfocus --sync "$dialog"
-  xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
-  xdotool key Return
-  sleep 0.5
-  xdotool type --delay 5 '"Circuit.trk" "Oval.trk"'
-  xdotool key Return
-  window_gone Open || return 1
-  click_main "$main" BtPreview
-  preview=$(find_window Preview) || return 1
-  wait_until read_preview_layout || return 1
-  wait_until part_drawn first || return 1
-  click_preview BtNext
-  wait_until part_differs second 100 || return 1
-  click_preview BtPrevious
-  wait_until part_same again || return 1
-  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
-  xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
-  window_gone Preview
-}
-check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
-# Three tracks chosen with "...": paging by clicks, by the keyboard and by quick clicks.
 # choose_tracks NAMES: NAMES (as the dialog's name box takes them) chosen in the game's tracks
 # with "...".
 choose_tracks() {
@@ -539,6 +514,23 @@ choose_tracks() {
   xdotool key Return
   window_gone Open
 }
+preview_steps() {
+  local width
+  choose_tracks '"Circuit.trk" "Oval.trk"' || return 1
+  click_main "$main" BtPreview
+  preview=$(find_window Preview) || return 1
+  wait_until read_preview_layout || return 1
+  wait_until part_drawn first || return 1
+  click_preview BtNext
+  wait_until part_differs second 100 || return 1
+  click_preview BtPrevious
+  wait_until part_same again || return 1
+  width=$(xdotool getwindowgeometry --shell "$preview" | sed -n 's/^WIDTH=//p')
+  xdotool mousemove --window "$preview" $((width - 13)) 11 click 1 # wine's close box
+  window_gone Preview
+}
+check "\"Next >\" and \"< Previous\" step through the tracks chosen with \"...\"" preview_steps
+# Three tracks chosen with "...": paging by clicks, by the keyboard and by quick clicks.
 # part_is NAME SHOT: the after picture is drawn and is the one of the shot SHOT.
 part_is() { part_drawn "$1" && [ "$(differing "$work/$2.png" "$work/$1.png")" = 0 ]; }
 # "Next >" up to the last track, where it is disabled while it had the focus: the keyboard
