@@ -41,4 +41,20 @@ thumbnail_like_linux() {
 }
 check "the thumbnail handler's bitmap matches the Linux picture of the track" thumbnail_like_linux
 
+# The window draws each preview page on a thread that then ends, and the thumbnail handler runs
+# on the file manager's threads: what such a thread held for itself must be freed once. Wine's
+# heap checks warn of a block freed twice, or of a pointer that was never allocated.
+threads_end_cleanly() {
+  local dir=build/windows/threads-that-end out
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp fuzz/corpus/load_track/v105.trk "$dir/Track.trk"
+  out=$(WINEDEBUG=warn+heap wine build/windows/tests/threads_that_end.exe "$dir/Track.trk" \
+    "$dir" 8 2>&1) || { echo "$out"; return 1; }
+  grep ':heap:' <<<"$out" | sort | uniq -c | head -n 5
+  grep -qx '8 threads ended' <<<"$(tr -d '\r' <<<"$out")" && ! grep -q ':heap:' <<<"$out"
+}
+check "threads that draw and write tracks free what they held once when they end" \
+  threads_end_cleanly
+
 tests_summary "wine tests"

@@ -1,6 +1,7 @@
 #include "file_reader.h"
 
 #include "byte_io.h"
+#include "spare_buffers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,12 +11,16 @@ namespace mc {
 
 namespace {
 
-// The buffer of the thread's last reader, for the next one.
+// A reader's buffer, given back for the next reader (spare_buffers.h).
 struct SpareBuffer {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
 };
-thread_local SpareBuffer t_spare;
+
+SpareBuffers<SpareBuffer>& spareBuffers() {
+    static SpareBuffers<SpareBuffer> spares;
+    return spares;
+}
 
 } // namespace
 
@@ -23,10 +28,10 @@ FileReader::FileReader(InputFile& file, std::size_t bufferSize)
     : m_file(file), m_size(file.size()),
       m_capacity(static_cast<std::size_t>(
           std::min<std::uint64_t>(bufferSize, std::max<std::uint64_t>(file.size(), 8)))) {
-    if (t_spare.data && t_spare.size >= m_capacity) {
-        m_buffer = std::move(t_spare.data);
-        m_allocated = t_spare.size;
-        t_spare.size = 0;
+    // A spare too small is freed: this reader's larger buffer takes its place.
+    if (SpareBuffer spare = spareBuffers().take(); spare.data && spare.size >= m_capacity) {
+        m_buffer = std::move(spare.data);
+        m_allocated = spare.size;
     } else {
         m_buffer.reset(new std::uint8_t[m_capacity]);
         m_allocated = m_capacity;
@@ -34,10 +39,8 @@ FileReader::FileReader(InputFile& file, std::size_t bufferSize)
 }
 
 FileReader::~FileReader() {
-    if (m_allocated > t_spare.size) {
-        t_spare.data = std::move(m_buffer);
-        t_spare.size = m_allocated;
-    }
+    if (m_buffer)
+        spareBuffers().give(SpareBuffer{std::move(m_buffer), m_allocated});
 }
 
 void FileReader::require(std::uint64_t count, std::size_t size) const {

@@ -64,8 +64,8 @@ class FileReader {
     InputFile& m_file;
     std::uint64_t m_size;
     std::size_t m_capacity;
-    // Not cleared: only bytes read are looked at. Taken from, and handed back to, a buffer
-    // kept for the thread's next reader, so a batch does not allocate one for every file.
+    // Not cleared: only bytes read are looked at. Taken from, and handed back to, the buffers
+    // kept for the next readers, so a batch does not allocate one for every file.
     std::unique_ptr<std::uint8_t[]> m_buffer;
     std::size_t m_allocated = 0;
     std::uint64_t m_bufferStart = 0; // file offset of m_buffer[0]

@@ -1,6 +1,7 @@
 #include "lmap.h"
 
 #include "byte_swap.h"
+#include "spare_buffers.h"
 
 #include <algorithm>
 #include <bit>
@@ -102,13 +103,44 @@ void gridToStream(const TLMapGrid& grid, CellStream cells) {
     });
 }
 
-// Working buffers kept per thread, so a batch does not allocate and fault in 256 KiB (and
-// up to 512 KiB of items) for every track.
+// Working buffers lent for one call and given back for the next (spare_buffers.h), so a batch
+// does not allocate and fault in 256 KiB (and up to 512 KiB of items) for every track.
 constexpr std::size_t kSlack = 16; // short runs are stored as one 16-byte write
 
-std::uint8_t* scratchCells() {
-    thread_local std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kGridCells + kSlack]);
-    return buffer.get();
+struct PaddedCells {
+    std::uint8_t cells[kGridCells + kSlack];
+};
+struct ItemRoom { // room for the most items a map can need: every item covers a cell
+    std::uint16_t items[kGridCells];
+};
+
+// A buffer from `spares` (a new one, its contents undefined, when none is spare), given back
+// when the lender ends.
+template <typename Buffer> class Lent {
+  public:
+    explicit Lent(SpareBuffers<std::unique_ptr<Buffer>>& spares)
+        : m_spares(spares), m_buffer(spares.take()) {
+        if (!m_buffer)
+            m_buffer = std::make_unique_for_overwrite<Buffer>();
+    }
+    ~Lent() { m_spares.give(std::move(m_buffer)); }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+    Buffer& operator*() const { return *m_buffer; }
+
+  private:
+    SpareBuffers<std::unique_ptr<Buffer>>& m_spares;
+    std::unique_ptr<Buffer> m_buffer;
+};
+
+SpareBuffers<std::unique_ptr<PaddedCells>>& paddedCellSpares() {
+    static SpareBuffers<std::unique_ptr<PaddedCells>> spares;
+    return spares;
+}
+
+SpareBuffers<std::unique_ptr<ItemRoom>>& itemRoomSpares() {
+    static SpareBuffers<std::unique_ptr<ItemRoom>> spares;
+    return spares;
 }
 
 // High bit of each byte of the result set where the byte of `x` is not zero.
@@ -126,16 +158,6 @@ std::uint16_t* appendRun(std::uint16_t* out, std::uint8_t value, std::size_t len
     }
     *out++ = static_cast<std::uint16_t>(value + 16 * length);
     return out;
-}
-
-// Room for the most items a map can need: every item covers at least one cell.
-std::uint16_t* scratchItems() {
-    thread_local std::unique_ptr<std::uint16_t[]> buffer(new std::uint16_t[kGridCells]);
-    return buffer.get();
-}
-
-CellStream workingCells() {
-    return CellStream(scratchCells(), kGridCells);
 }
 
 // Joins runs handed over in stream order into maximal runs and writes their items.
@@ -197,10 +219,11 @@ bool canonicalInsideRow(const std::uint16_t* items, std::size_t n) {
 
 } // namespace
 
-void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells) {
-    // Decoded into our own padded buffer, so that a short run can be stored with one write
-    // that may run past its end; then copied out.
-    std::uint8_t* const out = scratchCells();
+namespace {
+
+// Decodes into `out`, which has kSlack bytes of room past the map: a short run is stored with
+// one write that may run past its end.
+void decodeIntoPadded(const TRLELMap& items, std::int32_t count, std::uint8_t* const out) {
     std::size_t pos = 0;
     const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
     for (std::size_t k = 0; k < n && pos < kGridCells; ++k) {
@@ -217,12 +240,20 @@ void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells) {
     }
     pos = std::min(pos, kGridCells); // cells beyond the map are dropped
     std::memset(out + pos, 0, kGridCells - pos);
-    if (out != cells.data())
-        std::memcpy(cells.data(), out, kGridCells);
+}
+
+} // namespace
+
+void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells) {
+    // Decoded into a padded buffer, then copied out.
+    const Lent<PaddedCells> padded(paddedCellSpares());
+    decodeIntoPadded(items, count, (*padded).cells);
+    std::memcpy(cells.data(), (*padded).cells, kGridCells);
 }
 
 TRLELMap encodeCells(ConstCellStream cells) {
-    std::uint16_t* const first = scratchItems();
+    const Lent<ItemRoom> room(itemRoomSpares());
+    std::uint16_t* const first = (*room).items;
     std::uint16_t* out = first;
     const std::uint8_t* p = cells.data();
     // A run ends wherever a cell differs from the one before it; eight cells are compared at
@@ -256,7 +287,8 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
     // nothing, cells beyond the map are dropped, cells no item covers are 0.
     const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
     const std::uint16_t* const in = items.data();
-    std::uint16_t* const first = scratchItems();
+    const Lent<ItemRoom> room(itemRoomSpares());
+    std::uint16_t* const first = (*room).items;
     RunJoiner joined(first);
     std::size_t k = 0;      // next item
     std::size_t left = 0;   // cells of the item before k not yet placed
@@ -329,13 +361,14 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
 }
 
 void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid) {
-    const CellStream cells = workingCells();
-    decodeCells(items, count, cells);
-    streamToGrid(cells, grid);
+    const Lent<PaddedCells> padded(paddedCellSpares());
+    decodeIntoPadded(items, count, (*padded).cells);
+    streamToGrid(CellStream((*padded).cells, kGridCells), grid);
 }
 
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count) {
-    const CellStream cells = workingCells();
+    const Lent<PaddedCells> padded(paddedCellSpares());
+    const CellStream cells((*padded).cells, kGridCells);
     gridToStream(grid, cells);
     TRLELMap encoded = encodeCells(cells);
     count = static_cast<std::int32_t>(encoded.size());

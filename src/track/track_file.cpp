@@ -3,6 +3,7 @@
 #include "byte_io.h"
 #include "file_io.h"
 #include "file_reader.h"
+#include "spare_buffers.h"
 #include "track_error.h"
 
 #include <algorithm>
@@ -342,20 +343,23 @@ void WriteTrack(TGRTrack& track, const std::filesystem::path& outputFileName) {
 
 namespace {
 
-// The buffer of the thread's last write, for the next one.
-thread_local std::vector<std::uint8_t> t_spareBuffer;
+// The buffers of earlier writes, for the next ones (spare_buffers.h).
+SpareBuffers<std::vector<std::uint8_t>>& spareBuffers() {
+    static SpareBuffers<std::vector<std::uint8_t>> spares;
+    return spares;
+}
 
 // The file goes out in chunks: a large track is never held twice.
 void writeTrackBytes(SafeFileWriter& writer, const TGRTrack& track, std::uint32_t trailerOffset) {
     WriterSink sink(writer);
-    std::vector<std::uint8_t> buffer = std::move(t_spareBuffer);
+    std::vector<std::uint8_t> buffer = spareBuffers().take();
     buffer.clear();
     constexpr std::size_t kChunk = 64 * 1024;
     buffer.reserve(std::min<std::size_t>(std::size_t{trailerOffset} + kTrailerSize, 2 * kChunk));
     ByteWriter out(buffer, &sink, kChunk);
     writeTrackTo(out, track, trailerOffset);
     buffer.clear();
-    t_spareBuffer = std::move(buffer);
+    spareBuffers().give(std::move(buffer));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace mc {
 namespace {
@@ -368,6 +370,42 @@ TEST(MirrorLMapTest, HandsBackExactlyTheItems) {
     const TRLELMap items = {0x1F41, 0x00C2};
     const TRLELMap mirrored = mirrorLMap(items, 2);
     EXPECT_EQ(mirrored.capacity(), mirrored.size());
+}
+
+// The working buffers are shared by threads, one lent to one user at a time: threads packing,
+// unpacking and mirroring different maps at once each get their own map's result (the plain
+// encoder's, and the map mirrored through the grid).
+TEST(LMapThreadsTest, ThreadsAtOnceEachGetTheirOwnMapsResult) {
+    constexpr int kThreads = 4;
+    std::vector<std::unique_ptr<TLMapGrid>> grids;
+    std::mt19937 rng(5);
+    for (int t = 0; t < kThreads; ++t)
+        grids.push_back(randomGrid(rng, 1u << (2 * t + 1)));
+    std::vector<TRLELMap> expected;
+    for (const auto& g : grids)
+        expected.push_back(referencePack(*g));
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const TLMapGrid& grid = *grids[static_cast<std::size_t>(t)];
+            const TRLELMap& items = expected[static_cast<std::size_t>(t)];
+            const TRLELMap mirrored =
+                mirrorThroughTheGrid(items, static_cast<std::int32_t>(items.size()));
+            auto unpacked = newGrid(9);
+            for (int round = 0; round < 30; ++round) {
+                TRLELMap packed;
+                std::int32_t count = 0;
+                PackLMap(grid, packed, count);
+                UnpackLMap(items, static_cast<std::int32_t>(items.size()), *unpacked);
+                if (packed != items || *unpacked != grid ||
+                    mirrorLMap(items, static_cast<std::int32_t>(items.size())) != mirrored)
+                    ++wrong[static_cast<std::size_t>(t)];
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
 }
 
 } // namespace
