@@ -26,7 +26,8 @@ TEST(SpareBuffersTest, ABufferGivenBackIsTakenAgainWithItsMemory) {
     const std::vector<std::uint8_t> again = spares.take();
     EXPECT_EQ(again.data(), memory);
     EXPECT_EQ(again.size(), 1000u);
-    EXPECT_TRUE(spares.take().empty()); // taken once only
+    EXPECT_EQ(spares.spareCount(), 0u); // taken once only
+    EXPECT_TRUE(spares.take().empty());
 }
 
 // Four are kept (the window's thread, a drawing, a batch and a thumbnail at once); a fifth
