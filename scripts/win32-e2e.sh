@@ -42,9 +42,46 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 124' TERM INT
+trap 'crash_report; exit 124' TERM INT
 
+# What the window printed (a crash's backtrace among it), one file each start: app-N.log.
+app_logs=0
+start_program() { # start_program FOLDER: the window started there, in the background
+  app_logs=$((app_logs + 1))
+  (cd "$1" && exec wine "$program") >"$work/app-$app_logs.log" 2>&1 &
+}
+# A crash of the window, reported with its backtrace rather than as checks that wait for a
+# window that never comes.
+crash_report() {
+  local log address
+  for log in "$work"/app-*.log; do
+    [ -f "$log" ] && grep -q 'Unhandled' "$log" || continue
+    echo "win32-e2e: marrowgate-circuiteer.exe crashed ($(basename "$log")):" >&2
+    grep 'Unhandled' "$log" | head -n 2 >&2
+    # The backtrace, the program's own frames named by its debug information.
+    sed -n '/^Backtrace:/,/^Modules:/p' "$log" | head -n 40 | while IFS= read -r line; do
+      echo "$line"
+      address=$(sed -n 's/.* in marrowgate-circuiteer (+\(0x[0-9a-f]*\)).*/\1/p' <<<"$line")
+      [ -n "$address" ] && x86_64-w64-mingw32-addr2line -f -C -i -p -e "$program" \
+        "$(printf '0x%x' $((0x140000000 + address)))" 2>/dev/null | sed 's/^/      /'
+    done >&2
+    mkdir -p "$shots" && cp "$log" "$shots/crash-$(basename "$log")"
+  done
+}
+# After a crash, the checks that need the window fail at once instead of each waiting its
+# minute for it.
+crashed() { [ "$app_logs" -gt 0 ] && grep -q 'Unhandled' "$work/app-$app_logs.log"; }
+eval "lib_$(declare -f check)"
+check() {
+  if crashed; then
+    echo "FAIL: $1 (the window had crashed)"
+    failed=$((failed + 1))
+  else
+    lib_check "$@"
+  fi
+}
 finish() {
+  crash_report
   tests_summary win32-e2e
   exit $?
 }
@@ -54,6 +91,8 @@ start_xvfb "$work" 1280x800x24 || exit 2
 # With no window manager, wine draws the frames itself, so screenshots show title bars and the
 # windows' X geometry is their outer size.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+# A crash prints its backtrace (start_program keeps it) instead of showing wine's box.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
 # Where the controls are: the layout table, as the Windows build prints it.
 read_form_layout wine "$print_form_layout" 2>/dev/null ||
@@ -103,7 +142,7 @@ cp "$work/game/Tracks/Circuit.trk" "$work/third/Circuit.trk"
 cp "$work/third/Circuit M.trk" "$work/game/Tracks/Third.trk"
 output="$work/game/Tracks/Oval M.trk"
 
-(cd "$work/start" && exec wine "$program") >/dev/null 2>&1 &
+start_program "$work/start"
 
 # 1. First start: "Warnung", OK (Enter), then the file dialog: the game's path and Enter.
 ini_written() {
@@ -591,7 +630,7 @@ check "on the last track Space, Tab and Escape work: back, to \"Next >\", on, cl
 wineserver -k 2>/dev/null
 wineserver -w
 mkdir -p "$work/start2"
-(cd "$work/start2" && exec wine "$program") >/dev/null 2>&1 &
+start_program "$work/start2"
 closed_warning() {
   local warning width
   warning=$(find_window Warnung) || return 1
@@ -647,7 +686,7 @@ dpi_run() {
     set_dpi "$dpi"
     wineserver -w
     printf '[DIR]\r\nPath=%s\\\r\n' "$(winpath "$work/game")" >"$folder/MarrowgateCircuiteer.ini"
-    (cd "$folder" && exec wine "$program") >/dev/null 2>&1 &
+    start_program "$folder"
     "$@" || true
   else
     check "at $dpi dpi: Xvfb" false
