@@ -5,7 +5,8 @@
 # answered with Escape, the About box with its keys, the error box, the preview window
 # following the check boxes (how soon a click is answered while a dense track draws, measured
 # and printed; the pictures faded meanwhile), its keys and quick clicks while paging, and
-# circuiteer.exe with its input at NUL. Takes screenshots of the windows and boxes.
+# circuiteer.exe with its input at NUL; wine's heap checks find nothing freed twice, and a crash
+# is reported with its backtrace. Takes screenshots of the windows and boxes.
 # Usage: scripts/win32-e2e.sh [SCREENSHOT_FOLDER]   (default: build/windows/screenshots)
 # Expects the "windows" preset to be built. Prints "N tests passed, M tests failed out of T".
 set -uo pipefail
@@ -45,19 +46,33 @@ trap cleanup EXIT
 trap 'crash_report; exit 124' TERM INT
 
 # What the window printed (a crash's backtrace among it), one file each start: app-N.log.
+# Wine's heap checks run in it: a block freed twice, or a pointer freed that was never
+# allocated, shows there as a warning (heap_clean below).
 app_logs=0
 start_program() { # start_program FOLDER: the window started there, in the background
   app_logs=$((app_logs + 1))
-  (cd "$1" && exec wine "$program") >"$work/app-$app_logs.log" 2>&1 &
+  (cd "$1" && WINEDEBUG=-all,warn+heap exec wine "$program") >"$work/app-$app_logs.log" 2>&1 &
 }
+heap_clean() {
+  local log
+  for log in "$work"/app-*.log; do
+    if grep -q ':heap:' "$log"; then
+      grep ':heap:' "$log" | sort | uniq -c | head -n 5
+      return 1
+    fi
+  done
+}
+# Wine's and its debugger's first lines of a crash ("wine: Unhandled page fault ...",
+# "Unhandled exception: ..."); wine's own notes begin with a thread number.
+crash_line='^(wine: )?Unhandled '
 # A crash of the window, reported with its backtrace rather than as checks that wait for a
 # window that never comes.
 crash_report() {
   local log address
   for log in "$work"/app-*.log; do
-    [ -f "$log" ] && grep -q 'Unhandled' "$log" || continue
+    [ -f "$log" ] && grep -Eq "$crash_line" "$log" || continue
     echo "win32-e2e: marrowgate-circuiteer.exe crashed ($(basename "$log")):" >&2
-    grep 'Unhandled' "$log" | head -n 2 >&2
+    grep -E "$crash_line" "$log" | head -n 2 >&2
     # The backtrace, the program's own frames named by its debug information.
     sed -n '/^Backtrace:/,/^Modules:/p' "$log" | head -n 40 | while IFS= read -r line; do
       echo "$line"
@@ -70,7 +85,7 @@ crash_report() {
 }
 # After a crash, the checks that need the window fail at once instead of each waiting its
 # minute for it.
-crashed() { [ "$app_logs" -gt 0 ] && grep -q 'Unhandled' "$work/app-$app_logs.log"; }
+crashed() { [ "$app_logs" -gt 0 ] && grep -Eq "$crash_line" "$work/app-$app_logs.log"; }
 eval "lib_$(declare -f check)"
 check() {
   if crashed; then
@@ -753,6 +768,8 @@ dpi_run 192 2560x1600 at_dpi 192 2560 1600
 area="0 32 1366 688"
 dpi_run 120 1366x768 at_dpi 120 1366 768
 area=""
+
+check "the window freed nothing twice in all the runs above (wine's heap checks)" heap_clean
 
 echo "win32-e2e: screenshots in $shots"
 finish
