@@ -562,11 +562,16 @@ choose_tracks() {
   dialog=$(find_window Open) || return 1
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 5 "$(winpath "$work/game/Tracks")"
+  import -window "$dialog" "$work/dialog1.png" 2>/dev/null || return 1
   xdotool key Return
-  sleep 0.5
+  # The dialog has gone into the folder once its name box is emptied (its list filled first).
+  wait_until dialog_changed || return 1
   xdotool type --delay 5 "$1"
   xdotool key Return
   window_gone Open
+}
+dialog_changed() {
+  import -window "$dialog" "$work/dialog2.png" 2>/dev/null && differ "$work/dialog1.png" "$work/dialog2.png"
 }
 preview_steps() {
   local width
