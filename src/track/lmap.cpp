@@ -126,7 +126,7 @@ template <typename Buffer> class Lent {
     ~Lent() { m_spares.give(std::move(m_buffer)); }
     Lent(const Lent&) = delete;
     Lent& operator=(const Lent&) = delete;
-    Buffer& operator*() const { return *m_buffer; }
+    Buffer* operator->() const { return m_buffer.get(); }
 
   private:
     SpareBuffers<std::unique_ptr<Buffer>>& m_spares;
@@ -217,10 +217,6 @@ bool canonicalInsideRow(const std::uint16_t* items, std::size_t n) {
     return bad == 0;
 }
 
-} // namespace
-
-namespace {
-
 // Decodes into `out`, which has kSlack bytes of room past the map: a short run is stored with
 // one write that may run past its end.
 void decodeIntoPadded(const TRLELMap& items, std::int32_t count, std::uint8_t* const out) {
@@ -247,13 +243,13 @@ void decodeIntoPadded(const TRLELMap& items, std::int32_t count, std::uint8_t* c
 void decodeCells(const TRLELMap& items, std::int32_t count, CellStream cells) {
     // Decoded into a padded buffer, then copied out.
     const Lent<PaddedCells> padded(paddedCellSpares());
-    decodeIntoPadded(items, count, (*padded).cells);
-    std::memcpy(cells.data(), (*padded).cells, kGridCells);
+    decodeIntoPadded(items, count, padded->cells);
+    std::memcpy(cells.data(), padded->cells, kGridCells);
 }
 
 TRLELMap encodeCells(ConstCellStream cells) {
     const Lent<ItemRoom> room(itemRoomSpares());
-    std::uint16_t* const first = (*room).items;
+    std::uint16_t* const first = room->items;
     std::uint16_t* out = first;
     const std::uint8_t* p = cells.data();
     // A run ends wherever a cell differs from the one before it; eight cells are compared at
@@ -288,7 +284,7 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
     const std::size_t n = count > 0 ? std::min(static_cast<std::size_t>(count), items.size()) : 0;
     const std::uint16_t* const in = items.data();
     const Lent<ItemRoom> room(itemRoomSpares());
-    std::uint16_t* const first = (*room).items;
+    std::uint16_t* const first = room->items;
     RunJoiner joined(first);
     std::size_t k = 0;      // next item
     std::size_t left = 0;   // cells of the item before k not yet placed
@@ -362,13 +358,13 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
 
 void UnpackLMap(const TRLELMap& items, std::int32_t count, TLMapGrid& grid) {
     const Lent<PaddedCells> padded(paddedCellSpares());
-    decodeIntoPadded(items, count, (*padded).cells);
-    streamToGrid(CellStream((*padded).cells, kGridCells), grid);
+    decodeIntoPadded(items, count, padded->cells);
+    streamToGrid(CellStream(padded->cells, kGridCells), grid);
 }
 
 void PackLMap(const TLMapGrid& grid, TRLELMap& items, std::int32_t& count) {
     const Lent<PaddedCells> padded(paddedCellSpares());
-    const CellStream cells((*padded).cells, kGridCells);
+    const CellStream cells(padded->cells, kGridCells);
     gridToStream(grid, cells);
     TRLELMap encoded = encodeCells(cells);
     count = static_cast<std::int32_t>(encoded.size());
