@@ -6,7 +6,7 @@
 #include "convert/failure_text.h"
 #include "help_format.h"
 #include "picture_command.h"
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 #include "thumbnail_command.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
