@@ -43,10 +43,9 @@ OutputPlan::Kind overwriteStep(bool exists, Answer inForce) noexcept {
 }
 
 void transformTrack(TGRTrack& track, const ConversionOptions& options) {
-    if (options.mirror)
-        MirrorTrack(track);
-    if (options.reverse)
-        ReverseTrack(track);
+    for (const ConversionOption& option : kConversionOptions)
+        if (options.*option.chosen)
+            option.transform(track);
 }
 
 std::string TrackConverter::questionText(const std::filesystem::path& output) {
