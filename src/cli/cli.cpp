@@ -71,11 +71,11 @@ read, 2 for a size outside 16..1024 or an INPUT that is no local file.)";
 
 int usageError(std::ostream& err, const std::string& message) {
     err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
-    return 2;
+    return exit_status::kUsage;
 }
 
 int runInfo(const std::vector<std::string>& files, CliStreams s) {
-    int status = 0;
+    int status = exit_status::kHandled;
     for (const auto& file : files) {
         try {
             TGRTrack track;
@@ -84,7 +84,7 @@ int runInfo(const std::vector<std::string>& files, CliStreams s) {
             printTrackInfo(s.out, track);
         } catch (const std::exception& e) {
             reportFailure(s.err, file, e);
-            status = 1;
+            status = exit_status::kFailed;
         }
     }
     return status;
@@ -169,10 +169,10 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         s.out << app.help();
-        return 0;
+        return exit_status::kHandled;
     } catch (const CLI::CallForVersion& e) {
         s.out << e.what() << '\n';
-        return 0;
+        return exit_status::kHandled;
     } catch (const CLI::ParseError& e) {
         return usageError(s.err, e.what());
     }
@@ -203,7 +203,7 @@ int runCli(const std::vector<std::string>& args, CliStreams s) {
     if (!s.out) {
         s.err << "circuiteer: cannot write to standard output\n";
         s.err.flush();
-        return status == 0 ? 1 : status;
+        return status == exit_status::kHandled ? exit_status::kFailed : status;
     }
     return status;
 }

@@ -128,11 +128,6 @@ bool TrackConverter::matchesRunSource(const std::filesystem::path& output, const
     return current && *current == *probe.identity;
 }
 
-bool TrackConverter::isSourceOfRun(const std::filesystem::path& output,
-                                   const std::filesystem::path& source) {
-    return matchesRunSource(output, probeFile(output), source);
-}
-
 std::filesystem::path TrackConverter::outputPath(const std::filesystem::path& source,
                                                  std::uint16_t version) {
     std::filesystem::path output = outputFileName(source, m_host.options(), version);
@@ -245,11 +240,6 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
             throw TrackError(TrackErrorKind::Create, output, TrackErrorReason::InUse);
         probe = probeFile(output);
     }
-}
-
-bool TrackConverter::mayWrite(const std::filesystem::path& output) {
-    return answerOverwrite(output, probeFile(output).isExistingOutput() ||
-                                       m_plannedOutputs.contains(output));
 }
 
 bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {
