@@ -6,14 +6,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 profile=${1:-test}
 
-build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev
+build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev libacl1-dev
        fonts-dejavu-core
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick python3 libxtst6
       g++-mingw-w64-x86-64-posix wine wine64
       dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
-      tumbler dbus dbus-daemon libglib2.0-bin pcmanfm)
+      tumbler dbus dbus-daemon libglib2.0-bin pcmanfm
+      acl libfuse3-dev fuse3 strace)
 
 case "$profile" in
   run) wanted=("${build[@]}" "${run[@]}") ;;
