@@ -24,6 +24,9 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
         if (!dryRun)
             return "written " + output;
         return (outcome.existed ? "would replace " : "would write ") + output +
+               (outcome.throughPlaceholder
+                    ? " (this file system has no links: an empty file takes the name first)"
+                    : "") +
                (outcome.notChecked.empty() ? "" : " (not checked: " + outcome.notChecked + ")");
     case ConversionOutcome::Kind::IsSource:
         return output + ": not written: it is a source of this run";

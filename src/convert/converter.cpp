@@ -226,7 +226,13 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
             // What the write would refuse, the dry run reports as the write would.
             std::string notChecked = checkWritable(output, probe, m_dryRunBytes);
             m_plannedOutputs.insert(output);
-            return {ConversionOutcome::Kind::Written, output, existed, {}, std::move(notChecked)};
+            const bool placeholder = !existed && newFilesNeedAPlaceholder(output.parent_path());
+            return {ConversionOutcome::Kind::Written,
+                    output,
+                    existed,
+                    {},
+                    std::move(notChecked),
+                    placeholder};
         }
         if (written)
             written->replacing(probe);

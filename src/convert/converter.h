@@ -55,6 +55,9 @@ struct ConversionOutcome {
     // A dry run's Written: what could not be checked before the write (checkWritable), such
     // as "free space"; empty when everything was.
     std::string notChecked;
+    // A dry run's Written of a new file: the folder's file system has no links, so the name
+    // is taken by an empty placeholder first (newFilesNeedAPlaceholder).
+    bool throughPlaceholder = false;
 };
 
 // What Execute will do about one track's output, decided before anything is written or asked:
