@@ -24,7 +24,7 @@ struct CliRun {
 };
 
 CliRun run(const std::vector<std::string>& args, const std::string& input = {},
-        bool interactive = false) {
+           bool interactive = false) {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = runCli(args, {in, out, err, interactive});
