@@ -51,16 +51,6 @@ std::string versionText(std::uint16_t version) {
     return text;
 }
 
-std::string optionsText(const ConversionOptions& options) {
-    if (options.mirror && options.reverse)
-        return "mirrored and reversed";
-    if (options.mirror)
-        return "mirrored";
-    if (options.reverse)
-        return "reversed";
-    return {};
-}
-
 std::string afterTitle(const ConversionOptions& options, bool upgrade) {
     const std::string done = optionsText(options);
     if (upgrade)
