@@ -4,6 +4,7 @@
 #include "cli_host.h"
 #include "convert/converter.h"
 #include "convert/failure_text.h"
+#include "help_format.h"
 #include "picture_command.h"
 #include "convert/terminal_text.h"
 #include "thumbnail_command.h"
@@ -16,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,6 +50,7 @@ On a terminal, a batch that takes longer than a second shows its progress on sta
 error.
 
 A file that fails is reported and the others are still converted.
+
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
 file failed, 2 on a usage error.
 
@@ -115,7 +118,7 @@ namespace {
 int runCommand(const std::vector<std::string>& args, CliStreams s) {
     using text::tr;
     CLI::App app(tr(kDescription), "circuiteer");
-    app.get_formatter()->column_width(26);
+    app.formatter(std::make_shared<HelpFormatter>());
     // CLI11's own words in the help, in the program's language.
     for (const auto& [key, label] :
          {std::pair{"Usage", tr("Usage")}, std::pair{"OPTIONS", tr("OPTIONS")},

@@ -181,8 +181,8 @@ TEST(GermanCli, HelpInGerman) {
          {"Spiegelt GeneRally-Strecken und dreht ihre Fahrtrichtung um.\n",
           "Aufruf: circuiteer [OPTIONEN] [FILE...]\n", "Optionen:\n",
           "  -h,--help               Diese Hilfe zeigen und beenden\n",
-          "                          die Strecken von links nach rechts spiegeln\n",
-          "                          sagen, was getan würde, nichts schreiben\n"})
+          "  -m,--mirror             die Strecken von links nach rechts spiegeln\n",
+          "  -n,--dry-run            sagen, was getan würde, nichts schreiben\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     EXPECT_EQ(r.out.find("Mirrors"), std::string::npos);
 }
