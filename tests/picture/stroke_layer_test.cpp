@@ -267,10 +267,13 @@ TEST(StrokeLayerFullTest, FullPictureTakesNoMoreAndTheLastOpenPixelStillDoes) {
             dense.push_back({{-10, y}, {kWidth + 10, y}});
     drawSegments(gap, dense);
     gap.dot({100.25, 70.25});
+    gap.dot({40.25, 62.25}); // its square's top rows full, the rest open
     Image withDot(kWidth, kHeight, {0, 0, 0, 255});
     gap.paintOnto(withDot, {255, 255, 255, 255}, {0, 0, 255, 255});
     EXPECT_EQ(withDot.at(100, 70), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(withDot.at(100, 65), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(withDot.at(40, 62), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(withDot.at(40, 66), (Rgba{0, 0, 0, 255}));
 }
 
 // The racing line at one pixel a cell, and a wide line of a large picture.
