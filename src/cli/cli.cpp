@@ -4,6 +4,7 @@
 #include "cli_host.h"
 #include "convert/converter.h"
 #include "convert/failure_text.h"
+#include "help_format.h"
 #include "picture_command.h"
 #include "convert/terminal_text.h"
 #include "thumbnail_command.h"
@@ -15,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@ On a terminal, a batch that takes longer than a second shows its progress on sta
 error.
 
 A file that fails is reported and the others are still converted.
+
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
 file failed, 2 on a usage error.
 
@@ -112,7 +115,7 @@ namespace {
 
 int runCommand(const std::vector<std::string>& args, CliStreams s) {
     CLI::App app(kDescription, "circuiteer");
-    app.get_formatter()->column_width(26);
+    app.formatter(std::make_shared<HelpFormatter>());
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
