@@ -98,8 +98,9 @@ def environment_step(what: str, action, attempts: int = 3, undo=None):
                 undo()
 
 
-def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError):
-    """Calls condition() every POLL seconds until it returns something true, and returns that.
+def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError,
+             poll: float = POLL):
+    """Calls condition() every `poll` seconds until it returns something true, and returns that.
     Raises `failure` (AssertionError: a product check) naming `what` when it has not within
     `limit` seconds. An exception of condition() propagates."""
     deadline = time.monotonic() + limit
@@ -109,7 +110,7 @@ def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError)
             return value
         if time.monotonic() > deadline:
             raise failure(f"{what}: not within {limit:.0f} s")
-        time.sleep(POLL)
+        time.sleep(poll)
 
 
 # --- rectangles --------------------------------------------------------------------------

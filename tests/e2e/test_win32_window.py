@@ -414,7 +414,7 @@ def click_latency(session: Session, box: Rect, part: Rect | None, tries: int = 8
         x.sync()
         start = time.monotonic()
         wait_for(f"click {n + 1} on the check box changes it",
-                 lambda: differing(before, d.image(session.main, box)) > 0, limit=desktop.LIMIT)
+                 lambda: differing(before, d.image(session.main, box)) > 0, poll=0.002)
         ms = (time.monotonic() - start) * 1000
         worst = max(worst, ms)
         log(f"win32:   click {n + 1}: the box changed after {ms:.0f} ms{state}")
