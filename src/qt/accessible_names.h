@@ -17,4 +17,8 @@ void setAccessibleTexts(QWidget& widget, const form::AccessibleText& texts);
 // says the caption as the value's name.
 void linkCaption(QLabel& caption, QWidget& value);
 
+// Makes a screen reader take every PictureView for a picture (its role "image"), not an empty
+// panel; once for the program, before the first one is made.
+void announcePicturesAsImages();
+
 } // namespace mc::qt
