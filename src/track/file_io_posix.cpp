@@ -15,7 +15,9 @@
 
 #include <dirent.h>
 #ifdef __linux__
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #endif
 #ifdef MC_HAVE_LIBACL
@@ -207,12 +209,47 @@ bool lockAsLive(int fd) noexcept {
 
 } // namespace
 
+namespace {
+
+struct Protection {
+    bool appendOnly = false; // chattr +a: nothing renamed over it or out of it (a folder)
+    bool immutable = false;  // chattr +i: nothing changes at all
+};
+
+// The file's append-only and immutable attributes (FS_IOC_GETFLAGS, Linux), not followed
+// through a link; none where the system does not tell.
+Protection protectionOf([[maybe_unused]] const fs::path& file) {
+    Protection protection;
+#ifdef __linux__
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return protection;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        protection.appendOnly = (flags & FS_APPEND_FL) != 0;
+        protection.immutable = (flags & FS_IMMUTABLE_FL) != 0;
+    }
+    ::close(fd);
+#endif
+    return protection;
+}
+
+} // namespace
+
 // A read-only output is not replaced, though rename() would allow it: the user (or another
-// program) protected it. Nor is anything but a regular file (a FIFO, a device).
+// program) protected it. Nor is anything but a regular file (a FIFO, a device). Nor one that
+// is append-only or immutable, or in a folder that is (chattr +a, +i), which refuses the
+// rename; and nothing is written into an immutable folder, nor through a named temporary
+// into an append-only one, where neither renaming it nor removing it would work.
 void file_io_detail::refuseTarget(const fs::path& target, const FileProbe& probe) {
     if (probe.kind == FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
     if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+    const Protection file = probe.nameTaken() ? protectionOf(target) : Protection{};
+    const Protection folder = protectionOf(folderOf(target));
+    if (file.appendOnly || file.immutable || folder.immutable ||
+        (folder.appendOnly && (probe.nameTaken() || !newFilesNamedInOneStep())))
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
 }
 
