@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -18,6 +19,7 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/ioctl.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
 #ifdef MC_HAVE_LIBACL
@@ -284,6 +286,43 @@ FileProbe probeFile(const fs::path& path) {
     return probe;
 }
 
+namespace {
+
+// The blocks a file system counts free that not even root gets: ext4 keeps back some
+// clusters for its own needs (2% of them, at most 4096), which statvfs counts in f_bfree.
+// Read where the system tells it (/sys/fs/ext4/DEVICE/reserved_clusters), else the
+// default reckoned from the file system's size; none for other file systems.
+std::uint64_t blocksNoOneGets([[maybe_unused]] const fs::path& folder,
+                              [[maybe_unused]] const struct statvfs& space) {
+#ifdef __linux__
+    struct statfs info {};
+    struct stat st {};
+    if (::statfs(folder.c_str(), &info) != 0 || info.f_type != EXT4_SUPER_MAGIC ||
+        ::stat(folder.c_str(), &st) != 0)
+        return 0;
+    std::uint64_t reserved = std::min<std::uint64_t>(space.f_blocks / 50, 4096);
+    char device[64];
+    std::snprintf(device, sizeof device, "/sys/dev/block/%u:%u", major(st.st_dev),
+                  minor(st.st_dev));
+    std::error_code error;
+    const fs::path name = fs::read_symlink(device, error).filename();
+    if (!error && !name.empty()) {
+        const std::string file = "/sys/fs/ext4/" + name.string() + "/reserved_clusters";
+        if (FILE* in = std::fopen(file.c_str(), "re")) {
+            unsigned long long clusters = 0;
+            if (std::fscanf(in, "%llu", &clusters) == 1)
+                reserved = clusters;
+            std::fclose(in);
+        }
+    }
+    return reserved;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
 std::string checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
     // The new file is made, and named, in the target's folder. "/." fails for a folder that
@@ -319,7 +358,10 @@ std::string checkWritable(const fs::path& target, const FileProbe& probe, std::u
     struct statvfs space {};
     if (::statvfs(folder.c_str(), &space) != 0 || space.f_frsize == 0 || space.f_blocks == 0)
         return notChecked.empty() ? "free space" : notChecked + ", free space";
-    const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
+    const std::uint64_t free =
+        user == 0
+            ? space.f_bfree - std::min<std::uint64_t>(space.f_bfree, blocksNoOneGets(folder, space))
+            : space.f_bavail;
     const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
     const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
     if (free < needed || (space.f_files != 0 && inodes == 0))

@@ -220,6 +220,30 @@ TEST(DryRunAgrees, AFullFileSystem) {
     std::system(("umount '" + mountPoint + "'").c_str());
 }
 
+// As root on a full ext4: the clusters ext4 keeps back for itself are counted free by
+// statvfs, though not even root gets them; the dry run does not count them.
+TEST(DryRunAgrees, AFullExt4AsRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system";
+    TempDir dir;
+    fs::create_directory(dir / "ext4");
+    const std::string image = (dir / "ext4.img").string();
+    const std::string mountPoint = (dir / "ext4").string();
+    if (std::system(("truncate -s 4M '" + image + "' && mkfs.ext4 -q -F '" + image +
+                     "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mountPoint +
+                     "' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "mounting an ext4 image is not allowed here";
+    test::writeBytes(dir / "ext4" / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    test::writeBytes(dir / "ext4" / "a M.trk", {1, 2, 3});
+    // Filled as far as root may.
+    std::system(("dd if=/dev/zero of='" + mountPoint + "/fill' bs=1024 2>/dev/null").c_str());
+    expectTheSame("", "-m --yes-to-all " + quoted(dir / "ext4" / "a.trk"), 1, "disk full");
+    expectTheSame("", "-r " + quoted(dir / "ext4" / "a.trk"), 1, "disk full");
+    EXPECT_EQ(test::readBytes(dir / "ext4" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::system(("umount '" + mountPoint + "'").c_str());
+}
+
 // A file system that does not tell its size (a tmpfs without a limit reports no blocks at
 // all) cannot be said to have room: the dry run says what it did not check rather than
 // promise, and the real run writes.
