@@ -889,7 +889,8 @@ def test_two_builds_in_two_folders_give_the_same_bytes(packages, work):
     SOURCE_DATE_EPOCH, the last commit's): every .deb, the zip and the setup as before."""
     if os.environ.get("PACKAGES_REPRODUCED") == "0":
         pytest.skip("PACKAGES_REPRODUCED=0")
-    copy = work / "another folder/marrowgate-circuiteer"
+    # (A path without blanks: Debian's build flags map no path that holds one.)
+    copy = work / "another-folder/marrowgate-circuiteer"
     for name in tree_files():
         target = copy / name
         target.parent.mkdir(parents=True, exist_ok=True)
