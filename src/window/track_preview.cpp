@@ -9,6 +9,7 @@
 #include "convert/converter.h"
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
+#include "convert/terminal_text.h"
 #include "picture/track_picture.h"
 #include "track/file_io.h"
 #include "track/layout.h"
@@ -47,7 +48,7 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::string versionText(std::uint16_t version) {
     char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(version));
+    std::snprintf(text, sizeof text, "0x%03X", static_cast<unsigned>(version));
     return text;
 }
 
@@ -89,7 +90,7 @@ PreviewPage pageFrame(const PreviewRequest& request) {
     page.fileName = request.fileName;
     page.index = request.index;
     page.count = request.count;
-    page.position = std::to_string(request.index + 1) + " / " + std::to_string(request.count);
+    page.position = previewPosition(request.index, request.count);
     page.canGoBack = request.index > 0;
     page.canGoOn = request.index + 1 < request.count;
     page.afterTitle = afterTitle(request.options, false);
@@ -117,7 +118,7 @@ std::string executeLineText(const OutputPlan& plan) {
     if (plan.kind == Kind::LoadFails)
         return "will fail: " + plan.failure;
     const std::string execute(form::kBtExecute.caption);
-    std::string text = "\u2192 " + displayName(plan.output.filename());
+    std::string text = "\u2192 " + terminalText(displayName(plan.output.filename()));
     switch (plan.kind) {
     case Kind::Ask:
         text += "; exists: " + execute + " will ask";
@@ -159,13 +160,33 @@ std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
     return out;
 }
 
+std::string previewPosition(std::size_t index, std::size_t count) {
+    return count == 0 ? "0 / 0" : std::to_string(index + 1) + " / " + std::to_string(count);
+}
+
+std::string previewNameText(const PreviewPage& page) {
+    return terminalText(paths::fileNamePart(page.fileName));
+}
+
+std::string previewFolderText(const PreviewPage& page) {
+    return terminalText(paths::pathPart(page.fileName));
+}
+
+std::string previewWholeName(const PreviewPage& page) {
+    return terminalText(page.fileName);
+}
+
+bool previewShowsPictures(const PreviewPage& page) {
+    return page.error.empty();
+}
+
 std::string previewVersionLine(const PreviewPage& page) {
     return page.cellMapNote.empty() ? page.version : page.version + "; " + page.cellMapNote;
 }
 
 PreviewPage emptyPreviewPage() {
     PreviewPage page;
-    page.position = "0 / 0";
+    page.position = previewPosition(0, 0);
     page.error = "No track chosen: name one in the box or choose some with \"...\"";
     return page;
 }
@@ -200,8 +221,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
         TGRTrack track;
         LoadTrack(track, source);
-        page.author = windowsTextToUtf8(track.ShortText);
-        page.comment = windowsTextToUtf8(track.Comment);
+        page.author = terminalText(windowsTextToUtf8(track.ShortText));
+        page.comment = terminalText(windowsTextToUtf8(track.Comment));
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
         page.cellMapCoverage = cellMapCoverage(track.LMap, track.LMapCount);
@@ -221,7 +242,7 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.output = executeLineText(
             planPreviewOutput(request, track.Version, serializeTrack(track).size()));
     } catch (const std::exception& e) {
-        page.error = loadErrorText(e);
+        page.error = terminalText(loadErrorText(e));
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         page.author.clear();
         page.comment.clear();
