@@ -766,7 +766,8 @@ at_dpi() { # at_dpi DPI SCREEN_WIDTH SCREEN_HEIGHT [SHOTS]
 shots_folder=$shots
 dpi_run 96 1366x768 at_dpi 96 1366 768
 dpi_run 120 1366x768 at_dpi 120 1366 768 1366x768-125
-dpi_run 144 1280x800 at_dpi 144 1280 800
+dpi_run 144 1280x800 at_dpi 144 1280 800 1280x800-150
+dpi_run 192 1280x800 at_dpi 192 1280 800 1280x800-200
 dpi_run 96 1920x1080 at_dpi 96 1920 1080
 dpi_run 192 2560x1600 at_dpi 192 2560 1600
 # A desktop with a panel of 32 pixels at the top and one of 48 at the bottom.

@@ -171,17 +171,17 @@ TEST(PreviewPageTexts, ControlCharactersAreShownEscaped) {
     track.Comment.fill(0);
     std::memcpy(track.ShortText.data(), author, sizeof author - 1);
     std::memcpy(track.Comment.data(), comment, sizeof comment - 1);
-    const std::string name = "New\nline.trk";
-    test::writeBytes(dir / platform::pathFromUtf8(name), test::buildTrackFile(track, {}));
-    PreviewRequest request{platform::utf8FromPath(dir / platform::pathFromUtf8(name)), 0, 1};
+    // (A control character in a file name is shown escaped as well: previewNameText above;
+    // Windows takes none in a name.)
+    test::writeBytes(dir / "Esc.trk", test::buildTrackFile(track, {}));
+    PreviewRequest request{platform::utf8FromPath(dir / "Esc.trk"), 0, 1};
     request.pictureSize = 8;
     request.options.mirror = true;
     const PreviewPage page = makePreviewPage(request);
     ASSERT_TRUE(page.error.empty()) << page.error;
     EXPECT_EQ(page.author, "Tab\\there");
     EXPECT_EQ(page.comment, "Line one\\r\\nLine two\\x7F");
-    EXPECT_EQ(page.output, "\u2192 New\\nline M.trk");
-    EXPECT_EQ(previewNameText(page), "New\\nline.trk");
+    EXPECT_EQ(page.output, "\u2192 Esc M.trk");
 }
 
 } // namespace
