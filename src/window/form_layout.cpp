@@ -58,6 +58,10 @@ struct Scaled {
 
 } // namespace
 
+std::string shownCaption(std::string_view caption) {
+    return text::tr(caption);
+}
+
 namespace {
 
 // A line of text: the design's at the scale, or the front end's font's when that is higher.
