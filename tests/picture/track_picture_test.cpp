@@ -334,11 +334,17 @@ char recognise(const Reading& r) {
 struct LabelSizeCase {
     int size;
     double labelScale;
+    double leastDigit, mostDigit; // how high the digits are, in 96-dpi pixels
+    bool read;                    // read back; at 7 pixels a 5 x 7 sketch cannot part 6 from 8
 };
 
-// The smallest preview (256 pixels at 96 dpi), the same on a screen of twice the density,
-// and the picture circuiteer writes.
-constexpr LabelSizeCase kLabelSizes[] = {{256, 1.0}, {256, 2.0}, {512, 1.0}, {256, 1.5}};
+// The smallest preview (256 pixels at 96 dpi), the same on screens of 1.5 and twice the
+// density, and the picture circuiteer writes: digits about 10 to 12 pixels high at 96 dpi.
+// The preview shrunk to 128 pixels, at 96 dpi and at twice the density, and the least
+// thumbnail with numbers: small ones, about 7 pixels high.
+constexpr LabelSizeCase kLabelSizes[] = {{256, 1.0, 9, 13, true}, {512, 2.0, 9, 13, true},
+                                         {384, 1.5, 9, 13, true}, {512, 1.0, 11, 13, true},
+                                         {128, 1.0, 6, 8, false}, {256, 2.0, 6, 8, true}};
 
 TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
     for (const auto& c : kLabelSizes) {
@@ -348,18 +354,45 @@ TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
         for (int k = 0; k < 9; ++k) {
             const double x = (20 + 26 * k) * unit, top = 100 * unit;
             // Above the checkpoint's upper end, clear of it.
-            const Reading r = readLabel(image, {static_cast<int>(x - 13 * c.labelScale), 0,
-                                                static_cast<int>(x + 13 * c.labelScale),
-                                                static_cast<int>(top - 1)});
+            const Reading r =
+                readLabel(image, {static_cast<int>(x - 13 * unit), 0,
+                                  static_cast<int>(x + 13 * unit), static_cast<int>(top - 1)});
             SCOPED_TRACE(::testing::PrintToString(c.size) + " pixels, label scale " +
                          ::testing::PrintToString(c.labelScale) + ", number " +
                          std::to_string(k + 1) + ": " + ::testing::PrintToString(r));
-            EXPECT_EQ(recognise(r), static_cast<char>('1' + k));
-            EXPECT_GE(r.ink.y1 - r.ink.y0, 9 * c.labelScale); // digits at least 9 px high at 96 dpi
-            EXPECT_LE(r.ink.y1 - r.ink.y0, 13 * c.labelScale);
+            if (c.read) {
+                EXPECT_EQ(recognise(r), static_cast<char>('1' + k));
+            }
+            EXPECT_GE(r.ink.y1 - r.ink.y0, c.leastDigit * c.labelScale);
+            EXPECT_LE(r.ink.y1 - r.ink.y0, c.mostDigit * c.labelScale);
             EXPECT_LE(r.ink.y1, top - 2); // beside the checkpoint's end, not on it
         }
     }
+}
+
+// The numbers grow with the picture, in 96-dpi pixels: none below 128, small at 128, larger
+// at 256 and larger again at 512; a denser screen draws the same in more pixels.
+TEST(TrackPictureTest, NumbersGrowWithThePicture) {
+    const auto digitHeight = [](int size, double labelScale) {
+        const Image image =
+            renderTrack(nineCheckpoints(), PictureOptions{size, true, false, labelScale});
+        const double unit = size / 256.0;
+        const Reading r =
+            readLabel(image, {static_cast<int>(7 * unit), 0, static_cast<int>(33 * unit),
+                              static_cast<int>(100 * unit - 1)});
+        return r.ink.y1 - r.ink.y0;
+    };
+    EXPECT_EQ(digitHeight(127, 1.0), 0);
+    EXPECT_EQ(digitHeight(254, 2.0), 0);
+    const int small = digitHeight(128, 1.0), middle = digitHeight(192, 1.0),
+              full = digitHeight(256, 1.0), large = digitHeight(512, 1.0);
+    EXPECT_GE(small, 6);
+    EXPECT_LE(small, 8);
+    EXPECT_GT(middle, small);
+    EXPECT_GT(full, middle);
+    EXPECT_GT(large, full);
+    EXPECT_NEAR(digitHeight(256, 2.0), 2 * small, 1);
+    EXPECT_NEAR(digitHeight(512, 2.0), 2 * full, 1);
 }
 
 TEST(TrackPictureTest, CheckpointNumbersFollowTheirOrderAfterReversing) {
