@@ -4,7 +4,9 @@
 
 # --- counting tests ------------------------------------------------------------------
 # A script that runs tests ends with one line "N tests passed, M tests failed out of T", as
-# ctest does; scripts/test.sh adds those numbers up (count_tests below).
+# ctest does, or with pytest's summary line ("== 3 failed, 40 passed, 2 errors in 310.2s =="),
+# in which an error (a test's set-up failed: Xvfb or wine did not come up) counts as failed;
+# scripts/test.sh adds those numbers up (count_tests below).
 
 passed=0
 failed=0
@@ -29,20 +31,43 @@ tests_summary() {
   [ "$failed" -eq 0 ]
 }
 
-# count_tests COMMAND...: runs COMMAND, shows its output and adds the numbers of its last
-# summary line (its own or ctest's) to the counters. Returns COMMAND's status (under set -e,
-# a failing COMMAND ends the script).
-count_tests() {
-  local log line total fails
-  log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
-  rm -f "$log"
-  if [ -n "$line" ]; then
+# summary_numbers FILE: prints "PASSED FAILED" of the last summary line in FILE, ctest's (and
+# ours) or pytest's; nothing when it holds none.
+summary_numbers() {
+  local line total fails
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+|^=* ?[0-9]+ (passed|failed|errors?|skipped|deselected|xfailed|xpassed|warnings?)(, [0-9]+ [a-z]+)* in [0-9.]+s' "$1" |
+    tail -n 1 || true)
+  [ -n "$line" ] || return 0
+  if [[ $line =~ tests\ passed ]]; then
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
     fails=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + total - fails))
-    failed=$((failed + fails))
+    echo "$((total - fails)) $fails"
+  else
+    # pytest: "N passed", "N failed", "N error(s)"; the rest (skipped, deselected) is no test
+    # that ran.
+    local word count p=0 f=0
+    while read -r count word; do
+      case "$word" in
+        passed | xpassed) p=$((p + count)) ;;
+        failed | error | errors) f=$((f + count)) ;;
+      esac
+    done < <(grep -oE '[0-9]+ [a-z]+' <<<"$line")
+    echo "$p $f"
+  fi
+}
+
+# count_tests COMMAND...: runs COMMAND, shows its output and adds the numbers of its last
+# summary line (its own, ctest's or pytest's) to the counters. Under set -e, a failing COMMAND
+# ends the script.
+count_tests() {
+  local log numbers
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log"
+  numbers=$(summary_numbers "$log")
+  rm -f "$log"
+  if [ -n "$numbers" ]; then
+    passed=$((passed + ${numbers% *}))
+    failed=$((failed + ${numbers#* }))
   fi
 }
 

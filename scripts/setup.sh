@@ -7,13 +7,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 profile=${1:-test}
 
 build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev
-       fonts-dejavu-core
+       fonts-dejavu-core gettext
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick python3 libxtst6
       g++-mingw-w64-x86-64-posix wine wine64
       dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
-      tumbler dbus dbus-daemon libglib2.0-bin pcmanfm)
+      tumbler dbus dbus-daemon libglib2.0-bin pcmanfm
+      python3-pytest python3-xlib python3-pil ccache stress-ng locales)
 
 case "$profile" in
   run) wanted=("${build[@]}" "${run[@]}") ;;
@@ -28,10 +29,17 @@ for pkg in "${wanted[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}" </dev/null
 fi
 
-echo "Installing: ${missing[*]}"
-apt_get update -qq
-apt_get install -y -qq "${missing[@]}" </dev/null
+# The German locale, for the tests of the programs in German with the system's own number
+# conventions beside them.
+if [ "$profile" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "Generating the locale de_DE.UTF-8"
+  as_root sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen
+fi

@@ -26,7 +26,7 @@ cmake --build --preset dev
 count_tests ctest --preset dev
 
 step "the real window in a virtual display"
-scripts/qt-e2e.sh build/dev/screenshots
+count_tests scripts/qt-e2e.sh build/dev/screenshots
 
 step "build and test under ASan/UBSan (asan)"
 cmake --preset asan

@@ -2,7 +2,7 @@
 
 #include "convert/failure_text.h"
 #include "platform/fs_path.h"
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 #include "track/track_error.h"
 
 namespace mc {

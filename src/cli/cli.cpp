@@ -5,7 +5,7 @@
 #include "convert/converter.h"
 #include "convert/failure_text.h"
 #include "picture_command.h"
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 #include "thumbnail_command.h"
 #include "track/track_error.h"
 #include "track/track_file.h"

@@ -1,6 +1,6 @@
 #include "cli_host.h"
 
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 
 #include <algorithm>
 #include <cctype>

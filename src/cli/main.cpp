@@ -1,5 +1,6 @@
 #include "cli.h"
 #include "terminal.h"
+#include "text/language.h"
 
 #include <iostream>
 
@@ -23,6 +24,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i)
         args.push_back(mc::platform::narrow(argv[i]));
     SetConsoleOutputCP(CP_UTF8);
+    mc::text::useSystemLanguage();
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
                              mc::standardErrorIsTerminal()});
 }
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
 #endif
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
+    mc::text::useSystemLanguage();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),
                              mc::standardErrorIsTerminal()});

@@ -1,6 +1,6 @@
 #include "progress_line.h"
 
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 
 #include <algorithm>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
 #include "platform/fs_path.h"
-#include "terminal_text.h"
+#include "convert/terminal_text.h"
 #include "track/file_io.h"
 #include "track/track_file.h"
 

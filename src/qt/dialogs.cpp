@@ -4,6 +4,7 @@
 #include "look.h"
 
 #include "window/app_config.h"
+#include "text/language.h"
 #include "window/form_layout.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -39,9 +41,13 @@ class WarningBox : public QMessageBox {
 
 } // namespace
 
-bool installGermanTexts(QCoreApplication& app) {
+bool installQtTexts(QCoreApplication& app) {
+    const QString language = QString::fromLatin1(text::language());
+    QLocale::setDefault(QLocale(language));
+    if (language == QLatin1String("en"))
+        return true; // Qt's own texts are English
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_de"),
+    if (!translator->load(QStringLiteral("qtbase_") + language,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

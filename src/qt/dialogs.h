@@ -1,7 +1,7 @@
 #pragma once
 // Qt's standard dialogs as the window shows them: the message boxes with the platform's
-// German texts, the open-file dialog on the window's dialog state, and the system's default
-// action for a file or web address.
+// German texts in every language, the open-file dialog on the window's dialog state, and the
+// system's default action for a file or web address.
 
 #include "window/open_dialog_state.h"
 #include "window/window_view.h"
@@ -18,9 +18,9 @@ class QWidget;
 
 namespace mc::qt::dialogs {
 
-// Loads Qt's own German texts (file dialog, standard buttons) for the whole program. False
-// when the translation is not installed: the dialogs then read in English.
-bool installGermanTexts(QCoreApplication& app);
+// Qt's own texts (the file dialog, its buttons) in the program's language, for the whole
+// program. False when Qt's translation is not installed: the dialogs then read in English.
+bool installQtTexts(QCoreApplication& app);
 
 // "Warnung", warning icon, one "OK" that Enter and Escape answer too.
 WarningAnswer warning(const QString& text);

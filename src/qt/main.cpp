@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "main_window.h"
 
+#include "text/language.h"
 #include "window/app_config.h"
 #include "window/command_line.h"
 #include "window/error_text.h"
@@ -65,12 +66,13 @@ void answerHelpOrVersion(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    mc::text::useSystemLanguage();
     if (argc > 1)
         answerHelpOrVersion(argc, argv);
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
     Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
-    mc::qt::dialogs::installGermanTexts(app); // Qt's own dialog texts as the German platform's
+    mc::qt::dialogs::installQtTexts(app); // the file dialog in the program's language
 
     // Qt has taken its own options (-platform...) out of the arguments by now.
     std::vector<std::string> arguments;

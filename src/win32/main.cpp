@@ -3,6 +3,7 @@
 #include "form_style.h"
 #include "main_window.h"
 #include "platform/utf16.h"
+#include "text/language.h"
 
 #include "window/command_line.h"
 #include "window/paths.h"
@@ -51,6 +52,7 @@ std::string programFolder() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    mc::text::useSystemLanguage();
 
     // Names on the command line are made full here, before the settings file is read.
     const std::vector<std::string> names =

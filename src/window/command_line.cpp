@@ -37,35 +37,57 @@ std::vector<std::string> enterCommandLine(const std::vector<std::string>& argume
     return names;
 }
 
-std::optional<PreviewPage> untakenNamePage(const std::string& fullName) {
+std::optional<UntakenName> untakenName(const std::string& fullName) {
     if (!collectDroppedTracks({fullName}).files.empty())
         return std::nullopt;
+    namespace fs = std::filesystem;
+    const fs::path path = platform::pathFromUtf8(fullName);
     std::error_code ec;
-    if (!std::filesystem::exists(platform::pathFromUtf8(fullName), ec))
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found)
+        return UntakenName::Missing;
+    if (ec || status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+        return UntakenName::Unreadable; // the folder it lies in may not be looked into
+    if (status.type() == fs::file_type::directory) {
+        fs::directory_iterator listed(path, ec);
+        return ec ? UntakenName::Unreadable : UntakenName::EmptyFolder;
+    }
+    return UntakenName::NotTrackFile;
+}
+
+std::string untakenNameText(UntakenName why) {
+    switch (why) {
+    case UntakenName::Missing: // in the loader's words, as a missing track's page says it
+        return failureReason(TrackError(TrackErrorKind::Open, {}, TrackErrorReason::NotFound));
+    case UntakenName::NotTrackFile:
+        return "not a track file: the window takes .trk files and folders holding them";
+    case UntakenName::EmptyFolder:
+        return "a folder holding no track: the window takes the .trk files lying directly in it";
+    case UntakenName::Unreadable:
+        return failureReason(TrackError(TrackErrorKind::Read, {}, TrackErrorReason::NoPermission));
+    }
+    return {};
+}
+
+std::optional<PreviewPage> untakenNamePage(const std::string& fullName) {
+    const std::optional<UntakenName> why = untakenName(fullName);
+    if (!why)
+        return std::nullopt;
+    if (*why == UntakenName::Missing)
         return makePreviewPage(PreviewRequest{fullName, 0, 1}); // the loader says it is missing
     PreviewPage page;
     page.fileName = fullName;
     page.count = 1;
     page.position = "1 / 1";
-    page.error = fullName + ": " + *untakenNameReason(fullName);
+    page.error = fullName + ": " + untakenNameText(*why);
     return page;
 }
 
 std::optional<std::string> untakenNameReason(const std::string& fullName) {
-    if (!collectDroppedTracks({fullName}).files.empty())
+    const std::optional<UntakenName> why = untakenName(fullName);
+    if (!why)
         return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(platform::pathFromUtf8(fullName), ec)) {
-        try {
-            TGRTrack track;
-            LoadTrack(track, platform::pathFromUtf8(fullName)); // says it is missing
-        } catch (const TrackError& error) {
-            return failureReason(error);
-        } catch (const std::exception& error) {
-            return error.what();
-        }
-    }
-    return "no track: the window takes .trk files, and folders for the .trk files in them";
+    return untakenNameText(*why);
 }
 
 } // namespace mc

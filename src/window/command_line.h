@@ -31,12 +31,22 @@ std::string menuStartFolder(const std::string& programFolder, const std::string&
 std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,
                                           const std::string& settingsFolder);
 
+// Why a name gives no track by itself: it names nothing, a file that is no .trk track, a
+// folder with no .trk file directly in it, or something that cannot be looked at or listed.
+enum class UntakenName { Missing, NotTrackFile, EmptyFolder, Unreadable };
+
+// Why `fullName` gives no track; nothing for a name that yields tracks.
+std::optional<UntakenName> untakenName(const std::string& fullName);
+// The reason in words, without the name, as the status line and the preview page both say it:
+// "cannot open: no such file", "not a track file: the window takes .trk files and folders
+// holding them", "a folder holding no track: the window takes the .trk files lying directly in
+// it", "cannot read: no permission".
+std::string untakenNameText(UntakenName why);
+
 // The preview page for a name that yields no track by itself: the loader's error for a
-// missing file, else (a file that is no .trk, a folder without tracks) why it is no track.
-// Nothing for a name that yields tracks.
+// missing file, else the name and untakenNameText. Nothing for a name that yields tracks.
 std::optional<PreviewPage> untakenNamePage(const std::string& fullName);
-// Why such a name gives no track, without the file: "cannot open: no such file", or "no
-// track: the window takes ...". Nothing for a name that yields tracks.
+// untakenNameText for `fullName`; nothing for a name that yields tracks.
 std::optional<std::string> untakenNameReason(const std::string& fullName);
 
 } // namespace mc

@@ -37,6 +37,18 @@ void enterFolderOf(const std::string& name) {
     std::filesystem::current_path(platform::pathFromUtf8(paths::pathPart(name)), ignored);
 }
 
+// A drop, or names on the command line, of one item that gives no track: its bare name and
+// why.
+std::optional<UntakenItem> untakenItem(const std::vector<std::string>& items) {
+    if (items.size() != 1)
+        return std::nullopt;
+    const std::string full = paths::absolute(items.front());
+    const std::optional<std::string> why = untakenNameReason(full);
+    if (!why)
+        return std::nullopt;
+    return UntakenItem{paths::fileNamePart(paths::withoutFinalSeparator(full)), *why};
+}
+
 } // namespace
 
 TMarrowgateCircuiteer::TMarrowgateCircuiteer(WindowView& view) : m_view(view) {}
@@ -118,13 +130,15 @@ void TMarrowgateCircuiteer::BtPathClick() {
     if (m_executing)
         return; // the batch under way keeps its list
     try {
-        if (!runOpenDialog())
-            return;
-        showChosenNames();
+        if (runOpenDialog())
+            showChosenNames();
+        // A cancelled run empties the list all the same: the status line follows.
     } catch (const std::exception& e) {
         showError(e);
     }
-    refreshPreview();
+    const Run run = currentRun();
+    refreshPreview(run);
+    showChoiceStatus(run);
 }
 
 void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
@@ -134,7 +148,8 @@ void TMarrowgateCircuiteer::dropFiles(const std::vector<std::string>& dropped) {
     const bool chosen = chooseTracks(drop);
     if (chosen)
         refreshPreview();
-    m_view.setStatusText(dropStatusText(drop, chosen ? currentRun().leftOut : 0));
+    m_view.setStatusText(
+        dropStatusText(drop, chosen ? currentRun().leftOut : 0, untakenItem(dropped)));
 }
 
 bool TMarrowgateCircuiteer::chooseTracks(const DroppedTracks& tracks) {
@@ -152,7 +167,8 @@ void TMarrowgateCircuiteer::openNames(const std::vector<std::string>& names) {
         return;
     const DroppedTracks tracks = collectDroppedTracks(names);
     const bool chosen = chooseTracks(tracks);
-    const std::string status = namesStatusText(tracks, chosen ? currentRun().leftOut : 0);
+    const std::string status =
+        namesStatusText(tracks, chosen ? currentRun().leftOut : 0, untakenItem(names));
     m_view.setStatusText(status);
     if (chosen) {
         BtPreviewClick();
@@ -184,6 +200,7 @@ void TMarrowgateCircuiteer::transform(const std::string& name, ExecuteReport& re
         break;
     case ConversionOutcome::Kind::Kept:
         ++report.kept;
+        report.keptNames.push_back(displayName(outcome.output.filename()));
         // A Cancel from an earlier run is asked anew before a file is kept, so this one is
         // this file's answer.
         report.cancelled = m_converter.lastAnswer() == Answer::Cancel;
@@ -346,7 +363,7 @@ std::string TMarrowgateCircuiteer::nothingChosenStatus() {
     m_nothingTaken.reset();
     if (typedNameGivesNothing(typed))
         if (const std::optional<std::string> why = untakenNameReason(paths::absolute(typed)))
-            return "Nothing to do: " + typed + ": " + *why;
+            return typedNameStatusText({typed, *why});
     return {}; // the list's reason, or none chosen
 }
 
@@ -377,8 +394,26 @@ void TMarrowgateCircuiteer::previewClosed() {
 }
 
 void TMarrowgateCircuiteer::optionsChanged() {
-    if (!m_showingNames)
-        refreshPreview();
+    if (m_showingNames)
+        return;
+    const Run run = currentRun();
+    refreshPreview(run);
+    if (!m_executing) // the status line shows the batch's count meanwhile
+        showChoiceStatus(run);
+}
+
+void TMarrowgateCircuiteer::showChoiceStatus(const Run& run) {
+    ChoiceReport choice;
+    if (run.single) {
+        choice.single = paths::fileNamePart(run.files.front());
+    } else if (!run.files.empty()) {
+        choice.chosen = run.files.size();
+        choice.leftOut = run.leftOut;
+    } else {
+        choice.nothingChosen = nothingChosenStatus();
+        choice.emptyList = m_emptyList;
+    }
+    m_view.setStatusText(choiceStatusText(choice));
 }
 
 void TMarrowgateCircuiteer::previewResized() {
@@ -398,9 +433,13 @@ void TMarrowgateCircuiteer::showPreviewPage(PreviewPage page) {
 }
 
 void TMarrowgateCircuiteer::refreshPreview() {
+    if (m_previewOpen)
+        refreshPreview(currentRun());
+}
+
+void TMarrowgateCircuiteer::refreshPreview(const Run& run) {
     if (!m_previewOpen)
         return;
-    const Run run = currentRun();
     const std::vector<std::string>& files = run.files;
     if (files.empty()) {
         m_previewFile.clear();

@@ -40,7 +40,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // locate the game's executable and stores its folder. Run once, before the window shows.
     // An error is shown in the error box, and the window opens all the same.
     void FormCreate();
-    // "...": runs the file dialog and shows the chosen names in the edit box.
+    // "...": runs the file dialog and shows the chosen names in the edit box; the status line
+    // says what Execute would take now.
     void BtPathClick();
     // "Execute": converts the file the edit box names, or else each file chosen with "..."
     // (less outputs of others found in a folder). A batch uses up the list; one that a track's
@@ -69,7 +70,8 @@ class TMarrowgateCircuiteer : private ConversionHost {
     void previewStep(int delta);
     // The preview window was closed: nothing is drawn until "Preview" opens it again.
     void previewClosed();
-    // A check box or the edit box changed: an open preview is drawn anew.
+    // A check box or the edit box changed: an open preview is drawn anew, and the status line
+    // says what Execute would take now.
     void optionsChanged();
     // A resize of the preview window has settled: the pictures are drawn anew when the side
     // they are shown at is not the one they were drawn for.
@@ -121,6 +123,9 @@ class TMarrowgateCircuiteer : private ConversionHost {
     // Draws the preview's current page when it is open: shows it as drawing at once, and the
     // drawn page when the drawing ends, unless a newer request came first.
     void refreshPreview();
+    void refreshPreview(const Run& run);
+    // The choice changed: the status line says what Execute would take now (choiceStatusText).
+    void showChoiceStatus(const Run& run);
     void showPreviewPage(PreviewPage page);
 
     // The options as the check boxes stand now.

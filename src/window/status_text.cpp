@@ -1,5 +1,7 @@
 #include "window/status_text.h"
 
+#include "convert/terminal_text.h"
+
 #include <algorithm>
 
 namespace mc {
@@ -14,8 +16,8 @@ std::string tracks(std::size_t n) {
     return count(n, "track", "tracks");
 }
 
-void appendPart(std::string& text, const std::string& part) {
-    text += (text.empty() ? "" : ", ") + part;
+void appendPart(std::string& text, const std::string& part, const char* separator = "; ") {
+    text += (text.empty() ? "" : separator) + part;
 }
 
 std::string leftOutText(std::size_t n) {
@@ -23,19 +25,48 @@ std::string leftOutText(std::size_t n) {
                   : withThousands(n) + " left out: the outputs of other chosen tracks";
 }
 
-// What the status line adds about outputs that were sources and files left out.
-std::string sourcesText(const ExecuteReport& r) {
+// The first kNamedOutputs of `names`, escaped, then "and N more".
+std::string namesText(const std::vector<std::string>& names) {
     std::string text;
-    if (!r.keptSources.empty()) {
-        text += "; ";
-        for (std::size_t i = 0; i < r.keptSources.size(); ++i)
-            text += (i == 0 ? "" : ", ") + r.keptSources[i];
-        text += r.keptSources.size() == 1 ? " kept: a source of this batch"
-                                          : " kept: sources of this batch";
-    }
-    if (r.leftOut > 0)
-        text += "; " + leftOutText(r.leftOut);
+    const std::size_t named = std::min(names.size(), kNamedOutputs);
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i == 0 ? "" : ", ") + terminalText(names[i]);
+    if (named < names.size())
+        text += " and " + withThousands(names.size() - named) + " more";
     return text;
+}
+
+// "2 written: a M.trk, b M.trk", or the count alone when no name is known.
+std::string countedNames(std::size_t n, const char* what, const std::vector<std::string>& names) {
+    std::string text = withThousands(n) + " " + what;
+    if (!names.empty())
+        text += ": " + namesText(names);
+    return text;
+}
+
+// What the status line adds about outputs that were sources and files left out.
+void appendSources(std::string& text, const ExecuteReport& r) {
+    if (!r.keptSources.empty())
+        appendPart(text, namesText(r.keptSources) + (r.keptSources.size() == 1
+                                                         ? " kept: a source of this batch"
+                                                         : " kept: sources of this batch"));
+    if (r.leftOut > 0)
+        appendPart(text, leftOutText(r.leftOut));
+}
+
+// How a batch ended, when not at its end as planned; empty otherwise.
+std::string outcomeText(const ExecuteReport& r) {
+    const std::size_t done = r.chosen - std::min(r.left, r.chosen);
+    if (r.cancelled)
+        return r.left > 0 ? "Cancelled after " + withThousands(done) + " of " +
+                                withThousands(r.chosen) + ": " + tracks(r.left) + " left"
+                          : std::string("Cancelled");
+    if (r.failed.empty())
+        return {};
+    if (r.left > 0)
+        return "Stopped after " + withThousands(done) + " of " + withThousands(r.chosen) + ": " +
+               terminalText(r.failed) + " failed, " + tracks(r.left) + " left";
+    return "Failed: " + terminalText(r.failed);
 }
 
 } // namespace
@@ -61,36 +92,45 @@ std::string executeStatusText(const ExecuteReport& r) {
     }
     const bool onlyCurrent =
         r.written.empty() && r.kept == 0 && r.failed.empty() && !r.cancelled && r.current > 0;
-    if (onlyCurrent)
-        return (r.current == 1
-                    ? "Nothing to do: the track is already version 0x105 and no option is ticked"
-                    : "Nothing to do: the tracks are already version 0x105 and no option is "
-                      "ticked") +
-               sourcesText(r);
-
-    std::string text;
-    if (!r.written.empty() || r.kept == 0)
-        appendPart(text, withThousands(r.written.size()) + " written");
-    if (r.kept > 0)
-        appendPart(text, withThousands(r.kept) + " kept");
-    if (r.current > 0)
-        appendPart(text, withThousands(r.current) + " already current");
-    if (!r.failed.empty())
-        appendPart(text, "1 failed (" + r.failed + ")");
-    if (!r.written.empty()) {
-        text += " \u2014 ";
-        const std::size_t named = std::min(r.written.size(), kNamedOutputs);
-        for (std::size_t i = 0; i < named; ++i)
-            text += (i == 0 ? "" : ", ") + r.written[i];
-        if (named < r.written.size())
-            text += " and " + withThousands(r.written.size() - named) + " more";
+    if (onlyCurrent) {
+        std::string text =
+            r.current == 1
+                ? "Nothing to do: the track is already version 0x105 and no option is ticked"
+                : "Nothing to do: the tracks are already version 0x105 and no option is ticked";
+        std::string sources;
+        appendSources(sources, r);
+        return sources.empty() ? text : text + "; " + sources;
     }
-    text += sourcesText(r);
-    if (r.cancelled)
-        text += r.left > 0 ? ". Cancelled: " + tracks(r.left) + " left" : ". Cancelled";
-    else if (!r.failed.empty() && r.left > 0)
-        text += ". Stopped: " + tracks(r.left) + " left";
-    return text;
+
+    const std::string outcome = outcomeText(r);
+    const std::size_t keptByAnswer = r.kept - std::min(r.kept, r.keptSources.size());
+    std::string outputs;
+    if (!r.written.empty() || (keptByAnswer == 0 && outcome.empty()))
+        appendPart(outputs, countedNames(r.written.size(), "written", r.written));
+    if (keptByAnswer > 0)
+        appendPart(outputs, countedNames(keptByAnswer, "kept", r.keptNames));
+    if (r.current > 0)
+        appendPart(outputs, withThousands(r.current) + " already current");
+    appendSources(outputs, r);
+    if (outcome.empty())
+        return outputs;
+    return outputs.empty() ? outcome : outcome + " \u2014 " + outputs;
+}
+
+std::string typedNameStatusText(const UntakenItem& typed) {
+    return "Nothing to do: " + terminalText(typed.name) + ": " + typed.reason;
+}
+
+std::string choiceStatusText(const ChoiceReport& c) {
+    if (!c.single.empty())
+        return terminalText(c.single) + " chosen";
+    if (c.chosen > 0)
+        return c.leftOut > 0 ? tracks(c.chosen) + " chosen; " + leftOutText(c.leftOut)
+                             : tracks(c.chosen) + " chosen";
+    if (!c.nothingChosen.empty())
+        return c.nothingChosen;
+    const std::string why = emptyListText(c.emptyList);
+    return why.empty() ? std::string() : "Nothing to do: " + why;
 }
 
 namespace {
@@ -105,7 +145,9 @@ struct TakenWords {
 };
 
 std::string takenStatusText(const DroppedTracks& taken, std::size_t leftOut,
-                            const TakenWords& words) {
+                            const std::optional<UntakenItem>& untaken, const TakenWords& words) {
+    if (taken.files.empty() && untaken)
+        return "Nothing taken: " + terminalText(untaken->name) + ": " + untaken->reason;
     if (taken.files.empty())
         return std::string("Nothing taken: ") + words.nothing;
     if (taken.folders > 1)
@@ -121,14 +163,16 @@ std::string takenStatusText(const DroppedTracks& taken, std::size_t leftOut,
 
 } // namespace
 
-std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut) {
-    return takenStatusText(drop, leftOut,
+std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut,
+                           const std::optional<UntakenItem>& untaken) {
+    return takenStatusText(drop, leftOut, untaken,
                            {"no .trk track among the dropped items", "the dropped tracks lie in",
                             "drop tracks of one folder at a time", "other item", "other items"});
 }
 
-std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut) {
-    return takenStatusText(named, leftOut,
+std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut,
+                            const std::optional<UntakenItem>& untaken) {
+    return takenStatusText(named, leftOut, untaken,
                            {"no .trk track among the names given", "the tracks named lie in",
                             "name tracks of one folder at a time", "other name", "other names"});
 }
@@ -149,7 +193,8 @@ std::string withThousands(std::size_t n) {
 }
 
 std::string progressText(std::size_t position, std::size_t total, const std::string& name) {
-    return withThousands(position) + " of " + withThousands(total) + " \u2014 " + name;
+    return withThousands(position) + " of " + withThousands(total) + " \u2014 " +
+           terminalText(name);
 }
 
 bool ProgressPace::due() {

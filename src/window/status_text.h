@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ struct ExecuteReport {
     std::size_t kept = 0;               // outputs that existed and were left as they were
     std::size_t current = 0;            // already version 0x105, no option ticked: nothing due
     std::string failed{};               // the bare name of the file whose error stopped Execute
-    bool cancelled = false;             // the overwrite question was cancelled
+    bool cancelled = false;             // the overwrite question was cancelled, or Escape
     std::size_t left = 0;               // tracks not reached after a cancel or an error
     // Outputs kept because they are sources of this batch, as bare file names (counted in
     // `kept` too).
@@ -33,17 +34,23 @@ struct ExecuteReport {
     // Why no track was chosen: none ever was, or the last batch emptied the list.
     enum class EmptyList { NeverChosen, Converted, Cancelled };
     EmptyList emptyList = EmptyList::NeverChosen;
+    // The outputs kept after the question (No, No to All, Cancel), as bare file names, in
+    // order (counted in `kept` too).
+    std::vector<std::string> keptNames{};
 };
 
-// The status line names at most this many outputs, then "and N more".
+// The status line names at most this many outputs of each kind, then "and N more".
 inline constexpr std::size_t kNamedOutputs = 20;
 
-// "2 written, 1 kept, 1 failed (Hill.trk) — Oval MR.trk, Hill MR.trk", with "; Oval M.trk
-// kept: a source of this batch" when outputs were sources, "; 1 left out: the output of
-// another chosen track" for files of a folder left out, ". Cancelled: 2 tracks left" (or
-// ". Cancelled" at the last one) after a cancel, ". Stopped: 2 tracks left" after an error
-// before the last; "Nothing to do: ..." when no track was chosen or none needed converting.
-// Of the outputs written it names the first kNamedOutputs.
+// The outcome first, then the outputs: a batch that a cancel (the question's, or Escape) or
+// an error ended says so at the start, "Cancelled after 5,903 of 20,000: 14,097 tracks left
+// — ...", "Stopped after 3 of 5: Hill.trk failed, 2 tracks left — ...", "Failed: Hill.trk —
+// ..." (at the last track, or the only one), "Cancelled — ..." (at the last); then "2
+// written: Oval MR.trk, Hill MR.trk; 1 kept: Old M.trk; 1 already current", with "Oval M.trk
+// kept: a source of this batch" when outputs were sources and "1 left out: the output of
+// another chosen track" for files of a folder left out; "Nothing to do: ..." when no track
+// was chosen or none needed converting. Of the outputs written and of those kept it names the
+// first kNamedOutputs each, with control characters escaped (terminalText).
 std::string executeStatusText(const ExecuteReport& report);
 
 // Why the list of chosen files is empty after a batch, as the status line and the preview
@@ -51,10 +58,35 @@ std::string executeStatusText(const ExecuteReport& report);
 std::string emptyListText(ExecuteReport::EmptyList why);
 
 // The status line after a drop: how many tracks were taken, or why none; `leftOut` of them
-// are the output of another (batchSources) with the options now.
-std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut = 0);
+// are the output of another (batchSources) with the options now. `untaken`, when the drop
+// was of one item that gives no track: its bare name and untakenNameText, said in place of
+// the general reason.
+struct UntakenItem {
+    std::string name;
+    std::string reason;
+};
+std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut = 0,
+                           const std::optional<UntakenItem>& untaken = std::nullopt);
 // The status line after a start with names on the command line: the same, in its words.
-std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut = 0);
+std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut = 0,
+                            const std::optional<UntakenItem>& untaken = std::nullopt);
+
+// Execute's status for a name typed into the edit box that gives no track: "Nothing to do:
+// Hilside.trk: cannot open: no such file".
+std::string typedNameStatusText(const UntakenItem& typed);
+
+// What Execute would take now, as the status line says it once the choice changed (the
+// typed name, an option, the chosen tracks), in place of what it said about an earlier one.
+struct ChoiceReport {
+    std::string single{};        // the bare name of the one track the edit box names
+    std::size_t chosen = 0;      // else the batch's tracks
+    std::size_t leftOut = 0;     // files of a folder left out as outputs of others
+    std::string nothingChosen{}; // with none: the reason that stays (a whole status text)
+    ExecuteReport::EmptyList emptyList = ExecuteReport::EmptyList::NeverChosen;
+};
+// "Hillside.trk chosen", "1 track chosen; 1 left out: the output of another chosen track",
+// the reason none is chosen ("Nothing to do: ..."), or empty when none ever was.
+std::string choiceStatusText(const ChoiceReport& choice);
 
 // A count with a comma between thousands, as every count of the status line shows: 20000
 // gives "20,000".

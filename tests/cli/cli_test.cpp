@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 #include "cli/picture_command.h"
 #include "cli/progress_line.h"
-#include "cli/terminal_text.h"
+#include "convert/terminal_text.h"
 #include "cli/track_info.h"
 #include "convert/mirror.h"
 #include "convert/reverse.h"

@@ -2,7 +2,7 @@
 // DEL and every C1 character is escaped, what lies next to those ranges is not, and each byte
 // that is no UTF-8 is escaped by itself.
 
-#include "cli/terminal_text.h"
+#include "convert/terminal_text.h"
 
 #include <gtest/gtest.h>
 

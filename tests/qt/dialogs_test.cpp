@@ -9,6 +9,8 @@
 #include "convert/converter.h"
 #include "support/track_fixture.h"
 
+#include "text/language.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -237,24 +239,32 @@ class DialogsTest : public QObject {
         QCOMPARE(paths::fileNamePart(choice->files[0]), std::string("GeneRally.exe"));
     }
 
-    // Qt's own texts in its dialogs read as on the German platform.
-    void fileDialogReadsInGerman() {
-        QVERIFY(dialogs::installGermanTexts(*QCoreApplication::instance()));
-        OpenDialogState state;
-        QString acceptCaption;
-        QString cancelCaption;
-        whenOpen([&] {
-            auto* dialog = activeBox<QFileDialog>();
-            QVERIFY(dialog);
-            if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
-                acceptCaption = buttons->button(QDialogButtonBox::Open)->text();
-                cancelCaption = buttons->button(QDialogButtonBox::Cancel)->text();
-            }
-            dialog->reject();
-        });
-        QVERIFY(!dialogs::openFiles(nullptr, state, false));
-        QCOMPARE(acceptCaption, QStringLiteral("&\u00d6ffnen"));
-        QCOMPARE(cancelCaption, QStringLiteral("Abbrechen"));
+    // Qt's own texts in its dialogs read in the program's language: English, then German.
+    void fileDialogReadsInTheProgramsLanguage() {
+        const auto captions = [] {
+            OpenDialogState state;
+            QStringList shown;
+            whenOpen([&] {
+                auto* dialog = activeBox<QFileDialog>();
+                QVERIFY(dialog);
+                if (auto* buttons =
+                        dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+                    shown << buttons->button(QDialogButtonBox::Open)->text()
+                          << buttons->button(QDialogButtonBox::Cancel)->text();
+                }
+                dialog->reject();
+            });
+            [&] { QVERIFY(!dialogs::openFiles(nullptr, state, false)); }();
+            return shown;
+        };
+        text::setLanguage("en");
+        QVERIFY(dialogs::installQtTexts(*QCoreApplication::instance()));
+        QCOMPARE(captions(), (QStringList{QStringLiteral("&Open"), QStringLiteral("Cancel")}));
+        text::setLanguage("de");
+        QVERIFY(dialogs::installQtTexts(*QCoreApplication::instance()));
+        QCOMPARE(captions(),
+                 (QStringList{QStringLiteral("&\u00d6ffnen"), QStringLiteral("Abbrechen")}));
+        text::setLanguage("en");
     }
 };
 

@@ -270,12 +270,13 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(w.BtExecute, Qt::LeftButton);
         QVERIFY(std::filesystem::exists("a M.trk"));
         QVERIFY(std::filesystem::exists("b M.trk"));
-        QCOMPARE(w.LbStatus->toolTip(), QStringLiteral("2 written \u2014 a M.trk, b M.trk"));
+        QCOMPARE(w.LbStatus->toolTip(), QStringLiteral("2 written: a M.trk, b M.trk"));
 
         // A file that is no track is refused; a web address is not taken at all.
         QVERIFY(drop({QUrl::fromLocalFile(QDir(folder).absoluteFilePath("../notes.txt"))}));
         QCOMPARE(w.LbStatus->toolTip(),
-                 QStringLiteral("Nothing taken: no .trk track among the dropped items"));
+                 QStringLiteral("Nothing taken: notes.txt: not a track file: the window takes "
+                                ".trk files and folders holding them"));
         QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/a.trk"))}));
         QCOMPARE(w.EdPath->text(), QStringLiteral("a.trk; b.trk"));
     }
@@ -303,7 +304,7 @@ class MainWindowTest : public QObject {
     // into at most two lines of the row's width.
     void commonStatusMessagesShowWholeAtEachScale() {
         const char* const messages[] = {
-            "2 written, 1 kept \u2014 Oval MR.trk, Hill MR.trk",
+            "2 written: Oval MR.trk, Hill MR.trk; 1 kept: Old M.trk",
             "Nothing to do: no track chosen",
             "Nothing to do: the track is already version 0x105 and no option is ticked",
             "Nothing to do: the tracks are already version 0x105 and no option is ticked",
@@ -311,8 +312,13 @@ class MainWindowTest : public QObject {
             "\u201C...\u201D",
             "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D",
             "12,345 of 20,000 \u2014 Oval MR.trk",
-            "1 written, 1 kept \u2014 Oval MR.trk. Cancelled: 2 tracks left",
-            "0 written, 1 failed (Hill.trk). Stopped: 2 tracks left",
+            "Cancelled after 2 of 4: 2 tracks left \u2014 1 written: Oval MR.trk; 1 kept: "
+            "Hill MR.trk",
+            "Stopped after 1 of 3: Hill.trk failed, 2 tracks left",
+            "Failed: Hill.trk \u2014 1 written: Oval MR.trk",
+            "Hillside.trk chosen",
+            "1 track chosen; 1 left out: the output of another chosen track",
+            "Nothing to do: Hilside.trk: cannot open: no such file",
             "120 tracks chosen; 3 other items ignored",
         };
         for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
@@ -385,12 +391,14 @@ class MainWindowTest : public QObject {
             written += entry.path().filename().string().ends_with(" M.trk") ? 1 : 0;
         QVERIFY(written < kTracks);
         const QString status = w.LbStatus->toolTip();
-        QVERIFY2(status.startsWith(QString::number(written) + QStringLiteral(" written")),
+        // How it ended comes first.
+        QVERIFY2(status.startsWith(QStringLiteral("Cancelled after ") + QString::number(written) +
+                                   QStringLiteral(" of ") + QString::number(kTracks) +
+                                   QStringLiteral(": ") + QString::number(kTracks - written) +
+                                   QStringLiteral(" tracks left")),
                  qPrintable(status));
-        QVERIFY2(status.endsWith(QStringLiteral(". Cancelled: ") +
-                                 QString::number(kTracks - written) +
-                                 QStringLiteral(" tracks left")),
-                 qPrintable(status));
+        QVERIFY2(w.LbStatus->text().startsWith(QStringLiteral("Cancelled after ")),
+                 qPrintable(w.LbStatus->text()));
     }
 
     // Closing the window while a batch runs stops it; the window closes once it has stopped.
@@ -419,7 +427,8 @@ class MainWindowTest : public QObject {
         watch.stop();
         QVERIFY(refused);
         QVERIFY(!w.isVisible());
-        QVERIFY(w.LbStatus->toolTip().contains(QStringLiteral("Cancelled: ")));
+        QVERIFY2(w.LbStatus->toolTip().startsWith(QStringLiteral("Cancelled after ")),
+                 qPrintable(w.LbStatus->toolTip()));
     }
 
     void aboutBoxOpensModallyAndClosesWithOkay() {

@@ -1,5 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails unless every class the README names (for registering the thumbnail handler by hand)
+# Fails unless every class the user guide (README) names (for registering the thumbnail handler by hand)
 # is the one in HEADER, the class the DLL answers to. IID_IThumbnailProvider, the key's name,
 # is Windows' own.
 file(READ "${HEADER}" header)
@@ -13,5 +13,5 @@ string(REGEX MATCHALL "{[0-9A-Fa-f]+-[0-9A-Fa-f-]+}" named "${readme}")
 list(REMOVE_DUPLICATES named)
 list(REMOVE_ITEM named "{e357fccd-a995-4576-b01f-234630154e96}")
 if(NOT named STREQUAL clsid)
-  message(FATAL_ERROR "the README names ${named}; the handler's class is ${clsid}")
+  message(FATAL_ERROR "${README} names ${named}; the handler's class is ${clsid}")
 endif()

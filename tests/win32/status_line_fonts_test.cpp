@@ -17,15 +17,19 @@ namespace mc::win32 {
 namespace {
 
 const char* const kMessages[] = {
-    "2 written, 1 kept \u2014 Oval MR.trk, Hill MR.trk",
+    "2 written: Oval MR.trk, Hill MR.trk; 1 kept: Old M.trk",
     "Nothing to do: no track chosen",
     "Nothing to do: the track is already version 0x105 and no option is ticked",
     "Nothing to do: the tracks are already version 0x105 and no option is ticked",
     "Nothing to do: the chosen tracks were converted; choose tracks with \u201C...\u201D",
     "Nothing to do: the last batch was cancelled; choose tracks with \u201C...\u201D",
     "12,345 of 20,000 \u2014 Oval MR.trk",
-    "1 written, 1 kept \u2014 Oval MR.trk. Cancelled: 2 tracks left",
-    "0 written, 1 failed (Hill.trk). Stopped: 2 tracks left",
+    "Cancelled after 2 of 4: 2 tracks left \u2014 1 written: Oval MR.trk; 1 kept: Hill MR.trk",
+    "Stopped after 1 of 3: Hill.trk failed, 2 tracks left",
+    "Failed: Hill.trk \u2014 1 written: Oval MR.trk",
+    "Hillside.trk chosen",
+    "1 track chosen; 1 left out: the output of another chosen track",
+    "Nothing to do: Hilside.trk: cannot open: no such file",
     "120 tracks chosen; 3 other items ignored",
 };
 

@@ -168,16 +168,24 @@ struct UntakenCase {
 TEST_F(CommandLine, NamesThatGiveNoTrackChooseNothingAndShowWhy) {
     writeText("tracks/notes.txt", "x");
     fs::create_directories("empty");
-    const std::string noTrack =
-        "@: no track: the window takes .trk files, and folders for the .trk files in them";
+    const std::string notTrack =
+        "not a track file: the window takes .trk files and folders holding them";
+    const std::string emptyFolder =
+        "a folder holding no track: the window takes the .trk files lying directly in it";
     const std::string noneNamed = "Nothing taken: no .trk track among the names given";
     const UntakenCase cases[] = {
+        // One name: why, in the words of the page.
         {{"tracks/missing.trk"},
          "tracks/missing.trk",
          "@: cannot open: no such file (Datei @ kann nicht geöffnet werden.)",
-         noneNamed},
-        {{"tracks/notes.txt"}, "tracks/notes.txt", noTrack, noneNamed},
-        {{"empty", "tracks/missing.trk"}, "empty", noTrack, noneNamed},
+         "Nothing taken: missing.trk: cannot open: no such file"},
+        {{"tracks/notes.txt"},
+         "tracks/notes.txt",
+         "@: " + notTrack,
+         "Nothing taken: notes.txt: " + notTrack},
+        {{"empty"}, "empty", "@: " + emptyFolder, "Nothing taken: empty: " + emptyFolder},
+        // Several: the general words; the page shows the first.
+        {{"empty", "tracks/missing.trk"}, "empty", "@: " + emptyFolder, noneNamed},
         {{"tracks/a.trk", "other/c.trk"},
          "",
          "",

@@ -261,10 +261,13 @@ TEST_F(MainForm, CancelAtTheSecondOfFourEndsTheBatch) {
     w->BtExecuteClick(); // the list is empty: nothing happens, and the status line says why
     EXPECT_EQ(view.questions.size(), 1u);
     EXPECT_FALSE(exists("c R.trk"));
-    EXPECT_EQ(view.statusTexts,
-              (Names{"", "1 written, 1 kept \u2014 a R.trk. Cancelled: 2 tracks left", "",
-                     "Nothing to do: the last batch was cancelled; choose tracks with "
-                     "\u201C...\u201D"}));
+    EXPECT_EQ(
+        view.statusTexts,
+        (Names{"4 tracks chosen", "",
+               "Cancelled after 2 of 4: 2 tracks left \u2014 1 written: a R.trk; 1 kept: b R.trk",
+               "",
+               "Nothing to do: the last batch was cancelled; choose tracks with "
+               "\u201C...\u201D"}));
 }
 
 // A cancel at the last track leaves none; at the next to last, one. The track whose
@@ -279,15 +282,16 @@ TEST_F(MainForm, CancelSaysHowManyTracksAreLeft) {
         {"at the last of three",
          {"a.trk", "b.trk", "c.trk"},
          "c R.trk",
-         "2 written, 1 kept \u2014 a R.trk, b R.trk. Cancelled"},
+         "Cancelled \u2014 2 written: a R.trk, b R.trk; 1 kept: c R.trk"},
         {"at the third of four",
          {"a.trk", "b.trk", "c.trk", "d.trk"},
          "c R.trk",
-         "2 written, 1 kept \u2014 a R.trk, b R.trk. Cancelled: 1 track left"},
+         "Cancelled after 3 of 4: 1 track left \u2014 2 written: a R.trk, b R.trk; 1 kept: c "
+         "R.trk"},
         {"at the first of five",
          {"a.trk", "b.trk", "c.trk", "d.trk", "e.trk"},
          "a R.trk",
-         "1 kept. Cancelled: 4 tracks left"},
+         "Cancelled after 1 of 5: 4 tracks left \u2014 1 kept: a R.trk"},
     };
     for (const auto& c : cases) {
         for (const char* name : {"a R.trk", "b R.trk", "c R.trk", "d R.trk", "e R.trk"})
@@ -320,11 +324,11 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     EXPECT_EQ(view.errors,
               Names{"Stream-Lesefehler.\n\nc.trk: cannot read: the file ends inside the header"});
     // Execute is usable again when the error box comes up, not after it is closed.
-    EXPECT_EQ(view.events,
-              (Names{"Execute off", "status", "question", "Execute on", "status", "error box"}));
-    EXPECT_EQ(
-        view.statusTexts,
-        (Names{"", "1 written, 1 kept, 1 failed (c.trk) \u2014 b M.trk. Stopped: 2 tracks left"}));
+    EXPECT_EQ(view.events, (Names{"status", "Execute off", "status", "question", "Execute on",
+                                  "status", "error box"}));
+    EXPECT_EQ(view.statusTexts, (Names{"5 tracks chosen", "",
+                                       "Stopped after 3 of 5: c.trk failed, 2 tracks left \u2014 1 "
+                                       "written: b M.trk; 1 kept: a M.trk"}));
     EXPECT_EQ(readText("a M.trk"), "old a");
     EXPECT_TRUE(exists("b M.trk"));
     EXPECT_FALSE(exists("d M.trk"));
@@ -342,7 +346,7 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     w->BtExecuteClick();
     EXPECT_EQ(view.questions, Names{"a M.trk already exists. Replace?"});
     EXPECT_EQ(view.errors.size(), 2u);
-    EXPECT_EQ(view.statusTexts.back(), "0 written, 1 failed (c.trk). Stopped: 2 tracks left");
+    EXPECT_EQ(view.statusTexts.back(), "Stopped after 1 of 3: c.trk failed, 2 tracks left");
     EXPECT_EQ(readText("d M.trk"), "old d"); // c failed first: d is not reached
     EXPECT_EQ(w->OpenDialog1.Files, (Names{chosen[2], chosen[3], chosen[4]}));
 
@@ -350,7 +354,7 @@ TEST_F(MainForm, UnreadableThirdOfFiveEndsTheRunKeepsTheListAndEnablesExecuteFir
     track("c.trk");
     view.overwriteAnswers = {Answer::No};
     w->BtExecuteClick();
-    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 c M.trk, e M.trk");
+    EXPECT_EQ(view.statusTexts.back(), "2 written: c M.trk, e M.trk; 1 kept: d M.trk");
     EXPECT_EQ(view.questions,
               (Names{"a M.trk already exists. Replace?", "d M.trk already exists. Replace?"}));
     EXPECT_EQ(readText("d M.trk"), "old d");
@@ -504,7 +508,7 @@ TEST_F(MainForm, StatusLineSaysWhatEachExecuteDid) {
     EXPECT_EQ(view.statusTexts,
               (Names{"", "Nothing to do: no track chosen", "",
                      "Nothing to do: the track is already version 0x105 and no option is ticked",
-                     "", "2 written, 1 kept \u2014 a M.trk, c M.trk"}));
+                     "3 tracks chosen", "", "2 written: a M.trk, c M.trk; 1 kept: b M.trk"}));
 }
 
 TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
@@ -514,7 +518,7 @@ TEST_F(MainForm, ErrorOfASingleFileNamesItInTheStatusLine) {
     w->BtExecuteClick();
     EXPECT_EQ(view.errors,
               Names{"Stream-Lesefehler.\n\nbad.trk: cannot read: the file ends inside the header"});
-    EXPECT_EQ(view.statusTexts, (Names{"", "0 written, 1 failed (bad.trk)"}));
+    EXPECT_EQ(view.statusTexts, (Names{"", "Failed: bad.trk"}));
 }
 
 // The preview, page by page.
@@ -954,9 +958,18 @@ TEST_F(MainForm, DropWithoutTracksOfOneFolderIsRefusedAndChangesNothing) {
 
     const std::string noTrack = "Nothing taken: no .trk track among the dropped items";
     const std::pair<Names, std::string> cases[] = {
-        {{at("notes.txt")}, noTrack},
-        {{at("missing.trk")}, noTrack},
-        {{at("x/empty")}, noTrack},
+        // One item: why it gives no track, in the words the preview page uses.
+        {{at("notes.txt")},
+         "Nothing taken: notes.txt: not a track file: the window takes .trk files and folders "
+         "holding them"},
+        {{at("missing.trk")}, "Nothing taken: missing.trk: cannot open: no such file"},
+        {{at("x/empty")},
+         "Nothing taken: empty: a folder holding no track: the window takes the .trk files lying "
+         "directly in it"},
+        {{at("x/empty/")},
+         "Nothing taken: empty: a folder holding no track: the window takes the .trk files lying "
+         "directly in it"},
+        {{at("notes.txt"), at("missing.trk")}, noTrack},
         {{}, noTrack},
         {{inX, inY},
          "Nothing taken: the dropped tracks lie in 2 folders; drop tracks of one folder at a time"},
@@ -1013,8 +1026,8 @@ TEST_F(MainForm, BatchNeverReplacesOneOfItsSources) {
     EXPECT_NE(readText("b M.trk"), "old b");
     EXPECT_EQ(view.questions, Names{"b M.trk already exists. Replace?"}); // none about a source
     EXPECT_TRUE(view.errors.empty());
-    EXPECT_EQ(view.statusTexts.back(), "2 written, 1 kept \u2014 a M MU.trk, b M.trk; a M.trk "
-                                       "kept: a source of this batch");
+    EXPECT_EQ(view.statusTexts.back(),
+              "2 written: a M MU.trk, b M.trk; a M.trk kept: a source of this batch");
 }
 
 } // namespace
@@ -1199,8 +1212,9 @@ TEST_F(MainForm, BatchShowsItsCountAndEscapeStopsItAfterTheCurrentTrack) {
     EXPECT_TRUE(exists("b M.trk"));
     for (const char* name : {"c M.trk", "d M.trk", "e M.trk"})
         EXPECT_FALSE(exists(name)) << name;
-    EXPECT_EQ(view.statusTexts,
-              (Names{"", "2 written \u2014 a M.trk, b M.trk. Cancelled: 3 tracks left"}));
+    EXPECT_EQ(
+        view.statusTexts,
+        (Names{"", "Cancelled after 2 of 5: 3 tracks left \u2014 2 written: a M.trk, b M.trk"}));
     EXPECT_TRUE(view.executeEnabled);
     EXPECT_TRUE(w->OpenDialog1.Files.empty());
     EXPECT_TRUE(view.errors.empty());
@@ -1225,7 +1239,7 @@ TEST_F(MainForm, EscapeCountsTheTracksLeftAndDoesNothingOutsideABatch) {
     view.dialogChoices.push_back(chosen);
     w->BtPathClick();
     w->BtExecuteClick();
-    EXPECT_EQ(view.statusTexts.back(), "3 written \u2014 a R.trk, b R.trk, c R.trk");
+    EXPECT_EQ(view.statusTexts.back(), "3 written: a R.trk, b R.trk, c R.trk");
     EXPECT_EQ(view.pumps, 3);
     EXPECT_EQ(view.progress, Names{"1 of 3 \u2014 a.trk"}); // the clock stands still
 
@@ -1238,7 +1252,7 @@ TEST_F(MainForm, EscapeCountsTheTracksLeftAndDoesNothingOutsideABatch) {
     view.overwriteAnswers = {Answer::YesToAll};
     w->BtExecuteClick();
     EXPECT_EQ(view.statusTexts.back(),
-              "2 written \u2014 a R.trk, b R.trk. Cancelled: 1 track left");
+              "Cancelled after 2 of 3: 1 track left \u2014 2 written: a R.trk, b R.trk");
 }
 
 // What the window handles between tracks cannot change the batch under way: the options it
@@ -1260,7 +1274,7 @@ TEST_F(MainForm, ClicksBetweenTracksLeaveTheBatchAsItStarted) {
     w->BtExecuteClick();
     EXPECT_EQ(view.dialogRuns.size(), 1u);
     EXPECT_EQ(view.pumps, 3);
-    EXPECT_EQ(view.statusTexts.back(), "3 written \u2014 a M.trk, b M.trk, c M.trk");
+    EXPECT_EQ(view.statusTexts.back(), "3 written: a M.trk, b M.trk, c M.trk");
     for (const char* name : {"a R.trk", "b R.trk", "b MR.trk", "c R.trk", "x M.trk"})
         EXPECT_FALSE(exists(name)) << name;
     EXPECT_EQ(view.path, "a.trk; b.trk; c.trk");
@@ -1294,7 +1308,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          [this](TMarrowgateCircuiteer&) { view.path = track("a.trk"); },
          "\u2192 a M.trk",
          {},
-         "1 written \u2014 a M.trk",
+         "1 written: a M.trk",
          Output::Written,
          0},
         {"an existing output, asked about",
@@ -1305,7 +1319,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "\u2192 a M.trk; exists: Execute will ask",
          {"a M.trk already exists. Replace?"},
-         "1 written \u2014 a M.trk",
+         "1 written: a M.trk",
          Output::Written,
          0},
         {"an existing output after \"Alle Ja\"",
@@ -1322,7 +1336,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "\u2192 a M.trk; exists: will be replaced (\"Alle Ja\" given)",
          {},
-         "1 written \u2014 a M.trk",
+         "1 written: a M.trk",
          Output::Written,
          0},
         {"an existing output after \"Alle Nein\"",
@@ -1339,7 +1353,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "\u2192 a M.trk; exists: will be kept (\"Alle Nein\" given)",
          {},
-         "1 kept",
+         "1 kept: a M.trk",
          Output::Untouched,
          0},
         {"an output that is one of the chosen tracks",
@@ -1350,7 +1364,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "\u2192 a M.trk; will be kept: it is one of the chosen tracks",
          {},
-         "1 written, 1 kept \u2014 a M M.trk; a M.trk kept: a source of this batch",
+         "1 written: a M M.trk; a M.trk kept: a source of this batch",
          Output::Untouched,
          0},
         {"a read-only output",
@@ -1363,7 +1377,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          "\u2192 a M.trk; exists: Execute will ask; replacing it will fail: cannot create: no "
          "permission (or the file is read-only)",
          {"a M.trk already exists. Replace?"},
-         "0 written, 1 failed (a M.trk)",
+         "Failed: a M.trk",
          Output::Untouched,
          1},
         {"a folder in the output's place",
@@ -1373,7 +1387,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "\u2192 a M.trk; will fail: cannot create: not a regular file",
          {},
-         "0 written, 1 failed (a M.trk)",
+         "Failed: a M.trk",
          Output::Untouched,
          1},
         {"a track that does not load",
@@ -1383,7 +1397,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
          },
          "will fail: cannot read: the file ends inside the header",
          {},
-         "0 written, 1 failed (a.trk)",
+         "Failed: a.trk",
          Output::Missing,
          1},
         {"nothing to write",
@@ -1469,7 +1483,7 @@ TEST_F(MainForm, FolderFileThatIsTheOutputOfAnotherIsLeftOutAndReplacedAfterTheQ
     EXPECT_NE(readText("drop/X M.trk"), before);
     EXPECT_FALSE(exists("drop/X M M.trk"));
     EXPECT_EQ(view.statusTexts.back(),
-              "1 written \u2014 X M.trk; 1 left out: the output of another chosen track");
+              "1 written: X M.trk; 1 left out: the output of another chosen track");
 }
 
 // The same files named each, or X M.trk alone, are converted: a track named itself is a
@@ -1491,7 +1505,7 @@ TEST_F(MainForm, TrackNamedItselfIsConvertedEvenWhenItIsAnotherTracksOutput) {
     view.overwriteAnswers = {Answer::Yes};
     w->BtExecuteClick();
     EXPECT_EQ(view.statusTexts.back(),
-              "1 written, 1 kept \u2014 X M M.trk; X M.trk kept: a source of this batch");
+              "1 written: X M M.trk; X M.trk kept: a source of this batch");
 }
 
 // Which files are left out follows the check boxes at the moment: the preview and Execute use
@@ -1545,12 +1559,12 @@ TEST_F(MainForm, ReasonForAnEmptyChoiceStaysUntilTheChoiceChanges) {
     auto w = settledWindow();
     fs::create_directory("empty");
     w->openNames({at("empty")});
-    const std::string noTrack =
-        at("empty") + ": no track: the window takes .trk files, and folders for the .trk files in "
-                      "them";
+    const std::string why =
+        "a folder holding no track: the window takes the .trk files lying directly in it";
+    const std::string noTrack = at("empty") + ": " + why;
     ASSERT_FALSE(view.previews.empty());
     EXPECT_EQ(view.previews.back().error, noTrack);
-    const std::string status = "Nothing taken: no .trk track among the names given";
+    const std::string status = "Nothing taken: empty: " + why;
     EXPECT_EQ(view.statusTexts.back(), status);
     w->optionsChanged(); // as a front end redraws the page a moment later
     view.mirroring = true;
@@ -1594,6 +1608,105 @@ TEST_F(MainForm, PreviewAfterABatchSaysTheChosenTracksWereUsedUp) {
     w->BtExecuteClick();
     EXPECT_EQ(view.statusTexts.back(), usedUp);
     EXPECT_EQ(view.previews.back().error, usedUp);
+}
+
+} // namespace
+} // namespace mc
+
+namespace mc {
+namespace {
+
+// After each change of the choice (the typed name, an option, the chosen tracks), the status
+// line says what Execute would take now, never what it said about an earlier choice.
+TEST_F(MainForm, StatusLineFollowsEachChangeOfTheChoice) {
+    auto w = settledWindow();
+    view.pathChanged = [&] { w->optionsChanged(); }; // as a real edit box tells of a change
+    track("Hillside.trk");
+    fs::create_directories("folder");
+    track("folder/X.trk");
+    track("folder/X M.trk");
+    fs::create_directories("empty");
+    writeText("notes.txt", "x");
+    const std::string missing = "Nothing to do: Hilside.trk: cannot open: no such file";
+    const std::string leftOut = "1 track chosen; 1 left out: the output of another chosen track";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string status;
+    } steps[] = {
+        {"a name typed that names nothing", [&] { view.setPathText("Hilside.trk"); }, missing},
+        {"Execute says why", [&] { w->BtExecuteClick(); }, missing},
+        {"the name corrected", [&] { view.setPathText("Hillside.trk"); }, "Hillside.trk chosen"},
+        {"an option ticked",
+         [&] {
+             view.mirroring = true;
+             w->optionsChanged();
+         },
+         "Hillside.trk chosen"},
+        {"another file: Execute takes it, and the page says why it fails",
+         [&] { view.setPathText("notes.txt"); }, "notes.txt chosen"},
+        {"a name that names nothing", [&] { view.setPathText("notes.tx"); },
+         "Nothing to do: notes.tx: cannot open: no such file"},
+        {"a folder without tracks", [&] { view.setPathText("empty"); },
+         "Nothing to do: empty: a folder holding no track: the window takes the .trk files "
+         "lying directly in it"},
+        {"the box cleared", [&] { view.setPathText(""); }, ""},
+        {"a folder dropped: its outputs left out with Mirroring ticked",
+         [&] { w->dropFiles({at("folder")}); }, leftOut},
+        {"Mirroring unticked: both are sources",
+         [&] {
+             view.mirroring = false;
+             w->optionsChanged();
+         },
+         "2 tracks chosen"},
+        {"Mirroring ticked again",
+         [&] {
+             view.mirroring = true;
+             w->optionsChanged();
+         },
+         leftOut},
+        {"Reversing ticked too: X M.trk is no output of X.trk",
+         [&] {
+             view.reversing = true;
+             w->optionsChanged();
+         },
+         "2 tracks chosen"},
+        {"three tracks chosen with \"...\"",
+         [&] {
+             view.dialogChoices.push_back(
+                 {at("Hillside.trk"), at("folder/X.trk"), at("folder/X M.trk")});
+             w->BtPathClick();
+         },
+         "3 tracks chosen"},
+        {"the dialog cancelled: the list is empty, the box names no file",
+         [&] { w->BtPathClick(); }, ""},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        ASSERT_FALSE(view.statusTexts.empty()) << step.what;
+        EXPECT_EQ(view.statusTexts.back(), step.status) << step.what;
+    }
+}
+
+// During a batch the status line shows its count; a click on a check box between tracks
+// leaves it so.
+TEST_F(MainForm, OptionsTickedDuringABatchLeaveItsCountInTheStatusLine) {
+    auto w = settledWindow();
+    view.dialogChoices.push_back(tracks({"a.trk", "b.trk"}));
+    w->BtPathClick();
+    view.mirroring = true;
+    int between = 0;
+    view.betweenTracks = [&] {
+        if (between++ == 1) {
+            view.reversing = true;
+            w->optionsChanged();
+        }
+    };
+    const std::size_t before = view.statusTexts.size();
+    w->BtExecuteClick();
+    const Names during(view.statusTexts.begin() + static_cast<std::ptrdiff_t>(before),
+                       view.statusTexts.end());
+    EXPECT_EQ(during, (Names{"", "2 written: a M.trk, b M.trk"}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Names as the command line prints them: a file name may hold any byte but "/" and NUL, and a
-// control character printed raw can move the cursor, clear the screen or retitle the
-// terminal.
+// Names and track texts as the command line prints them and the windows show them: a file
+// name may hold any byte but "/" and NUL, and a control character printed raw can move the
+// cursor, clear the screen or retitle the terminal, or break a window's one-line row.
 
 #include <string>
 #include <string_view>
