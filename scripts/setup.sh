@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 profile=${1:-test}
 
-build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev
+build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev libacl1-dev
        fonts-dejavu-core gettext
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)
@@ -14,7 +14,8 @@ test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fon
       g++-mingw-w64-x86-64-posix wine wine64
       dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
       tumbler dbus dbus-daemon libglib2.0-bin pcmanfm
-      python3-pytest python3-xlib python3-pil ccache stress-ng locales)
+      python3-pytest python3-xlib python3-pil ccache stress-ng locales
+      acl libfuse3-dev fuse3 strace)
 
 case "$profile" in
   run) wanted=("${build[@]}" "${run[@]}") ;;

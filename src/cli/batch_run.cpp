@@ -24,6 +24,9 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
         if (!dryRun)
             return "written " + output;
         return (outcome.existed ? "would replace " : "would write ") + output +
+               (outcome.throughPlaceholder
+                    ? " (this file system has no links: an empty file takes the name first)"
+                    : "") +
                (outcome.notChecked.empty() ? "" : " (not checked: " + outcome.notChecked + ")");
     case ConversionOutcome::Kind::IsSource:
         return output + ": not written: it is a source of this run";
@@ -42,7 +45,7 @@ std::string outcomeText(const ConversionOutcome& outcome, CliHost& host, bool dr
 int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchStep& step,
              const std::function<Answer()>& lastAnswer, const ConvertOptions& options,
              ProgressLine& progress, CliStreams s) {
-    int status = 0;
+    int status = exit_status::kHandled;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
         progress.show(i, file);
@@ -52,7 +55,7 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
             if (outcome.kind == ConversionOutcome::Kind::IsSource) {
                 // Refused as a failure is: reported, counted, and the batch goes on.
                 s.err << "circuiteer: " << outcomeText(outcome, host, options.dryRun) << '\n';
-                status = 1;
+                status = exit_status::kFailed;
             } else if (!options.quiet) {
                 // Not flushed here: a terminal takes each line at its end, and into a file or
                 // pipe the lines go out together (before anything on the error output, which
@@ -79,7 +82,7 @@ int runBatch(const std::vector<std::string>& files, CliHost& host, const BatchSt
         } catch (const std::exception& e) {
             progress.clear();
             reportFailure(s.err, file, e, options.dryRun);
-            status = 1;
+            status = exit_status::kFailed;
         }
     }
     progress.clear();

@@ -4,6 +4,7 @@
 #include "cli_host.h"
 #include "convert/converter.h"
 #include "convert/failure_text.h"
+#include "help_format.h"
 #include "picture_command.h"
 #include "convert/terminal_text.h"
 #include "thumbnail_command.h"
@@ -15,7 +16,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace mc {
 
@@ -45,6 +49,7 @@ On a terminal, a batch that takes longer than a second shows its progress on sta
 error.
 
 A file that fails is reported and the others are still converted.
+
 Exit status: 0 when every file was handled (a kept file counts as handled), 1 when any
 file failed, 2 on a usage error.
 
@@ -69,11 +74,11 @@ read, 2 for a size outside 16..1024 or an INPUT that is no local file.)";
 
 int usageError(std::ostream& err, const std::string& message) {
     err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
-    return 2;
+    return exit_status::kUsage;
 }
 
 int runInfo(const std::vector<std::string>& files, CliStreams s) {
-    int status = 0;
+    int status = exit_status::kHandled;
     for (const auto& file : files) {
         try {
             TGRTrack track;
@@ -82,7 +87,7 @@ int runInfo(const std::vector<std::string>& files, CliStreams s) {
             printTrackInfo(s.out, track);
         } catch (const std::exception& e) {
             reportFailure(s.err, file, e);
-            status = 1;
+            status = exit_status::kFailed;
         }
     }
     return status;
@@ -110,7 +115,7 @@ namespace {
 
 int runCommand(const std::vector<std::string>& args, CliStreams s) {
     CLI::App app(kDescription, "circuiteer");
-    app.get_formatter()->column_width(26);
+    app.formatter(std::make_shared<HelpFormatter>());
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
@@ -128,10 +133,11 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
                        "write the file manager's picture of the track INPUT to OUTPUT")
             ->expected(3)
             ->option_text("SIZE INPUT OUTPUT");
-    auto* mirrorOpt =
-        app.add_flag("-m,--mirror", options.conversion.mirror, "mirror the tracks left to right");
-    auto* reverseOpt = app.add_flag("-r,--reverse", options.conversion.reverse,
-                                    "turn the tracks to be driven the other way");
+    std::vector<CLI::Option*> optionFlags; // one for each conversion option, in its order
+    for (const ConversionOption& option : kConversionOptions)
+        optionFlags.push_back(app.add_flag(std::string(option.flags),
+                                           options.conversion.*option.chosen,
+                                           std::string(option.flagHelp)));
     auto* yesOpt =
         app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
     auto* noOpt =
@@ -146,13 +152,18 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
     auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors and warnings");
     yesOpt->excludes(noOpt);
     dryOpt->excludes(quietOpt);
-    for (auto* opt : {mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt, quietOpt})
+    for (auto* opt : optionFlags)
+        infoOpt->excludes(opt);
+    for (auto* opt : {yesOpt, noOpt, dirOpt, dryOpt, quietOpt})
         infoOpt->excludes(opt);
     infoOpt->excludes(pictureOpt);
     pictureOpt->excludes(dirOpt)->excludes(dryOpt);
     auto* filesOpt = app.add_option("FILE", files, "track files (.trk)");
-    for (auto* opt : {infoOpt, pictureOpt, mirrorOpt, reverseOpt, yesOpt, noOpt, dirOpt, dryOpt,
-                      quietOpt, filesOpt})
+    std::vector<CLI::Option*> notWithThumbnail{infoOpt, pictureOpt};
+    notWithThumbnail.insert(notWithThumbnail.end(), optionFlags.begin(), optionFlags.end());
+    notWithThumbnail.insert(notWithThumbnail.end(),
+                            {yesOpt, noOpt, dirOpt, dryOpt, quietOpt, filesOpt});
+    for (auto* opt : notWithThumbnail)
         thumbnailOpt->excludes(opt);
 
     try {
@@ -161,10 +172,10 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         s.out << app.help();
-        return 0;
+        return exit_status::kHandled;
     } catch (const CLI::CallForVersion& e) {
         s.out << e.what() << '\n';
-        return 0;
+        return exit_status::kHandled;
     } catch (const CLI::ParseError& e) {
         return usageError(s.err, e.what());
     }
@@ -195,7 +206,7 @@ int runCli(const std::vector<std::string>& args, CliStreams s) {
     if (!s.out) {
         s.err << "circuiteer: cannot write to standard output\n";
         s.err.flush();
-        return status == 0 ? 1 : status;
+        return status == exit_status::kHandled ? exit_status::kFailed : status;
     }
     return status;
 }

@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
 #endif
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signal, onInterrupt);
+    // A write past the file size limit (ulimit -f), to an output or to standard output and
+    // error redirected into a file, fails (EFBIG) and is reported with status 1, rather than
+    // ending the process at once, with no word, half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     mc::text::useSystemLanguage();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return mc::runCli(args, {std::cin, std::cout, std::cerr, mc::standardInputIsTerminal(),

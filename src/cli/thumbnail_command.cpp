@@ -60,7 +60,7 @@ bool hasOtherScheme(const std::string& input) {
 int usage(std::ostream& err, const std::string& message) {
     err << "circuiteer: --thumbnail: " << terminalText(message)
         << "\nRun with --help for more information.\n";
-    return 2;
+    return exit_status::kUsage;
 }
 
 } // namespace
@@ -140,9 +140,9 @@ int runThumbnail(const std::string& size, const std::string& input, const std::s
             writeFileSafely(target, png);
     } catch (const std::exception& e) {
         reportFailure(s.err, input, e);
-        return 1;
+        return exit_status::kFailed;
     }
-    return 0;
+    return exit_status::kHandled;
 }
 
 } // namespace mc

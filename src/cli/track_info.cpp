@@ -2,6 +2,7 @@
 
 #include "track/lmap.h"
 #include "track/track_file.h"
+#include "text/windows_text.h"
 
 #include <cstdio>
 
@@ -27,8 +28,11 @@ std::string escapedText(std::span<const std::uint8_t> field) {
             out += "\\\"";
             break;
         default:
-            if (b >= 0x20 && b < 0x7F) {
-                out += static_cast<char>(b);
+            // Letters beyond ASCII as the game wrote them, in Windows-1252; control characters
+            // (the bytes the code page leaves unassigned among them) as their byte.
+            if (const char32_t c = text::windows1252Character(b);
+                (c >= 0x20 && c < 0x7F) || c >= 0xA0) {
+                text::appendUtf8(out, c);
             } else {
                 char hex[5];
                 std::snprintf(hex, sizeof hex, "\\x%02X", b);

@@ -18,7 +18,7 @@ std::string cellMapNote(std::uint64_t coverage, const ConversionOptions& options
         return {};
     std::string note =
         "the cell map covers " + groupedNumber(coverage) + " of " + groupedNumber(whole) + " cells";
-    if (options.mirror)
+    if (recodesCellMap(options))
         note += coverage < whole ? "; converted padded with 0"
                                  : "; converted cut to " + groupedNumber(whole);
     else if (!nothingToWrite(options, version))

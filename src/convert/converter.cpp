@@ -43,10 +43,9 @@ OutputPlan::Kind overwriteStep(bool exists, Answer inForce) noexcept {
 }
 
 void transformTrack(TGRTrack& track, const ConversionOptions& options) {
-    if (options.mirror)
-        MirrorTrack(track);
-    if (options.reverse)
-        ReverseTrack(track);
+    for (const ConversionOption& option : kConversionOptions)
+        if (options.*option.chosen)
+            option.transform(track);
 }
 
 std::string TrackConverter::questionText(const std::filesystem::path& output) {
@@ -127,11 +126,6 @@ bool TrackConverter::matchesRunSource(const std::filesystem::path& output, const
         return false;
     const auto current = probeFile(source).identity;
     return current && *current == *probe.identity;
-}
-
-bool TrackConverter::isSourceOfRun(const std::filesystem::path& output,
-                                   const std::filesystem::path& source) {
-    return matchesRunSource(output, probeFile(output), source);
 }
 
 std::filesystem::path TrackConverter::outputPath(const std::filesystem::path& source,
@@ -232,7 +226,13 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
             // What the write would refuse, the dry run reports as the write would.
             std::string notChecked = checkWritable(output, probe, m_dryRunBytes);
             m_plannedOutputs.insert(output);
-            return {ConversionOutcome::Kind::Written, output, existed, {}, std::move(notChecked)};
+            const bool placeholder = !existed && newFilesNeedAPlaceholder(output.parent_path());
+            return {ConversionOutcome::Kind::Written,
+                    output,
+                    existed,
+                    {},
+                    std::move(notChecked),
+                    placeholder};
         }
         if (written)
             written->replacing(probe);
@@ -246,11 +246,6 @@ ConversionOutcome TrackConverter::writeOutput(const std::filesystem::path& outpu
             throw TrackError(TrackErrorKind::Create, output, TrackErrorReason::InUse);
         probe = probeFile(output);
     }
-}
-
-bool TrackConverter::mayWrite(const std::filesystem::path& output) {
-    return answerOverwrite(output, probeFile(output).isExistingOutput() ||
-                                       m_plannedOutputs.contains(output));
 }
 
 bool TrackConverter::answerOverwrite(const std::filesystem::path& output, bool exists) {

@@ -55,6 +55,9 @@ struct ConversionOutcome {
     // A dry run's Written: what could not be checked before the write (checkWritable), such
     // as "free space"; empty when everything was.
     std::string notChecked;
+    // A dry run's Written of a new file: the folder's file system has no links, so the name
+    // is taken by an empty placeholder first (newFilesNeedAPlaceholder).
+    bool throughPlaceholder = false;
 };
 
 // What Execute will do about one track's output, decided before anything is written or asked:
@@ -101,16 +104,11 @@ class TrackConverter {
     // the options, mirroring first. For whoever makes something else of the track (a
     // picture); nothing is written.
     const TGRTrack& loadTransformed(const std::filesystem::path& source);
-    // The overwrite decision for `output`: asks before replacing an existing file unless Yes
-    // to All or No to All was given, records the answer, and says whether to write.
-    bool mayWrite(const std::filesystem::path& output);
 
     // The sources of the run now starting (a batch, or the one file): no output that is one
     // of them, by name or as the same file (a link), is written. The file passed to
     // TransformFile always counts as one.
     void setRunSources(const std::vector<std::filesystem::path>& sources);
-    // Whether writing `output` while converting `source` would replace a source of the run.
-    bool isSourceOfRun(const std::filesystem::path& output, const std::filesystem::path& source);
 
     // The decision TransformFile acts on for `source` now, with the options, the run's
     // sources and the answer in force: loads the track, writes nothing and asks nothing.
@@ -121,10 +119,6 @@ class TrackConverter {
                           std::uint64_t bytes = 0);
     // Where the output of `source` goes, for a track of `version`, with the options now.
     std::filesystem::path outputPath(const std::filesystem::path& source, std::uint16_t version);
-
-    // How many cells the cell map of the track loaded last covers, as the file stores it
-    // (exactly 262144 for a whole map): what its conversion mended, for a note.
-    std::uint64_t loadedCellMapCoverage() const noexcept { return m_loadedCoverage; }
 
     Answer lastAnswer() const noexcept { return FLastAnswer; }
     void setLastAnswer(Answer answer) noexcept { FLastAnswer = answer; }
@@ -141,10 +135,11 @@ class TrackConverter {
 
     // Makes the output's file, unnamed yet, for what stands at its name (`probe`).
     using OutputWriter = std::function<std::unique_ptr<SafeFileWriter>(const FileProbe& probe)>;
-    // Looks at `output`, asks as mayWrite does (after the check of the run's sources), and
-    // names the file `write` makes (or `written`, made already) there only as agreed: a
-    // free name in one step that fails if taken meanwhile, an existing output only while it
-    // is the one asked about. Otherwise looks, and asks, again. A dry run writes nothing.
+    // Looks at `output`, asks before replacing an existing output unless Yes to All or No to All
+    // was given (after the check of the run's sources), and names the file `write` makes (or
+    // `written`, made already) there only as agreed: a free name in one step that fails if taken
+    // meanwhile, an existing output only while it is the one asked about. Otherwise looks, and
+    // asks, again. A dry run writes nothing.
     ConversionOutcome writeOutput(const std::filesystem::path& output,
                                   const std::filesystem::path& source,
                                   std::unique_ptr<SafeFileWriter> written,

@@ -57,7 +57,8 @@ void MainWindow::buildControls() {
     const ui::Scale s(this);
 
     // Created in the form's order, with its tab order; places at 96 pixels per inch.
-    const FormWidgets controls(form::kMainWindow, *this);
+    m_controls = std::make_unique<FormWidgets>(form::kMainWindow, *this);
+    const FormWidgets& controls = *m_controls;
     BtExecute = controls.get<QPushButton>(form::kBtExecute);
     BtAbout = controls.get<QPushButton>(form::kBtAbout);
     ChkBxReflect = controls.get<QCheckBox>(form::kChkBxReflect);
@@ -86,8 +87,10 @@ void MainWindow::buildControls() {
     connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
     connect(BtPreview, &QPushButton::clicked, this, [this] { m_form.BtPreviewClick(); });
     // An open preview follows the options and the name in the edit box.
-    connect(ChkBxReflect, &QCheckBox::toggled, this, [this] { m_form.optionsChanged(); });
-    connect(ChkBxReverse, &QCheckBox::toggled, this, [this] { m_form.optionsChanged(); });
+    for (const form::Control& control : form::kMainWindow.controls)
+        if (control.kind == form::Kind::CheckBox)
+            connect(controls.get<QCheckBox>(control), &QCheckBox::toggled, this,
+                    [this] { m_form.optionsChanged(); });
     connect(EdPath, &QLineEdit::textChanged, this, [this] { m_form.optionsChanged(); });
 
     // The status line's tooltip shows while another window is active too.
@@ -115,12 +118,8 @@ void MainWindow::setPathText(const std::string& text) {
     EdPath->setText(QString::fromStdString(text));
 }
 
-bool MainWindow::mirroringChecked() const {
-    return ChkBxReflect->isChecked();
-}
-
-bool MainWindow::reversingChecked() const {
-    return ChkBxReverse->isChecked();
+bool MainWindow::checked(const form::Control& control) const {
+    return m_controls->get<QCheckBox>(control)->isChecked();
 }
 
 void MainWindow::setExecuteEnabled(bool enabled) {
@@ -239,12 +238,13 @@ void MainWindow::placePreview() {
     const QRect outer = frameGeometry(), inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    // Kept in view should the preview have to cover this window: Execute and the check boxes.
+    // Kept in view should the preview have to cover this window.
     const auto onScreen = [](const QWidget* w) {
         return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     };
-    const QRect keep =
-        onScreen(BtExecute).united(onScreen(ChkBxReflect)).united(onScreen(ChkBxReverse));
+    QRect keep;
+    for (const form::Control* control : form::keptInView())
+        keep = keep.united(onScreen(m_controls->get<QWidget>(*control)));
     const PreviewPlacement placed =
         mc::placePreview(screenRect(outer), screenRect(keep), m_preview->frameNeeds(frame),
                          screenRect(screen()->availableGeometry()));

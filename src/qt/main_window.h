@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -16,6 +18,7 @@ class QPushButton;
 namespace mc::qt {
 
 class AboutBox;
+class FormWidgets;
 class PreviewWindow;
 
 class MainWindow : public QWidget, public WindowView {
@@ -50,8 +53,7 @@ class MainWindow : public QWidget, public WindowView {
     // WindowView
     std::string pathText() const override;
     void setPathText(const std::string& text) override;
-    bool mirroringChecked() const override;
-    bool reversingChecked() const override;
+    bool checked(const form::Control& control) const override;
     void setExecuteEnabled(bool enabled) override;
     WarningAnswer showWarning(const std::string& text) override;
     Answer askOverwrite(const std::string& text) override;
@@ -85,6 +87,7 @@ class MainWindow : public QWidget, public WindowView {
   private:
     void buildControls();
 
+    std::unique_ptr<FormWidgets> m_controls; // the form's widgets, as the table made them
     bool m_nativeDialogs;
     bool m_closeAfterBatch = false;
     AboutBox* m_aboutBox = nullptr;

@@ -111,6 +111,7 @@ namespace {
 
 std::mutex g_hookMutex;
 std::function<void(const fs::path&)> g_beforeNaming;
+std::function<void(const fs::path&)> g_afterLastLook;
 
 } // namespace
 
@@ -127,6 +128,21 @@ void file_io_detail::runBeforeNamingHook(const fs::path& target) {
 void setBeforeNamingHookForTests(std::function<void(const fs::path&)> hook) {
     const std::lock_guard lock(g_hookMutex);
     g_beforeNaming = std::move(hook);
+}
+
+void file_io_detail::runAfterLastLookHook(const fs::path& target) {
+    std::function<void(const fs::path&)> hook;
+    {
+        const std::lock_guard lock(g_hookMutex);
+        hook = g_afterLastLook;
+    }
+    if (hook)
+        hook(target);
+}
+
+void setAfterLastLookHookForTests(std::function<void(const fs::path&)> hook) {
+    const std::lock_guard lock(g_hookMutex);
+    g_afterLastLook = std::move(hook);
 }
 
 bool SafeFileWriter::commitAsLookedAt() {

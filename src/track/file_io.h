@@ -186,6 +186,14 @@ bool fillEmptyFileInPlace(const std::filesystem::path& target, std::span<const s
 std::string checkWritable(const std::filesystem::path& target, const FileProbe& probe,
                           std::uint64_t bytes = 0);
 
+// Whether new files in `folder` get their name the third way, on a file system with neither
+// links nor a rename that refuses a taken name (FAT or exFAT through FUSE, phones over
+// MTP): the name is first taken by an empty file created exclusively, and the finished file
+// is renamed over it while the name still leads to that placeholder. For the dry run to say
+// so. A file system whose type is not known to have links is tried once (a temporary of
+// ours given a second name and removed again); never on Windows.
+bool newFilesNeedAPlaceholder(const std::filesystem::path& folder);
+
 // Removes from `folder` the temporary files of writes that ended without cleaning up (a
 // killed run): those of this program's naming that no live writer holds. The writer calls
 // it once for each folder a process writes into.
@@ -208,6 +216,11 @@ void useNamedTemporaryFiles(bool named) noexcept;
 // may create or change the name; and by fillEmptyFileInPlace just before it writes the
 // header bytes, when all the rest is in the file.
 void setBeforeNamingHookForTests(std::function<void(const std::filesystem::path&)> hook);
+
+// For tests only: `hook` (empty: none) is called by a replacing writer with its target after
+// its last look at the name, just before the rename: what is put at the name then is caught
+// where the file system exchanges names in one step (RENAME_EXCHANGE).
+void setAfterLastLookHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Removes the temporary file of the write in progress, if it has a name. Safe to call from
 // a signal handler: a program that is interrupted (Ctrl+C) calls it so that nothing

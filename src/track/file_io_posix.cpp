@@ -10,9 +10,18 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <dirent.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+#ifdef MC_HAVE_LIBACL
+#include <acl/libacl.h>
+#include <sys/acl.h>
+#endif
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -416,6 +425,7 @@ void SafeFileWriter::closeForNaming() {
 
 namespace {
 
+#ifndef __linux__
 // Whether `name` is still what the look `expected` found there, unchanged (not followed).
 bool nameShows(const fs::path& name, const FileProbe& expected) {
     struct stat st {};
@@ -426,9 +436,17 @@ bool nameShows(const fs::path& name, const FileProbe& expected) {
            expected.nameIdentity->file == static_cast<std::uint64_t>(st.st_ino) &&
            expected.changed == changeTime(st);
 }
+#endif
+
+// Whether a failure to give a file a second name means the file system has no such names
+// (FAT and exFAT, many FUSE file systems): then a new file is named the third way.
+bool meansNoLinks(int error) noexcept {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 // Gives the file named `from` the name `to` in one step that fails with EEXIST when `to`
-// is taken; `from` keeps its name where the system only links.
+// is taken; `from` keeps its name where the system only links. ENOLINK: the file system
+// has neither a rename that refuses a taken name nor links.
 int renameNoReplace(const fs::path& from, const fs::path& to) noexcept {
 #ifdef __linux__
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -438,9 +456,55 @@ int renameNoReplace(const fs::path& from, const fs::path& to) noexcept {
 #endif
     // A second name that fails if taken, then the first one goes.
     if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
+        return meansNoLinks(errno) ? ENOLINK : errno;
     ::unlink(from.c_str());
     return 0;
+}
+
+// The file systems (by device) met without links and one-step naming: asked once each, not
+// for every file.
+std::mutex g_devicesMutex;
+std::set<dev_t> g_linklessDevices;
+
+bool deviceIn(const std::set<dev_t>& devices, dev_t device) {
+    const std::lock_guard lock(g_devicesMutex);
+    return devices.contains(device);
+}
+
+void noteDevice(std::set<dev_t>& devices, dev_t device) {
+    const std::lock_guard lock(g_devicesMutex);
+    devices.insert(device);
+}
+
+dev_t deviceOf(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_dev : 0;
+}
+
+// The third way, where the file system has neither links nor a rename that refuses a taken
+// name: the name is taken by an empty file created exclusively (which fails if the name is
+// taken), and the finished file is renamed over that placeholder while the name still
+// leads to it. Returns 0, EEXIST when the name is taken (or the placeholder changed
+// meanwhile), or the error.
+int nameThroughPlaceholder(const fs::path& from, const fs::path& to) noexcept {
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    struct stat placeholder {};
+    const bool seen = ::fstat(fd, &placeholder) == 0;
+    ::close(fd);
+    struct stat now {};
+    if (!seen || ::lstat(to.c_str(), &now) != 0 || now.st_dev != placeholder.st_dev ||
+        now.st_ino != placeholder.st_ino || now.st_size != 0)
+        return EEXIST;
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int error = errno;
+    // A failed rename leaves no empty output of ours behind.
+    if (::lstat(to.c_str(), &now) == 0 && now.st_dev == placeholder.st_dev &&
+        now.st_ino == placeholder.st_ino && now.st_size == 0)
+        ::unlink(to.c_str());
+    return error;
 }
 
 } // namespace
@@ -485,9 +549,105 @@ int linkUnnamed(int fd, const fs::path& name) noexcept {
 
 } // namespace
 
-// The permission bits of the file replaced, without set-user-ID, set-group-ID and sticky, so
-// that a replacement never has more rights; run as root over another user's file, that
-// user's owner and group as well (as cp -p keeps them). Set before the new file has a name.
+namespace {
+
+// What replaceAsLookedAt answers when the name no longer leads to the file looked at.
+constexpr int kNameChanged = -1;
+
+// Renames `from` over `to` only if `to` is still what the look `expected` found. Where the
+// file system exchanges two names in one step (RENAME_EXCHANGE), the two are exchanged and
+// what came out under `from` is looked at: the file asked about is removed, anything else is
+// exchanged back (kNameChanged), so a file put at the name in the last moment is never
+// replaced unasked. The file asked about is held open meanwhile, so no new file can get its
+// number. Elsewhere the name is looked at just before a plain rename, which leaves the time
+// between the two calls. Returns 0, kNameChanged or the error.
+int replaceAsLookedAt(const fs::path& from, const fs::path& to,
+                      const FileProbe& expected) noexcept {
+#ifdef __linux__
+    const int held = ::open(to.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat asked {};
+    if (held < 0 || ::fstat(held, &asked) != 0 || !expected.nameIdentity ||
+        expected.nameIdentity->device != static_cast<std::uint64_t>(asked.st_dev) ||
+        expected.nameIdentity->file != static_cast<std::uint64_t>(asked.st_ino) ||
+        expected.changed != changeTime(asked)) {
+        if (held >= 0)
+            ::close(held);
+        return kNameChanged;
+    }
+    runAfterLastLookHook(to);
+    int result = 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+        struct stat out {};
+        if (::lstat(from.c_str(), &out) == 0 && out.st_dev == asked.st_dev &&
+            out.st_ino == asked.st_ino)
+            ::unlink(from.c_str());
+        else if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0)
+            result = errno;
+        else // not the file asked about: it went back to its name, ours to its temporary one
+            result = kNameChanged;
+    } else if (errno == ENOENT) {
+        result = kNameChanged; // the name is free now
+    } else if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        result = errno;
+    } else {
+        result = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    ::close(held);
+    return result;
+#else
+    if (!nameShows(to, expected))
+        return kNameChanged;
+    runAfterLastLookHook(to);
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#endif
+}
+
+} // namespace
+
+namespace {
+
+#ifdef MC_HAVE_LIBACL
+
+// The replaced file's access ACL where it has more than the permission bits (named users or
+// groups, a mask), or null.
+acl_t extendedAclOf(const fs::path& file) {
+    acl_t acl = ::acl_get_file(file.c_str(), ACL_TYPE_ACCESS);
+    if (acl && ::acl_equiv_mode(acl, nullptr) == 0) {
+        ::acl_free(acl);
+        return nullptr;
+    }
+    return acl;
+}
+
+// The rights of the ACL's owning group entry (not its mask, which the permission bits show
+// in the group's place), as permission bits for the group; -1 without such an entry.
+int groupEntryBits(acl_t acl) {
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1;
+         which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag{};
+        acl_permset_t permset = nullptr;
+        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_GROUP_OBJ ||
+            ::acl_get_permset(entry, &permset) != 0)
+            continue;
+        return (::acl_get_perm(permset, ACL_READ) == 1 ? 040 : 0) |
+               (::acl_get_perm(permset, ACL_WRITE) == 1 ? 020 : 0) |
+               (::acl_get_perm(permset, ACL_EXECUTE) == 1 ? 010 : 0);
+    }
+    return -1;
+}
+
+#endif
+
+} // namespace
+
+// The rights of the file replaced: its permission bits without set-user-ID, set-group-ID and
+// sticky, so that a replacement never has more rights, and its ACL where it has one (named
+// users and groups, the mask). Where the new file cannot take the ACL (a file system
+// without ACLs), the group gets the rights of the ACL's group entry, never those of its
+// mask, which stand in the group's bits of a file with an ACL. Run as root over another
+// user's file, that user's owner and group as well (as cp -p keeps them). Set before the
+// new file has a name.
 void SafeFileWriter::takeOverRights() {
     if (!m_expected.isRegularFile())
         return;
@@ -496,9 +656,25 @@ void SafeFileWriter::takeOverRights() {
         ::fchown(m_fd, static_cast<uid_t>(m_expected.owner),
                  static_cast<gid_t>(m_expected.group)) != 0)
         error = errno;
-    if (error == 0 && m_expected.mode >= 0 &&
-        ::fchmod(m_fd, static_cast<mode_t>(m_expected.mode & 0777)) != 0)
+    int mode = m_expected.mode & 0777;
+#ifdef MC_HAVE_LIBACL
+    acl_t acl = m_expected.mode >= 0 ? extendedAclOf(m_target) : nullptr;
+    if (acl) {
+        const int group = groupEntryBits(acl);
+        if (group >= 0)
+            mode = (mode & 0707) | group;
+    }
+#endif
+    if (error == 0 && m_expected.mode >= 0 && ::fchmod(m_fd, static_cast<mode_t>(mode)) != 0)
         error = errno;
+#ifdef MC_HAVE_LIBACL
+    if (acl) {
+        // Refused only where the file system has no ACLs: the bits above stand then.
+        if (error == 0 && ::acl_set_fd(m_fd, acl) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+            error = errno;
+        ::acl_free(acl);
+    }
+#endif
     if (error != 0) {
         discard();
         throw systemFailure(TrackErrorKind::Create, m_target, error);
@@ -519,7 +695,12 @@ bool SafeFileWriter::nameFree() {
     } else
 #endif
     {
-        error = renameNoReplace(m_temp, m_target);
+        const dev_t device = deviceOf(m_fd);
+        error = deviceIn(g_linklessDevices, device) ? ENOLINK : renameNoReplace(m_temp, m_target);
+        if (error == ENOLINK) {
+            noteDevice(g_linklessDevices, device);
+            error = nameThroughPlaceholder(m_temp, m_target);
+        }
         if (error == EEXIST)
             return false;
         if (error == 0) {
@@ -549,7 +730,8 @@ bool SafeFileWriter::nameOver() {
             if (error != 0)
                 continue;
             notePendingTemp(temp);
-            if (!nameShows(m_target, m_expected)) {
+            error = replaceAsLookedAt(temp, m_target, m_expected);
+            if (error == kNameChanged) {
                 // Something else has the name now. Once linked, the file cannot be linked
                 // again once its name is gone: it stays a named temporary (locked, noted)
                 // until the caller has looked again.
@@ -558,19 +740,16 @@ bool SafeFileWriter::nameOver() {
                 m_closed = true;
                 return false;
             }
-            if (::rename(temp.c_str(), m_target.c_str()) != 0) {
-                error = errno;
+            if (error != 0)
                 ::unlink(temp.c_str());
-            }
             clearPendingTemp();
         }
     } else
 #endif
     {
-        if (!nameShows(m_target, m_expected))
+        error = replaceAsLookedAt(m_temp, m_target, m_expected);
+        if (error == kNameChanged)
             return false;
-        if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
-            error = errno;
     }
     if (error != 0) {
         discard();
@@ -605,6 +784,60 @@ void SafeFileWriter::discard() noexcept {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+namespace {
+
+// File systems that have links and the rename that refuses a taken name, by the type
+// statfs reports: not tried.
+bool typeHasLinks([[maybe_unused]] const fs::path& folder) {
+#ifdef __linux__
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2fc12fc1: // ZFS
+        return true;
+    default:
+        return false;
+    }
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+bool newFilesNeedAPlaceholder(const fs::path& folder) {
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0)
+        return false;
+    if (deviceIn(g_linklessDevices, st.st_dev))
+        return true;
+    if (typeHasLinks(dir))
+        return false;
+    // Tried once per file system: a temporary of ours, locked, given a second name as the
+    // writer would, and both removed again.
+    const fs::path from = temporaryName(dir / "x", 0);
+    const fs::path to = temporaryName(dir / "x", 1);
+    const int fd = ::open(from.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false; // the real run fails as the other checks say
+    lockAsLive(fd);
+    const int error = renameNoReplace(from, to);
+    ::unlink(error == 0 ? to.c_str() : from.c_str());
+    ::close(fd);
+    if (error != ENOLINK)
+        return false;
+    noteDevice(g_linklessDevices, st.st_dev);
+    return true;
 }
 
 namespace {

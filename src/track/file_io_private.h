@@ -49,6 +49,10 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, unsigne
 // what it is (fillEmptyFileInPlace).
 void runBeforeNamingHook(const std::filesystem::path& target);
 
+// Calls the hook of setAfterLastLookHookForTests, if one is set, with `target`: after the
+// last look at a name that a replacement takes, just before the rename.
+void runAfterLastLookHook(const std::filesystem::path& target);
+
 // The folder a target is written in ("." for a bare name).
 std::filesystem::path folderOf(const std::filesystem::path& target);
 

@@ -358,4 +358,8 @@ bool fillEmptyFileInPlace(const fs::path&, std::span<const std::uint8_t>, std::s
     return false;
 }
 
+bool newFilesNeedAPlaceholder(const fs::path&) {
+    return false; // a new file is created at its name with sharing denied
+}
+
 } // namespace mc

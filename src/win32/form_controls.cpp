@@ -102,4 +102,11 @@ HWND FormControls::get(const form::Control& control) const {
     return m_windows[form::indexOf(m_form, control)];
 }
 
+const form::Control* FormControls::controlOf(HWND window) const {
+    for (std::size_t i = 0; i < m_windows.size(); ++i)
+        if (m_windows[i] == window)
+            return &m_form.controls[i];
+    return nullptr;
+}
+
 } // namespace mc::win32

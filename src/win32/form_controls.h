@@ -24,6 +24,8 @@ class FormControls {
 
     // The window made for `control`, one of the form's controls.
     HWND get(const form::Control& control) const;
+    // The form's control that `window` was made for; null for a window not of the form.
+    const form::Control* controlOf(HWND window) const;
 
   private:
     const form::Form& m_form;

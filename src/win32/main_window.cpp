@@ -74,11 +74,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::buildControls() {
     // Created in the form's order, with its tab order; places in the client area.
-    const FormControls controls(form::kMainWindow, m_window, m_style, kFirstControlId, m_keys);
+    const FormControls& controls =
+        m_controls.emplace(form::kMainWindow, m_window, m_style, kFirstControlId, m_keys);
     BtExecute = controls.get(form::kBtExecute);
     BtAbout = controls.get(form::kBtAbout);
-    ChkBxReflect = controls.get(form::kChkBxReflect);
-    ChkBxReverse = controls.get(form::kChkBxReverse);
     BTRunGR = controls.get(form::kBTRunGR);
     EdPath = controls.get(form::kEdPath);
     BtPath = controls.get(form::kBtPath);
@@ -124,8 +123,10 @@ void MainWindow::onCommand(HWND control, int notification) {
             m_form.optionsChanged();
         return;
     }
+    const form::Control* formControl = m_controls->controlOf(control);
+    const bool checkBox = formControl && formControl->kind == form::Kind::CheckBox;
     if (notification == BN_SETFOCUS || notification == BN_KILLFOCUS) {
-        if (control != ChkBxReflect && control != ChkBxReverse)
+        if (!checkBox)
             showFocusedButton(control, notification == BN_SETFOCUS);
         return;
     }
@@ -145,7 +146,7 @@ void MainWindow::onCommand(HWND control, int notification) {
         m_form.BtPathClick();
     else if (control == BtPreview)
         m_form.BtPreviewClick();
-    else if (control == ChkBxReflect || control == ChkBxReverse)
+    else if (checkBox)
         m_form.optionsChanged();
 }
 
@@ -223,12 +224,8 @@ void MainWindow::setPathText(const std::string& text) {
     SetWindowTextW(EdPath, platform::widen(text).c_str());
 }
 
-bool MainWindow::mirroringChecked() const {
-    return SendMessageW(ChkBxReflect, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-bool MainWindow::reversingChecked() const {
-    return SendMessageW(ChkBxReverse, BM_GETCHECK, 0, 0) == BST_CHECKED;
+bool MainWindow::checked(const form::Control& control) const {
+    return SendMessageW(m_controls->get(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void MainWindow::setExecuteEnabled(bool enabled) {
@@ -334,13 +331,11 @@ void MainWindow::keepResponsive() {
 void MainWindow::placePreview() {
     if (!m_preview)
         m_preview = std::make_unique<PreviewWindow>(m_style, m_window, m_form);
-    // Kept in view should the preview have to cover the main window: Execute and the check
-    // boxes.
+    // Kept in view should the preview have to cover the main window.
     RECT keep{};
-    GetWindowRect(BtExecute, &keep);
-    for (HWND box : {ChkBxReflect, ChkBxReverse}) {
+    for (const form::Control* control : form::keptInView()) {
         RECT place{};
-        GetWindowRect(box, &place);
+        GetWindowRect(m_controls->get(*control), &place);
         UnionRect(&keep, &keep, &place);
     }
     m_preview->placeBesideOwner(keep);

@@ -2,6 +2,7 @@
 // The main window: the controls of the form, the boxes and the file dialog, shown for the
 // window's behaviour (TMarrowgateCircuiteer), which takes every decision.
 
+#include "form_controls.h"
 #include "form_keys.h"
 
 #include "window/main_form.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,7 @@ class MainWindow : public WindowView {
     // WindowView
     std::string pathText() const override;
     void setPathText(const std::string& text) override;
-    bool mirroringChecked() const override;
-    bool reversingChecked() const override;
+    bool checked(const form::Control& control) const override;
     void setExecuteEnabled(bool enabled) override;
     WarningAnswer showWarning(const std::string& text) override;
     Answer askOverwrite(const std::string& text) override;
@@ -79,11 +80,10 @@ class MainWindow : public WindowView {
     bool m_executeHadFocus = false;
     bool m_closeAfterBatch = false; // the close box was clicked during a batch
 
+    std::optional<FormControls> m_controls; // the form's controls, as the table made them
     // Controls, named as in the form.
     HWND BtExecute = nullptr;
     HWND BtAbout = nullptr;
-    HWND ChkBxReflect = nullptr;
-    HWND ChkBxReverse = nullptr;
     HWND BTRunGR = nullptr;
     HWND EdPath = nullptr;
     HWND BtPath = nullptr;

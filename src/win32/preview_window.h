@@ -38,7 +38,6 @@ class PreviewWindow {
     // Places and sizes the hidden window beside its owner, by the placement rule; `keep` is
     // what of the owner stays in view should the preview cover it, on the screen.
     void placeBesideOwner(const RECT& keep);
-    bool isOpen() const { return m_window && IsWindowVisible(m_window); }
     // The side each picture is shown at now, in pixels.
     int pictureSide() const;
     // Tab, Enter and Escape (which closes the window) of a message of the message loop; true

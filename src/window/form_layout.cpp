@@ -15,6 +15,28 @@ std::size_t indexOf(const Form& form, const Control& control) {
                            std::string(control.name));
 }
 
+const Control& controlNamed(const Form& form, std::string_view name) {
+    for (const Control& control : form.controls)
+        if (control.name == name)
+            return control;
+    throw std::logic_error("the form " + std::string(form.name) + " has no control " +
+                           std::string(name));
+}
+
+std::vector<const Control*> optionCheckBoxes() {
+    std::vector<const Control*> boxes;
+    for (const ConversionOption& option : kConversionOptions)
+        boxes.push_back(&controlNamed(kMainWindow, option.checkBox));
+    return boxes;
+}
+
+std::vector<const Control*> keptInView() {
+    std::vector<const Control*> kept{&kBtExecute};
+    for (const Control* box : optionCheckBoxes())
+        kept.push_back(box);
+    return kept;
+}
+
 std::vector<std::size_t> tabOrder(const Form& form) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < form.controls.size(); ++i)

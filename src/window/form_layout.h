@@ -111,6 +111,13 @@ inline constexpr Form kAboutBox{"AboutBox", "About", {318, 151, 262, 192},
 // The place of `control` in form.controls, found by its name; throws std::logic_error when
 // the form has no such control (a front end asking for another form's control).
 std::size_t indexOf(const Form& form, const Control& control);
+// The control of `form` named `name`; throws std::logic_error when the form has none.
+const Control& controlNamed(const Form& form, std::string_view name);
+// The check box of each conversion option (kConversionOptions), in the options' order.
+std::vector<const Control*> optionCheckBoxes();
+// What the preview keeps in view should it have to cover the main window: Execute and the
+// options' check boxes.
+std::vector<const Control*> keptInView();
 
 // The controls of `form` that take the focus by Tab or by the mouse, in tab order (tabIndex
 // ascending), as indexes into form.controls.

@@ -472,7 +472,11 @@ void TMarrowgateCircuiteer::refreshPreview(const Run& run) {
 }
 
 ConversionOptions TMarrowgateCircuiteer::checkedOptions() const {
-    return {.mirror = m_view.mirroringChecked(), .reverse = m_view.reversingChecked()};
+    ConversionOptions options;
+    for (const ConversionOption& option : kConversionOptions)
+        options.*option.chosen =
+            m_view.checked(form::controlNamed(form::kMainWindow, option.checkBox));
+    return options;
 }
 
 ConversionOptions TMarrowgateCircuiteer::options() const {

@@ -10,6 +10,7 @@
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
 #include "picture/track_picture.h"
+#include "text/windows_text.h"
 #include "track/file_io.h"
 #include "track/layout.h"
 #include "track/lmap.h"
@@ -25,40 +26,10 @@ namespace mc {
 
 namespace {
 
-// Windows-1252 at 0x80..0x9F; the five bytes it leaves unassigned keep their own code point,
-// as Windows maps them.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string versionText(std::uint16_t version) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(version));
     return text;
-}
-
-std::string optionsText(const ConversionOptions& options) {
-    if (options.mirror && options.reverse)
-        return "mirrored and reversed";
-    if (options.mirror)
-        return "mirrored";
-    if (options.reverse)
-        return "reversed";
-    return {};
 }
 
 std::string afterTitle(const ConversionOptions& options, bool upgrade) {
@@ -152,13 +123,6 @@ OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t versio
     return planner.planOutput(source, version, bytes);
 }
 
-std::string windowsTextToUtf8(std::span<const std::uint8_t> field) {
-    std::string out;
-    for (const std::uint8_t byte : textOf(field))
-        appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char32_t{byte});
-    return out;
-}
-
 std::string previewVersionLine(const PreviewPage& page) {
     return page.cellMapNote.empty() ? page.version : page.version + "; " + page.cellMapNote;
 }
@@ -200,8 +164,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
         TGRTrack track;
         LoadTrack(track, source);
-        page.author = windowsTextToUtf8(track.ShortText);
-        page.comment = windowsTextToUtf8(track.Comment);
+        page.author = text::windowsTextToUtf8(track.ShortText);
+        page.comment = text::windowsTextToUtf8(track.Comment);
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
         page.cellMapCoverage = cellMapCoverage(track.LMap, track.LMapCount);

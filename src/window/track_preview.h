@@ -101,8 +101,4 @@ PreviewPage makePreviewPage(const PreviewRequest& request);
 // The format version's line of `page`: the version, and the cell map's note after it.
 std::string previewVersionLine(const PreviewPage& page);
 
-// A text field of the track file as UTF-8: the bytes up to the first zero byte, read in the
-// Windows code page the game writes (Windows-1252).
-std::string windowsTextToUtf8(std::span<const std::uint8_t> field);
-
 } // namespace mc

@@ -4,6 +4,7 @@
 // TMarrowgateCircuiteer and TAboutBox when its controls are clicked; every decision is taken
 // there. All text is UTF-8.
 
+#include "window/form_layout.h"
 #include "window/latest_drawing.h"
 #include "window/open_dialog_state.h"
 #include "window/track_preview.h"
@@ -45,9 +46,9 @@ class WindowView : public BackgroundWork {
     // EdPath's text.
     virtual std::string pathText() const = 0;
     virtual void setPathText(const std::string& text) = 0;
-    // ChkBxReflect ("Mirroring") and ChkBxReverse ("Reversing"), read each time they matter.
-    virtual bool mirroringChecked() const = 0;
-    virtual bool reversingChecked() const = 0;
+    // Whether the check box `control` of the main form is ticked (the options' boxes,
+    // ChkBxReflect "Mirroring" and ChkBxReverse "Reversing"), read each time it matters.
+    virtual bool checked(const form::Control& control) const = 0;
     // BtExecute.
     virtual void setExecuteEnabled(bool enabled) = 0;
 

@@ -535,7 +535,14 @@ TEST(ProgressLineTest, LongNamesAreCutFromTheFront) {
 
 TEST(EscapedTextTest, UnprintableBytesAreEscapedUpToTheFirstZero) {
     const std::vector<std::uint8_t> field = {'a', '"', '\\', '\r', '\n', 0x01, 0xE4, 'z', 0, 'q'};
-    EXPECT_EQ(escapedText(field), "a\\\"\\\\\\r\\n\\x01\\xE4z");
+    EXPECT_EQ(escapedText(field), "a\\\"\\\\\\r\\n\\x01\xC3\xA4z"); // 0xE4: "ä" in Windows-1252
+}
+
+// Printable from the blank up to "~", and from U+00A0 on; the controls between escaped.
+TEST(EscapedTextTest, ControlsAtTheBoundsOfTheCodePageAreEscaped) {
+    const std::vector<std::uint8_t> field = {0x1F, 0x20, 0x7E, 0x7F, 0x80,
+                                             0x81, 0x9D, 0x9F, 0xA0, 0xFF};
+    EXPECT_EQ(escapedText(field), "\\x1F ~\\x7F\xE2\x82\xAC\\x81\\x9D\xC5\xB8\xC2\xA0\xC3\xBF");
 }
 
 // Names outside any single-byte code page: Windows needs the wide file functions for them.

@@ -89,6 +89,44 @@ TEST(DryRunAgrees, TheFileSizeLimit) {
     EXPECT_FALSE(fs::exists(dir / "a M.trk"));
 }
 
+// Standard output into a file past the file size limit: every kind of run gives status 1
+// and says why on the error output, rather than ending with SIGXFSZ (status 153) unheard.
+TEST(DryRunAgrees, StandardOutputPastTheFileSizeLimitIsAWriteError) {
+    TempDir dir;
+    test::writeBytes(dir / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    const std::string a = quoted(dir / "a.trk");
+    const std::string cannotWrite = "circuiteer: cannot write to standard output\n";
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--help", cannotWrite},
+        {"--version", cannotWrite},
+        {"--info " + a, cannotWrite},
+        // The output would not fit under the limit either: said first, then the line about
+        // it cannot be written.
+        {"-n -m " + a, "circuiteer: " + (dir / "a M.trk").string() +
+                           ": would fail: the file would exceed the file size limit\n"},
+    };
+    for (const Case& c : cases) {
+        // Standard output into a file under the limit; the error output to the pipe.
+        FILE* pipe = ::popen(("sh -c \"ulimit -f 0; exec '" + std::string(CIRCUITEER_PATH) + "' " +
+                              c.args + " >" + quoted(dir / "out.txt") + " </dev/null\" 2>&1")
+                                 .c_str(),
+                             "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string err;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            err += buffer;
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.args << ": ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.args;
+        EXPECT_EQ(err, c.err) << c.args;
+    }
+}
+
 // Another user's file, or dangling link, in a sticky folder: only its owner, the folder's
 // and root may replace it.
 TEST(DryRunAgrees, AnotherUsersOutputInAStickyFolder) {

@@ -57,5 +57,43 @@ TEST(ConversionOptionsTest, AnyAndEquality) {
     EXPECT_NE(ConversionOptions{}, (ConversionOptions{.reverse = true}));
 }
 
+// The rows as the window, the command line and the preview know them, typed here by hand.
+TEST(ConversionOptionsTest, TheTableHoldsEachOptionOnceInTheOrderApplied) {
+    ASSERT_EQ(kConversionOptions.size(), 2u);
+    const ConversionOption& mirror = kConversionOptions[0];
+    EXPECT_EQ(mirror.chosen, &ConversionOptions::mirror);
+    EXPECT_EQ(mirror.letter, 'M');
+    EXPECT_EQ(mirror.transform, &MirrorTrack);
+    EXPECT_TRUE(mirror.recodesCellMap);
+    EXPECT_EQ(mirror.checkBox, "ChkBxReflect");
+    EXPECT_EQ(mirror.flags, "-m,--mirror");
+    EXPECT_EQ(mirror.flagHelp, "mirror the tracks left to right");
+    EXPECT_EQ(mirror.done, "mirrored");
+    const ConversionOption& reverse = kConversionOptions[1];
+    EXPECT_EQ(reverse.chosen, &ConversionOptions::reverse);
+    EXPECT_EQ(reverse.letter, 'R');
+    EXPECT_EQ(reverse.transform, &ReverseTrack);
+    EXPECT_FALSE(reverse.recodesCellMap);
+    EXPECT_EQ(reverse.checkBox, "ChkBxReverse");
+    EXPECT_EQ(reverse.flags, "-r,--reverse");
+    EXPECT_EQ(reverse.flagHelp, "turn the tracks to be driven the other way");
+    EXPECT_EQ(reverse.done, "reversed");
+}
+
+TEST(ConversionOptionsTest, OptionsTextAndCellMapRecodingForEveryChoice) {
+    struct Case {
+        ConversionOptions options;
+        const char* text;
+        bool recodes;
+    };
+    for (const Case& c : {Case{{}, "", false}, Case{{.mirror = true}, "mirrored", true},
+                          Case{{.reverse = true}, "reversed", false},
+                          Case{{.mirror = true, .reverse = true}, "mirrored and reversed", true}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(optionsText(c.options), c.text);
+        EXPECT_EQ(recodesCellMap(c.options), c.recodes);
+    }
+}
+
 } // namespace
 } // namespace mc

@@ -141,8 +141,8 @@ class MainWindowTest : public QObject {
         view.setPathText("a.trk; b.trk");
         QCOMPARE(w.EdPath->text(), QStringLiteral("a.trk; b.trk"));
         QTest::mouseClick(w.ChkBxReverse, Qt::LeftButton);
-        QVERIFY(!view.mirroringChecked());
-        QVERIFY(view.reversingChecked());
+        QVERIFY(!view.checked(form::kChkBxReflect));
+        QVERIFY(view.checked(form::kChkBxReverse));
         view.setExecuteEnabled(false);
         QVERIFY(!w.BtExecute->isEnabled());
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -65,6 +68,49 @@ TEST_P(ReplaceRights, RootKeepsTheReplacedFilesOwnerAndGroup) {
     // A new output is simply root's.
     writeFileSafely(dir / "b.trk", kNew);
     EXPECT_EQ(statOf(dir / "b.trk").st_uid, 0u);
+}
+
+// What getfacl shows of a file's access ACL, without its header lines; empty when getfacl
+// (the acl package) is missing.
+std::string aclText(const fs::path& file) {
+    std::string text;
+    FILE* pipe = ::popen(("getfacl -cpn '" + file.string() + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    ::pclose(pipe);
+    return text;
+}
+
+// A replaced file's ACL carries over whole: its named entries, its group entry and its
+// mask, the group entry's rights never widened to the mask's.
+TEST_P(ReplaceRights, TheAclCarriesOverExactly) {
+    test::writeBytes(dir / "a.trk", kOld);
+    ASSERT_EQ(::chmod((dir / "a.trk").c_str(), 0640), 0);
+    const std::string set = "setfacl -m g::---,m::rw-,u:1000:rw-,g:1001:r-- '" +
+                            (dir / "a.trk").string() + "' 2>/dev/null";
+    if (std::system(set.c_str()) != 0)
+        GTEST_SKIP() << "setfacl (the acl package) is missing or the folder takes no ACLs";
+    const std::string expected = "user::rw-\n"
+                                 "user:1000:rw-\n"
+                                 "group::---\n"
+                                 "group:1001:r--\n"
+                                 "mask::rw-\n"
+                                 "other::---\n"
+                                 "\n";
+    ASSERT_EQ(aclText(dir / "a.trk"), expected);
+    writeFileSafely(dir / "a.trk", kNew);
+    EXPECT_EQ(test::readBytes(dir / "a.trk"), kNew);
+    EXPECT_EQ(aclText(dir / "a.trk"), expected);
+    // The permission bits show the mask in the group's place, as for any file with an ACL.
+    EXPECT_EQ(statOf(dir / "a.trk").st_mode & 0777, 0660u);
+    // A file without ACL gives none.
+    test::writeBytes(dir / "b.trk", kOld);
+    ASSERT_EQ(::chmod((dir / "b.trk").c_str(), 0640), 0);
+    writeFileSafely(dir / "b.trk", kNew);
+    EXPECT_EQ(aclText(dir / "b.trk"), "user::rw-\ngroup::r--\nother::---\n\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, ReplaceRights, ::testing::Values(false, true),

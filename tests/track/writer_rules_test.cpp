@@ -40,7 +40,9 @@ std::vector<RenameSeen>& renamesSeen() {
 
 } // namespace
 
-extern "C" int rename(const char* from, const char* to) noexcept {
+namespace {
+
+void noteRename(const char* from) {
     const int fd = ::open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     bool locked = false;
     if (fd >= 0) {
@@ -50,7 +52,21 @@ extern "C" int rename(const char* from, const char* to) noexcept {
         ::close(fd);
     }
     renamesSeen().push_back({from, locked});
+}
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    noteRename(from);
     return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+
+// A replacement exchanges the names where the file system can (and a new file's name is
+// taken with RENAME_NOREPLACE): the same look first.
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept {
+    noteRename(from);
+    return static_cast<int>(::syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
 }
 
 namespace mc {

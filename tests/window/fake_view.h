@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,8 +24,10 @@ class FakeView : public WindowView {
   public:
     // The controls.
     std::string path;
-    bool mirroring = false;
-    bool reversing = false;
+    bool mirroring = false; // ChkBxReflect
+    bool reversing = false; // ChkBxReverse
+    // The main form's other check boxes, by name, unticked at first.
+    std::map<std::string, bool> ticked = allCheckBoxes();
     bool executeEnabled = true;
 
     // Answers, taken in order. The warning box answers OK and the question Cancel when the
@@ -71,8 +74,20 @@ class FakeView : public WindowView {
             pathChanged(); // as a real edit box tells of a change, whoever made it
     }
     std::function<void()> pathChanged;
-    bool mirroringChecked() const override { return mirroring; }
-    bool reversingChecked() const override { return reversing; }
+    bool checked(const form::Control& control) const override {
+        if (control.name == form::kChkBxReflect.name)
+            return mirroring;
+        if (control.name == form::kChkBxReverse.name)
+            return reversing;
+        return ticked.at(std::string(control.name)); // one of the form's check boxes
+    }
+    static std::map<std::string, bool> allCheckBoxes() {
+        std::map<std::string, bool> boxes;
+        for (const form::Control& control : form::kMainWindow.controls)
+            if (control.kind == form::Kind::CheckBox)
+                boxes[std::string(control.name)] = false;
+        return boxes;
+    }
     void setExecuteEnabled(bool enabled) override {
         executeEnabled = enabled;
         events.push_back(enabled ? "Execute on" : "Execute off");

@@ -100,6 +100,30 @@ TEST(FormLayout, TheAboutBoxAsDesigned) {
     EXPECT_EQ(kLbURL.font, Font::Link);
 }
 
+// Each option's check box is a check box of the main form, and the form has no other.
+TEST(FormLayout, TheOptionsCheckBoxesAreTheFormsCheckBoxes) {
+    const std::vector<const Control*> boxes = optionCheckBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->name, "ChkBxReflect");
+    EXPECT_EQ(boxes[0]->caption, "Mirroring");
+    EXPECT_EQ(boxes[1]->name, "ChkBxReverse");
+    EXPECT_EQ(boxes[1]->caption, "Reversing");
+    std::vector<std::string> formBoxes;
+    for (const Control& control : kMainWindow.controls)
+        if (control.kind == Kind::CheckBox)
+            formBoxes.emplace_back(control.name);
+    EXPECT_EQ(formBoxes, (std::vector<std::string>{"ChkBxReflect", "ChkBxReverse"}));
+    EXPECT_EQ(&controlNamed(kMainWindow, "BtExecute"), &kMainControls[0]);
+    EXPECT_THROW((void)controlNamed(kMainWindow, "BtOkay"), std::logic_error);
+}
+
+TEST(FormLayout, ThePreviewKeepsExecuteAndTheCheckBoxesInView) {
+    std::vector<std::string> kept;
+    for (const Control* control : keptInView())
+        kept.emplace_back(control->name);
+    EXPECT_EQ(kept, (std::vector<std::string>{"BtExecute", "ChkBxReflect", "ChkBxReverse"}));
+}
+
 TEST(FormLayout, TabOrderFollowsTheTabIndexes) {
     std::vector<std::string> names;
     for (std::size_t i : tabOrder(kMainWindow))

@@ -4,6 +4,7 @@
 
 #include "platform/fs_path.h"
 #include "support/track_fixture.h"
+#include "text/windows_text.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ const TextCase kTexts[] = {
 class TrackText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TrackText, IsShownAsUtf8) {
-    EXPECT_EQ(windowsTextToUtf8(GetParam().field), GetParam().utf8);
+    EXPECT_EQ(text::windowsTextToUtf8(GetParam().field), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrackText, ::testing::ValuesIn(kTexts),
