@@ -55,8 +55,12 @@ Image renderTrack(const TGRTrack& track, int size = kPictureSize);
 // Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
 Image renderThumbnail(const TGRTrack& track, int size);
 
-// The legend alone, as a strip `width` pixels wide and as high as its rows need, for a
-// window that shows it beside pictures drawn without one. Text sizes as in renderTrack.
+// The legend's text, in points at 96 dpi times the label scale (12 pixels at 96 dpi).
+inline constexpr double kLegendTextPoints = 9;
+
+// The legend alone, as a strip `width` pixels wide and as high as its rows need (its entries
+// row after row, a new row where the next does not fit), for a window that shows it beside
+// pictures drawn without one. Text sizes as in renderTrack.
 // Throws std::invalid_argument for a width outside 1..kMaxPictureSize or a label scale
 // outside (0, 16].
 Image renderLegend(int width, double labelScale = 1.0);

@@ -620,5 +620,40 @@ TEST(TrackPictureTest, LegendStripHasTheWidthAskedForAndGrowsWithTheLabelScale) 
     EXPECT_THROW(renderLegend(100, 0.0), std::invalid_argument);
 }
 
+// The legend's text is 9 points (12 pixels a letter's em at 96 dpi, times the label scale):
+// its capitals, the rows where the seven entries' letters stand side by side (at least 16
+// light pixels a row at 96 dpi, where only "g" and "p" reach below), are 8.75 pixels high;
+// at 8 points they would be 7.8.
+TEST(TrackPictureTest, LegendTextIsNinePoints) {
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        const Image strip = renderLegend(static_cast<int>(1100 * scale), scale);
+        int run = 0, longest = 0;
+        for (int y = 0; y < strip.height; ++y) {
+            run = lightPixels(strip, y, y + 1) >= 16 * scale ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, 8.2 * scale) << scale;
+        EXPECT_LE(longest, 10 * scale) << scale;
+    }
+}
+
+TEST(TrackPictureTest, LegendStripLaysItsEntriesInRowsThatFit) {
+    // Wide enough for all seven in a row; for six; and the narrowest preview's strip, three
+    // rows. 16 pixels a row and 5 above and below.
+    EXPECT_EQ(renderLegend(1100, 1.0).height, 26);
+    EXPECT_EQ(renderLegend(512, 1.0).height, 42);
+    EXPECT_EQ(renderLegend(261, 1.0).height, 58);
+    EXPECT_EQ(renderLegend(522, 2.0).height, 116);
+    // No entry runs past the strip's right edge: its text ends a pad (5 pixels) before it.
+    for (int width = 150; width <= 1100; width += 7) {
+        const Image strip = renderLegend(width, 1.0);
+        int light = 0;
+        for (int y = 0; y < strip.height; ++y)
+            for (int x = width - 4; x < width; ++x)
+                light += letterInk(strip.at(x, y)) >= 0.5;
+        EXPECT_EQ(light, 0) << width;
+    }
+}
+
 } // namespace
 } // namespace mc
