@@ -111,8 +111,33 @@ void BM_MirrorTrack_Noisy(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(track.LMap.size());
 }
 
+// The cell map's mirror alone, on the runs, as a batch does it for each track.
+void mirrorItems(benchmark::State& state, const TRLELMap& items) {
+    for (auto _ : state) {
+        TRLELMap out = mirrorLMap(items, static_cast<std::int32_t>(items.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+void BM_MirrorLMap_Typical(benchmark::State& state) {
+    mirrorItems(state, itemsOf(bench::typicalCells(1)));
+}
+void BM_MirrorLMap_Circuit(benchmark::State& state) {
+    mirrorItems(state, bench::circuitTrack(1).LMap);
+}
+void BM_MirrorLMap_Small(benchmark::State& state) {
+    mirrorItems(state, bench::smallTrack(1).LMap);
+}
+void BM_MirrorLMap_WorstCase(benchmark::State& state) {
+    mirrorItems(state, itemsOf(bench::worstCaseCells()));
+}
+
 } // namespace
 
+BENCHMARK(BM_MirrorLMap_Typical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorLMap_Circuit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorLMap_Small)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MirrorLMap_WorstCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadMirrorReverseWrite_Noisy)->Arg(16000)->Arg(250000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MirrorTrack_Noisy)
     ->Arg(1000)

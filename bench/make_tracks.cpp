@@ -1,6 +1,7 @@
 // make_tracks FOLDER COUNT [mixed]: writes COUNT generated tracks into FOLDER. Without
 // "mixed", all of typical size. With it, tracks of mixed sizes: most small or typical, and
-// every tenth one with a noisy cell map of 16,000 to 250,000 items.
+// every tenth one with a noisy cell map of 16,000 to 250,000 items. With "largest", the
+// largest tracks the format holds (as make_tracks FOLDER extremes writes them), in turn.
 // make_tracks FOLDER extremes: the largest tracks the format holds (WorstCase.trk,
 // RandomLines.trk, Zigzag.trk) and a typical circuit (Typical.trk).
 
@@ -26,14 +27,26 @@ int main(int argc, char** argv) {
             mc::WriteTrack(track, folder / name); // signs the copy's comment
         return 0;
     }
-    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "mixed")) {
-        std::cerr << "usage: make_tracks FOLDER COUNT [mixed] | make_tracks FOLDER extremes\n";
+    const std::string mix = argc == 4 ? argv[3] : "";
+    if (argc != 3 && !(argc == 4 && (mix == "mixed" || mix == "largest"))) {
+        std::cerr << "usage: make_tracks FOLDER COUNT [mixed|largest] | make_tracks FOLDER "
+                     "extremes\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     const int count = std::stoi(argv[2]);
-    const bool mixed = argc == 4;
+    const bool mixed = mix == "mixed";
     std::filesystem::create_directories(folder);
+    if (mix == "largest") {
+        const mc::TGRTrack largest[] = {mc::bench::worstCaseTrack(), mc::bench::randomLinesTrack(),
+                                        mc::bench::zigzagTrack()};
+        for (int i = 0; i < count; ++i) {
+            mc::TGRTrack t = largest[i % 3];
+            t.FinalValue = static_cast<unsigned>(i);
+            mc::WriteTrack(t, folder / ("Track" + std::to_string(i) + ".trk"));
+        }
+        return 0;
+    }
     // A handful of distinct circuits, repeated: generating each one is the slow part.
     std::vector<mc::TGRTrack> shapes;
     for (unsigned s = 0; s < 16; ++s)

@@ -54,13 +54,21 @@ void BM_Thumbnail_Typical(benchmark::State& state) {
 void BM_Thumbnail_RandomLines(benchmark::State& state) {
     thumbnail(state, bench::randomLinesTrack());
 }
+void BM_Thumbnail_WorstCase(benchmark::State& state) {
+    thumbnail(state, bench::worstCaseTrack());
+}
+void BM_Thumbnail_Zigzag(benchmark::State& state) {
+    thumbnail(state, bench::zigzagTrack());
+}
 
 } // namespace
 
 BENCHMARK(BM_Thumbnail_Typical)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail_RandomLines)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail_WorstCase)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail_Zigzag)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_Typical)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Picture_RandomLists)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_WorstCase)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_RandomLines)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Picture_Zigzag)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);

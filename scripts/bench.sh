@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
-# Benchmarks: the core operations (Google Benchmark), then whole runs of circuiteer against a
-# plain copy of the same folder, in the same run, on two folders: 1,000 typical generated
-# tracks, and 1,000 tracks of mixed sizes (most small, every tenth with a noisy cell map of
-# 16,000 to 250,000 items). Then the memory a crafted count can claim.
-# Targets: a 250,000-item map loaded, mirrored, reversed and written in under 400 us of CPU;
-# pictures at 512 px: 65,535 random racing-line points under 100 ms, a racing line zigzagging
-# 65,535 times under 250 ms, the worst case (every list full) under 60 ms, a typical track
-# under 5 ms; the file manager's 128-px thumbnail (drawn and encoded) of a typical track under
-# 15 ms and of the 65,535 random lines with every list full under 60 ms; at most 1.5x the copy
-# on the typical folder, at most 2x on the mixed one, under 8 MiB for a batch; under 64 MiB
-# and a second for a file that claims 2^31 cell map items; under 32 MiB for any thumbnail
-# (scripts/thumbnail-memory.sh).
-# Exits non-zero when a target is missed.
+# Benchmarks, every figure printed against its target; exits non-zero when one is missed.
+# The machine may be shared and loaded: what is compared is measured in the same run, as
+# ratios, and the load is printed beside them.
+#
+# - Core operations (Google Benchmark): a 250,000-item map loaded, mirrored, reversed and
+#   written in under 400 us of CPU.
+# - Pictures (in process): at 512 px every track, the largest included, within 3x the
+#   typical one; the same at the thumbnail sizes 128 and 256.
+# - Thumbnails as whole processes (circuiteer --thumbnail 128, median CPU of the process):
+#   a typical track within 6 ms, the densest within 20 ms; under 32 MiB for any input
+#   (scripts/thumbnail-memory.sh).
+# - Whole conversions (circuiteer --mirror --reverse --yes-to-all) of three folders: COUNT
+#   typical tracks, COUNT of mixed sizes (every tenth with a noisy map of 16,000 to 250,000
+#   items), and COUNT / 10 of the largest tracks the format holds. Each round times cp -r of
+#   the folder, the floor (bench/safe_write_floor: read each file and write it through an
+#   unnamed file and a link, the way circuiteer writes, with no track work) and circuiteer,
+#   in an order that turns round from round to round; medians over ROUNDS rounds. Target:
+#   circuiteer within 1.25x cp -r on every folder; the distance to the floor is printed.
+#   A batch stays under 8 MiB.
+# - A file that claims 2^31 cell map items: under 64 MiB and a second.
 # Usage: scripts/bench.sh [COUNT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 count=${1:-1000}
-rounds=${2:-5}
+rounds=${2:-7}
 
 scripts/setup.sh test
 cmake --preset release >/dev/null
-cmake --build --preset release
+cmake --build --preset release -j4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,72 +59,136 @@ build/release/bench/core_bench --benchmark_min_time=0.5 --benchmark_color=false 
 under_target "$work/core.log" BM_LoadMirrorReverseWrite_Noisy/250000 400 us
 
 echo
-echo "=== track pictures (the preview's 256 px, the file's 512 px) ==="
+echo "=== track pictures (in process; load: $(cut -d' ' -f1-3 /proc/loadavg)) ==="
 build/release/bench/picture_bench --benchmark_min_time=0.5 --benchmark_color=false | tee "$work/picture.log"
-under_target "$work/picture.log" BM_Picture_RandomLines/512 100 ms
-under_target "$work/picture.log" BM_Picture_Zigzag/512 250 ms
-under_target "$work/picture.log" BM_Picture_WorstCase/512 60 ms
-under_target "$work/picture.log" BM_Picture_Typical/512 5 ms
-under_target "$work/picture.log" BM_Thumbnail_Typical/128 15 ms
-under_target "$work/picture.log" BM_Thumbnail_RandomLines/128 60 ms
+
+# cpu_of LOG BENCHMARK: the CPU time Google Benchmark printed for BENCHMARK, in ms.
+cpu_of() {
+  awk -v name="$2" '$1 == name { t = $4; if ($5 == "us") t /= 1000; if ($5 == "ns") t /= 1e6; print t }' "$1"
+}
+
+# within_ratio WHAT VALUE BASE LIMIT: VALUE / BASE is at most LIMIT; says which.
+within_ratio() {
+  if [ -z "$2" ] || [ -z "$3" ]; then
+    echo "target missed: $1 did not run" >&2
+    missed=1
+    return
+  fi
+  local verdict
+  verdict=$(awk -v a="$2" -v b="$3" -v l="$4" 'BEGIN {print (a <= l * b) ? "met:   " : "missed:"}')
+  local line
+  line=$(awk -v w="$1" -v a="$2" -v b="$3" -v l="$4" -v v="$verdict" \
+    'BEGIN {printf "target %s %s %.2fx (%.3g against %.3g; at most %sx)", v, w, a / b, a, b, l}')
+  if [ "$verdict" = "met:   " ]; then
+    echo "$line"
+  else
+    echo "$line" >&2
+    missed=1
+  fi
+}
+
+echo
+for size in 512 256; do
+  typical=$(cpu_of "$work/picture.log" "BM_Picture_Typical/$size")
+  for name in RandomLists WorstCase RandomLines Zigzag; do
+    value=$(cpu_of "$work/picture.log" "BM_Picture_$name/$size")
+    [ -n "$value" ] || continue
+    within_ratio "picture $name/$size against Typical/$size" "$value" "$typical" 3
+  done
+done
+for size in 128 256; do
+  typical=$(cpu_of "$work/picture.log" "BM_Thumbnail_Typical/$size")
+  for name in RandomLines WorstCase Zigzag; do
+    within_ratio "thumbnail $name/$size against Typical/$size" \
+      "$(cpu_of "$work/picture.log" "BM_Thumbnail_$name/$size")" "$typical" 3
+  done
+done
+
+# Thumbnails as the file manager starts them: one whole process each.
+echo
+echo "=== circuiteer --thumbnail 128 as a whole process (median CPU of 21 runs; load: $(cut -d' ' -f1-3 /proc/loadavg)) ==="
+build/release/bench/make_tracks "$work/extremes" extremes
+densest=0
+for name in Typical WorstCase RandomLines Zigzag; do
+  read -r cpu_us peak_kb < <(build/release/bench/process_cpu 21 "$circuiteer" --thumbnail 128 \
+    "$work/extremes/$name.trk" "$work/thumbnail.png")
+  limit=20000
+  [ "$name" = Typical ] && limit=6000
+  if [ "$cpu_us" -le "$limit" ] && [ "$peak_kb" -lt 32768 ]; then
+    echo "target met:    thumbnail of $name: ${cpu_us} us of CPU (at most ${limit}), ${peak_kb} KiB (under 32 MiB)"
+  else
+    echo "target missed: thumbnail of $name: ${cpu_us} us of CPU (at most ${limit}), ${peak_kb} KiB (under 32 MiB)" >&2
+    missed=1
+  fi
+done
 
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-# whole_run NAME TARGET: times cp -r, circuiteer and the floor (bench/safe_copy) on
-# $work/NAME, round by round, and compares the medians.
+# time_one PROGRAM FOLDER: the microseconds PROGRAM takes on FOLDER, a fresh copy of the
+# tracks made beforehand (cp -r copies FOLDER itself).
+time_one() {
+  local program=$1 src=$2 t0 t1
+  rm -rf "$work/out"
+  if [ "$program" != copy ]; then
+    cp -r "$src" "$work/out"
+  fi
+  sync
+  t0=$(now)
+  case $program in
+    copy) cp -r "$src" "$work/out" ;;
+    floor) build/release/bench/safe_write_floor "$work"/out/*.trk ;;
+    circuiteer) "$circuiteer" --mirror --reverse --yes-to-all "$work"/out/*.trk >/dev/null ;;
+  esac
+  t1=$(now)
+  echo $(((t1 - t0) / 1000))
+}
+
+# whole_run NAME TARGET: times cp -r, the floor and circuiteer on $work/NAME, round by round
+# in a turning order, and compares the medians.
 whole_run() {
   local name=$1 target=$2 src=$work/$1
-  local copy_times=() conv_times=() floor_times=()
+  local -A times=()
+  local programs=(copy floor circuiteer)
   echo
-  echo "=== circuiteer --mirror --reverse --yes-to-all on $count $name tracks vs cp ==="
-  du -sh "$src" | awk '{print "tracks: " $1 " in all"}'
+  echo "=== circuiteer --mirror --reverse --yes-to-all on the $name folder vs cp -r and the floor ==="
+  echo "tracks: $(find "$src" -name '*.trk' | wc -l), $(du -sh "$src" | cut -f1) in all; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
   for round in $(seq "$rounds"); do
-    rm -rf "$work/copy" "$work/conv" "$work/floor"
-    cp -r "$src" "$work/conv"
-    cp -r "$src" "$work/floor"
-    sync
-    t0=$(now); cp -r "$src" "$work/copy"; t1=$(now)
-    copy_times+=($(( (t1 - t0) / 1000 )))
-    t0=$(now)
-    "$circuiteer" --mirror --reverse --yes-to-all "$work"/conv/*.trk >/dev/null
-    t1=$(now)
-    conv_times+=($(( (t1 - t0) / 1000 )))
-    t0=$(now)
-    build/release/bench/safe_copy "$work"/floor/*.trk
-    t1=$(now)
-    floor_times+=($(( (t1 - t0) / 1000 )))
+    for k in 0 1 2; do
+      local program=${programs[$(((round + k) % 3))]}
+      times[$program]+="$(time_one "$program" "$src") "
+    done
   done
-  local copy_us conv_us floor_us peak_kb
-  copy_us=$(printf '%s\n' "${copy_times[@]}" | median)
-  conv_us=$(printf '%s\n' "${conv_times[@]}" | median)
-  floor_us=$(printf '%s\n' "${floor_times[@]}" | median)
-  echo "cp -r:       median ${copy_us} us over $rounds rounds (${copy_times[*]})"
-  echo "floor:       median ${floor_us} us (${floor_times[*]}; read, write a temporary file, rename; no track work)"
-  echo "circuiteer:  median ${conv_us} us over $rounds rounds (${conv_times[*]})"
-  awk -v a="$floor_us" -v b="$copy_us" 'BEGIN {printf "floor ratio: %.2fx the copy\n", a / b}'
-  awk -v a="$conv_us" -v b="$copy_us" -v t="$target" -v n="$name" \
-    'BEGIN {printf "ratio:       %.2fx the copy on the %s folder (target: at most %sx)\n", a / b, n, t}'
-  if [ "$(awk -v a="$conv_us" -v b="$copy_us" -v t="$target" 'BEGIN {print (a <= t * b) ? 1 : 0}')" != 1 ]; then
-    echo "bench: the $name folder missed its target" >&2
-    missed=1
-  fi
+  local copy_us floor_us conv_us peak_kb
+  copy_us=$(printf '%s\n' ${times[copy]} | median)
+  floor_us=$(printf '%s\n' ${times[floor]} | median)
+  conv_us=$(printf '%s\n' ${times[circuiteer]} | median)
+  echo "cp -r:       median ${copy_us} us (${times[copy]% })"
+  echo "floor:       median ${floor_us} us (${times[floor]% })"
+  echo "circuiteer:  median ${conv_us} us (${times[circuiteer]% })"
+  echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+  awk -v a="$floor_us" -v b="$copy_us" 'BEGIN {printf "floor:       %.2fx cp -r\n", a / b}'
+  awk -v a="$conv_us" -v b="$floor_us" 'BEGIN {printf "circuiteer:  %.2fx the floor\n", a / b}'
+  within_ratio "circuiteer on the $name folder against cp -r" "$conv_us" "$copy_us" "$target"
   # Peak memory of a whole batch: the largest resident set, as the kernel counted it.
-  rm -rf "$work/conv"
-  cp -r "$src" "$work/conv"
-  peak_kb=$(/usr/bin/time -f %M "$circuiteer" --mirror --reverse --yes-to-all "$work"/conv/*.trk 2>&1 >/dev/null | tail -1)
-  echo "peak memory: ${peak_kb} KiB for the batch of $count $name tracks (target: under 8 MiB)"
-  if [ "$peak_kb" -ge 8192 ]; then
-    echo "bench: the $name batch took too much memory" >&2
+  rm -rf "$work/out"
+  cp -r "$src" "$work/out"
+  peak_kb=$(/usr/bin/time -f %M "$circuiteer" --mirror --reverse --yes-to-all "$work"/out/*.trk 2>&1 >/dev/null | tail -1)
+  if [ "$peak_kb" -lt 8192 ]; then
+    echo "target met:    peak memory ${peak_kb} KiB for the batch (under 8 MiB)"
+  else
+    echo "target missed: peak memory ${peak_kb} KiB for the batch (under 8 MiB)" >&2
     missed=1
   fi
-  rm -rf "$work/copy" "$work/conv" "$work/floor"
+  rm -rf "$work/out"
 }
 
 build/release/bench/make_tracks "$work/typical" "$count"
 build/release/bench/make_tracks "$work/mixed" "$count" mixed
-whole_run typical 1.5
-whole_run mixed 2
+build/release/bench/make_tracks "$work/largest" $((count / 10)) largest
+whole_run typical 1.25
+whole_run mixed 1.25
+whole_run largest 1.25
 
 # A file that claims more than it can be: a 0x105 header with a huge cell map count in a
 # large sparse file. Refused (or converted) within a second and under 64 MiB.

@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 profile=${1:-test}
 
-build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev qt6-base-dev libacl1-dev
+build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev libpng-dev qt6-base-dev libacl1-dev
        fonts-dejavu-core gettext
        qt6-translations-l10n)
 run=(xvfb xauth fonts-dejavu-core)

@@ -58,6 +58,7 @@ void StrokeLayer::restart(double width, double outlineWidth) {
 }
 
 void StrokeLayer::markEdgesFull() {
+    m_openBlocks = m_blockFull.size();
     // The columns beyond the picture's right edge in the last word of each row, and the rows
     // below its bottom edge in the last blocks.
     const int paddedHeight = (m_height + 63) / 64 * 64;
@@ -80,8 +81,12 @@ void StrokeLayer::markTileIfFull(int row, int col) {
         if ((m_full[wordOf(y, col)] >> shift & 0xFF) != 0xFF)
             return;
     std::uint64_t& tiles = m_blockFull[blockOf(row, col)];
+    const bool wasFull = tiles == ~std::uint64_t{0};
     tiles |= std::uint64_t{1} << (top % 64 + col % 64 / 8);
-    if (tiles == ~std::uint64_t{0} && col / 64 < 64)
+    if (wasFull || tiles != ~std::uint64_t{0})
+        return;
+    --m_openBlocks;
+    if (col / 64 < 64)
         m_blocksFull[static_cast<std::size_t>(row / 64)] |= std::uint64_t{1} << (col / 64);
 }
 
@@ -112,11 +117,64 @@ template <typename ForEachLine> void StrokeLayer::fullFirst(ForEachLine forEachL
     forEachLine([this](Point a, Point b) { line(a, b); });
 }
 
+namespace {
+
+// The distance of p from the segment from a to b.
+double distanceFrom(Point p, Point a, Point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+    const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+struct Piece {
+    Point a, b;
+};
+
+// The pieces to draw: those that follow each other along the line (piece i, then piece
+// i + 1) joined into one straight piece while every point between lies within the
+// tolerance of it; at most kMostJoined at a time, which keeps the test of the points short.
+std::vector<Piece> joinedPieces(std::span<const Point> points,
+                                std::span<const std::uint32_t> starts, double tolerance) {
+    constexpr std::size_t kMostJoined = 32;
+    std::vector<Piece> out;
+    out.reserve(starts.size());
+    const std::size_t n = points.size();
+    const auto endOf = [n](std::size_t i) { return std::min(i + 1, n - 1); };
+    std::size_t k = 0;
+    while (k < starts.size()) {
+        const std::size_t first = starts[k];
+        if (first >= n) {
+            ++k;
+            continue;
+        }
+        // Pieces first .. last are joined so far: from points[first] to points[endOf(last)].
+        std::size_t last = first;
+        while (k + 1 < starts.size() && starts[k + 1] == last + 1 && last + 2 < n &&
+               last + 1 - first < kMostJoined) {
+            const Point a = points[first], b = points[last + 2];
+            bool close = true;
+            for (std::size_t j = first + 1; j <= last + 1 && close; ++j)
+                close = distanceFrom(points[j], a, b) <= tolerance;
+            if (!close)
+                break;
+            ++last;
+            ++k;
+        }
+        out.push_back({points[first], points[endOf(last)]});
+        ++k;
+    }
+    return out;
+}
+
+} // namespace
+
 void StrokeLayer::pieces(std::span<const Point> points, std::span<const std::uint32_t> starts) {
-    fullFirst([points, starts](auto draw) {
-        for (const std::uint32_t i : starts)
-            if (i < points.size())
-                draw(points[i], points[std::min<std::size_t>(i + 1, points.size() - 1)]);
+    const std::vector<Piece> joined = joinedPieces(points, starts, kMergeTolerance);
+    fullFirst([&joined](auto draw) {
+        for (const Piece& piece : joined)
+            draw(piece.a, piece.b);
     });
 }
 
@@ -132,8 +190,8 @@ struct StrokeLayer::Line {
 };
 
 void StrokeLayer::lineWithin(Point a, Point b, double span) {
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
-        m_width == 0 || m_height == 0)
+    if (m_openBlocks == 0 || !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
+        !std::isfinite(b.y) || m_width == 0 || m_height == 0)
         return;
     Line line{a, b, b.x - a.x, b.y - a.y, 0, 0, 0, 0, 0, 0};
     const double length2 = line.dx * line.dx + line.dy * line.dy;
@@ -270,8 +328,25 @@ void StrokeLayer::lineInBlock(const Line& line, int block, int firstRow, int las
     }
 }
 
+bool StrokeLayer::squareFull(int x0, int y0, int side) const {
+    // Beyond the padded rows and columns, and above and left of the picture, all is full.
+    const int rowEnd = std::min(y0 + side, (m_height + 63) / 64 * 64);
+    const int colFirst = std::max(x0, 0), colEnd = std::min(x0 + side, m_wordsAcross * 64);
+    if (colFirst >= colEnd)
+        return true;
+    for (int row = std::max(y0, 0); row < rowEnd; ++row)
+        for (int col = colFirst; col < colEnd; col = (col / 64 + 1) * 64) {
+            const int last = std::min(colEnd, (col / 64 + 1) * 64) - 1;
+            const std::uint64_t bits =
+                (~std::uint64_t{0} << (col % 64)) & (~std::uint64_t{0} >> (63 - last % 64));
+            if ((m_full[wordOf(row, col)] & bits) != bits)
+                return false;
+        }
+    return true;
+}
+
 void StrokeLayer::dot(Point centre) {
-    if (!std::isfinite(centre.x) || !std::isfinite(centre.y))
+    if (m_openBlocks == 0 || !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return;
     const double reach = m_outer + 0.5;
     if (m_stamps.empty()) {
@@ -301,6 +376,8 @@ void StrokeLayer::dot(Point centre) {
     const Stamp& stamp = m_stamps[static_cast<std::size_t>(phase)];
     const int x0 = static_cast<int>(fx) - m_stampSide / 2,
               y0 = static_cast<int>(fy) - m_stampSide / 2;
+    if (squareFull(x0, y0, m_stampSide)) // nothing it touches can change
+        return;
     m_top = std::min(m_top, std::max(y0, 0));
     m_bottom = std::max(m_bottom, std::min(y0 + m_stampSide, m_height) - 1);
     const bool inside =

@@ -19,6 +19,8 @@ namespace mc {
 
 class StrokeLayer {
   public:
+    static constexpr double kMergeTolerance = 0.05;
+
     // Strokes `width` pixels wide inside an outline `outlineWidth` pixels wide in all.
     StrokeLayer(int pictureWidth, int pictureHeight, double width, double outlineWidth);
 
@@ -26,7 +28,10 @@ class StrokeLayer {
     // The same as line() for pieces of the line through `points`: from each point numbered in
     // `starts` to the next point (the last point alone, as a dot). Faster than line() for
     // each where many pieces cross: the pixels they cover fully are laid first, and the rest
-    // of each piece then skips them.
+    // of each piece then skips them. Pieces that follow each other along the line are drawn
+    // as one straight piece where none of the points between strays more than
+    // kMergeTolerance pixels from it (a line of a great many points, each a fraction of a
+    // pixel from the next, costs what its few visible pieces cost).
     void pieces(std::span<const Point> points, std::span<const std::uint32_t> starts);
     // A round dot of the stroke's width, placed to a quarter of a pixel.
     void dot(Point centre);
@@ -52,6 +57,9 @@ class StrokeLayer {
     void markTileIfFull(int row, int col);
     // Pixels beyond the picture's edge count as full.
     void markEdgesFull();
+    // Whether every pixel of the square side x side from (x0, y0) is full (those beyond the
+    // picture count as such).
+    bool squareFull(int x0, int y0, int side) const;
     std::size_t wordOf(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_wordsAcross) +
                static_cast<std::size_t>(col / 64);
@@ -78,6 +86,9 @@ class StrokeLayer {
     // For each row of blocks, which of its first 64 blocks are full through and through (all
     // 64 tiles): bit = the block's column. Pictures up to 4096 pixels wide have no more.
     std::vector<std::uint64_t> m_blocksFull;
+    // How many blocks are not yet full through and through: none left, nothing drawn can
+    // change the picture any more, and every stroke is passed over at once.
+    std::size_t m_openBlocks = 0;
     // Coverage of a dot (outline, stroke) for each quarter-pixel offset, made on first use:
     // the pixels it touches, from the top left of a square m_stampSide pixels wide.
     struct StampPixel {

@@ -130,9 +130,140 @@ std::vector<std::vector<Tap>> resampleTaps(int size) {
     return taps;
 }
 
+// The side of the square height map: the largest n with n * n within its bytes.
+int heightSide(const TGRTrack& track) {
+    const std::size_t bytes = std::min<std::size_t>(track.HMapSize, track.HMap.size());
+    int n = static_cast<int>(std::sqrt(static_cast<double>(bytes)));
+    while (static_cast<std::size_t>(n) * static_cast<std::size_t>(n) > bytes)
+        --n;
+    return n;
+}
+
+// Where the centre of each of the `size` pixels of one axis falls between two samples of an
+// n-sample height axis, exactly: pixel p centred at (2p + 1) / (2 size) of the map, sample i
+// at (2i + 1) / (2n). The weight of the next sample is `fraction` in units of 2 * size, so
+// that mirrored pixels get exactly the mirrored weights.
+std::vector<HeightTap> pixelHeightTaps(int n, int size) {
+    std::vector<HeightTap> taps(static_cast<std::size_t>(size));
+    const int unit = 2 * size;
+    for (int p = 0; p < size; ++p) {
+        const int at = (2 * p + 1) * n - size; // position in samples, times 2 * size
+        if (at <= 0)
+            taps[static_cast<std::size_t>(p)] = {0, 0};
+        else if (at >= unit * (n - 1))
+            taps[static_cast<std::size_t>(p)] = {n - 2, unit};
+        else
+            taps[static_cast<std::size_t>(p)] = {at / unit, at % unit};
+    }
+    return taps;
+}
+
+// Brightness of each pixel of a size x size picture smaller than the map, 256 = flat
+// ground: the light of the map's shading, worked out at the pixels' centres and over the
+// pixels' spacing rather than cell by cell.
+std::vector<std::uint16_t> pixelShading(const TGRTrack& track, int size) {
+    const auto pixels = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+    std::vector<std::uint16_t> shade(pixels, 256);
+    const int n = heightSide(track);
+    if (n < 2)
+        return shade;
+    const std::vector<HeightTap> taps = pixelHeightTaps(n, size);
+    const std::int64_t unit = 2 * size;
+    const auto w = static_cast<std::size_t>(size);
+    const auto h = [&](int row, int col) {
+        return static_cast<std::int64_t>(track.HMap[static_cast<std::size_t>(row * n + col)]);
+    };
+    std::vector<std::int64_t> rows(static_cast<std::size_t>(n) * w);
+    for (int j = 0; j < n; ++j)
+        for (std::size_t p = 0; p < w; ++p) {
+            const HeightTap t = taps[p];
+            rows[static_cast<std::size_t>(j) * w + p] =
+                h(j, t.index) * (unit - t.fraction) + h(j, t.index + 1) * t.fraction;
+        }
+    std::vector<std::int64_t> height(pixels);
+    for (std::size_t q = 0; q < w; ++q) {
+        const HeightTap t = taps[q];
+        const std::int64_t* a = &rows[static_cast<std::size_t>(t.index) * w];
+        const std::int64_t* b = &rows[static_cast<std::size_t>(t.index + 1) * w];
+        for (std::size_t p = 0; p < w; ++p)
+            height[q * w + p] = a[p] * (unit - t.fraction) + b[p] * t.fraction;
+    }
+    // As shading() does for the cells: heights scaled by unit * unit, a central difference
+    // over two pixels of 512 / size cells each.
+    const double unitsPerStep = static_cast<double>(unit * unit) * 2.0 * kSide / size;
+    constexpr double kHeightScale = 0.25;
+    for (int y = 0; y < size; ++y) {
+        const int up = std::max(y - 1, 0), down = std::min(y + 1, size - 1);
+        for (int x = 0; x < size; ++x) {
+            const int left = std::max(x - 1, 0), right = std::min(x + 1, size - 1);
+            const auto at = [&](int row, int col) {
+                return height[static_cast<std::size_t>(row) * w + static_cast<std::size_t>(col)];
+            };
+            const double sx =
+                static_cast<double>(at(y, right) - at(y, left)) / unitsPerStep * kHeightScale;
+            const double sy =
+                static_cast<double>(at(down, x) - at(up, x)) / unitsPerStep * kHeightScale;
+            const double lit = (1 + sy) / std::sqrt(1 + sx * sx + sy * sy);
+            const double soft = std::clamp(1 + 0.55 * (lit - 1), 0.72, 1.22);
+            shade[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] =
+                static_cast<std::uint16_t>(soft * 256 + 0.5);
+        }
+    }
+    return shade;
+}
+
+// A picture smaller than the map: each pixel the area-weighted mean of the surface colours
+// of the cells it covers, shaded at the pixel.
+Image smallSurfaceImage(const TGRTrack& track, int size) {
+    std::vector<std::uint8_t> cells(layout::kGridCells);
+    decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
+    std::int32_t palette[16][3];
+    for (int v = 0; v < 16; ++v) {
+        const Rgba c = surfaceColour(static_cast<std::uint8_t>(v));
+        palette[v][0] = c.r;
+        palette[v][1] = c.g;
+        palette[v][2] = c.b;
+    }
+    const auto taps = resampleTaps(size);
+    const auto width = static_cast<std::size_t>(size);
+    // Along x within each row of cells, those rows weighted into the pixel row.
+    std::vector<std::int32_t> sums(width * 3);
+    const std::vector<std::uint16_t> shade = pixelShading(track, size);
+    Image image(size, size);
+    constexpr std::int32_t kTotal = kSide * kSide;
+    for (std::size_t q = 0; q < width; ++q) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (const Tap& ty : taps[q]) {
+            const std::uint8_t* row = &cells[static_cast<std::size_t>(ty.cell) * kSide];
+            for (std::size_t p = 0; p < width; ++p) {
+                std::int32_t sum[3] = {0, 0, 0};
+                for (const Tap& tx : taps[p]) {
+                    const std::int32_t* c = palette[row[tx.cell] & 15];
+                    sum[0] += tx.weight * c[0];
+                    sum[1] += tx.weight * c[1];
+                    sum[2] += tx.weight * c[2];
+                }
+                for (std::size_t k = 0; k < 3; ++k)
+                    sums[3 * p + k] += ty.weight * sum[k];
+            }
+        }
+        for (std::size_t p = 0; p < width; ++p) {
+            const std::int32_t s = shade[q * width + p];
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::int32_t mean = (sums[3 * p + k] + kTotal / 2) / kTotal;
+                image.pixels[4 * (q * width + p) + k] =
+                    static_cast<std::uint8_t>(std::min(255, (mean * s + 128) >> 8));
+            }
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 Image surfaceImage(const TGRTrack& track, int size) {
+    if (size < kSide)
+        return smallSurfaceImage(track, size);
     const std::vector<std::int32_t> rgb = surfaceLayer(track);
     Image image(size, size);
     if (size == kSide) {

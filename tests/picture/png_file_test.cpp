@@ -28,6 +28,27 @@ TEST(PngFileTest, EncodedPictureDecodesToTheSamePixels) {
     EXPECT_EQ(test::decodePng(bytes), sample());
 }
 
+// An opaque picture is stored without its alpha channel (colour type 2, RGB), one with any
+// pixel not opaque keeps it (colour type 6); both decode to the same pixels.
+TEST(PngFileTest, OpaquePictureIsStoredAsRgbAndReadsBackOpaque) {
+    Image opaque(5, 3);
+    for (int i = 0; i < 15; ++i)
+        opaque.set(i % 5, i / 5,
+                   {static_cast<std::uint8_t>(17 * i), static_cast<std::uint8_t>(255 - 9 * i),
+                    static_cast<std::uint8_t>(i * i), 255});
+    Image oneSeeThrough = opaque;
+    oneSeeThrough.set(4, 2, {9, 8, 7, 254});
+    constexpr std::size_t kColourType = 25; // signature 8, chunk length and name 8, size 8, depth 1
+    const std::vector<std::uint8_t> rgb = encodePng(opaque);
+    const std::vector<std::uint8_t> rgba = encodePng(oneSeeThrough);
+    ASSERT_GT(rgb.size(), kColourType);
+    ASSERT_GT(rgba.size(), kColourType);
+    EXPECT_EQ(rgb[kColourType], 2);
+    EXPECT_EQ(rgba[kColourType], 6);
+    EXPECT_EQ(test::decodePng(rgb), opaque);
+    EXPECT_EQ(test::decodePng(rgba), oneSeeThrough);
+}
+
 TEST(PngFileTest, WrittenFileReadsBack) {
     test::TempDir dir;
     writePng(sample(), dir / "a.png");

@@ -161,6 +161,121 @@ TEST(StrokeLayerRestartTest, KeepsNothingOfAFullPicture) {
     EXPECT_EQ(afterRestart.at(100, 75), (Rgba{255, 255, 255, 255})); // on the new line
 }
 
+// Stroke and outline coverage of the pieces from each of `starts` to the next point, shown
+// as the red and the blue of white-on-black pictures.
+struct Coverage {
+    Image stroke, outline;
+};
+Coverage drawPieces(const std::vector<Point>& points, const std::vector<std::uint32_t>& starts,
+                    double width, double outlineWidth) {
+    const auto draw = [&](Rgba colour, Rgba outline) {
+        StrokeLayer layer(kWidth, kHeight, width, outlineWidth);
+        layer.pieces(points, starts);
+        Image image(kWidth, kHeight, {0, 0, 0, 255});
+        layer.paintOnto(image, colour, outline);
+        return image;
+    };
+    return {draw({255, 255, 255, 255}, {0, 0, 0, 0}), draw({0, 0, 0, 0}, {255, 255, 255, 255})};
+}
+
+// The largest difference between each pixel's coverage and that of its nearest piece of the
+// line through `points` (every piece, as written).
+int furthestFromNearestPiece(const std::vector<Point>& points, const Coverage& drawn, double width,
+                             double outlineWidth) {
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            double nearest = 1e9;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                nearest = std::min(nearest,
+                                   distanceToSegment({x + 0.5, y + 0.5}, points[i], points[i + 1]));
+            const int stroke = coverageOf(std::min(width / 2 + 0.5 - nearest, width));
+            const int outline = coverageOf(outlineWidth / 2 + 0.5 - nearest);
+            worst = std::max({worst, std::abs(drawn.stroke.at(x, y).r - stroke),
+                              std::abs(drawn.outline.at(x, y).r - outline)});
+        }
+    return worst;
+}
+
+std::vector<std::uint32_t> everyPiece(std::size_t points) {
+    std::vector<std::uint32_t> starts(points - 1);
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        starts[i] = static_cast<std::uint32_t>(i);
+    return starts;
+}
+
+// A curve of a great many points, each a small fraction of a pixel from the next, is drawn
+// as straight pieces joined from them: every pixel within the tolerance (0.05 pixel, about
+// 13 levels of 255) of what its nearest piece gives, across blocks and along the edges.
+TEST_P(StrokeLayerTest, FineCurveIsDrawnWithinTheToleranceOfItsPoints) {
+    const WidthCase c = GetParam();
+    std::vector<Point> points;
+    for (int i = 0; i <= 800; ++i) { // an arc of 60 pixels radius, a spiral in and a wave
+        const double t = i / 800.0 * 5.5;
+        const double r = 60 - 6 * t;
+        points.push_back({100 + r * std::cos(t) + 2 * std::sin(9 * t), 75 + r * std::sin(t)});
+    }
+    const Coverage drawn = drawPieces(points, everyPiece(points.size()), c.width, c.outlineWidth);
+    EXPECT_LE(furthestFromNearestPiece(points, drawn, c.width, c.outlineWidth), 14);
+}
+
+// Points that leave the straight way by more than the tolerance, however short the pieces
+// between them, keep their corner: a spike of 3 pixels made of pieces of 0.1 pixel, and a
+// single step aside of 0.2 pixel, are drawn as they stand.
+TEST_P(StrokeLayerTest, PointsAsideOfTheWayKeepTheirCorner) {
+    const WidthCase c = GetParam();
+    std::vector<Point> spike;
+    for (int i = 0; i <= 30; ++i)
+        spike.push_back({40 + 0.1 * i, 70 - 0.1 * i * 1.0});
+    for (int i = 1; i <= 30; ++i)
+        spike.push_back({43 + 0.1 * i, 67 + 0.1 * i});
+    spike.push_back({120, 70.2}); // then a long piece, one step aside, and back
+    spike.push_back({121, 70});
+    spike.push_back({180, 70});
+    const Coverage drawn = drawPieces(spike, everyPiece(spike.size()), c.width, c.outlineWidth);
+    EXPECT_LE(furthestFromNearestPiece(spike, drawn, c.width, c.outlineWidth), 1);
+}
+
+// Pieces that do not follow each other (a gap in the starts) are never joined: the piece
+// left out stays out.
+TEST_P(StrokeLayerTest, PiecesLeftOutAreNotJoinedOver) {
+    const WidthCase c = GetParam();
+    const std::vector<Point> points = {{20, 40}, {100, 40.01}, {180, 120}, {20, 40.02}};
+    const Coverage drawn = drawPieces(points, {0, 2}, c.width, c.outlineWidth);
+    EXPECT_EQ(drawn.outline.at(140, 80).r, 0); // the piece from 1 to 2 is not drawn
+    EXPECT_EQ(drawn.stroke.at(60, 40).r, 255);
+}
+
+// Dots and lines on a picture whose every pixel is full change nothing, and on a picture
+// full but for one pixel, still reach that pixel.
+TEST(StrokeLayerFullTest, FullPictureTakesNoMoreAndTheLastOpenPixelStillDoes) {
+    std::vector<Segment> rows;
+    for (int y = -2; y < kHeight + 4; y += 4)
+        rows.push_back({{-10, y + 0.5}, {kWidth + 10, y + 0.5}});
+    StrokeLayer layer(kWidth, kHeight, 8.0, 11.6);
+    drawSegments(layer, rows);
+    layer.dot({100, 75});
+    layer.line({0, 0}, {199, 149});
+    Image image(kWidth, kHeight, {0, 0, 0, 255});
+    layer.paintOnto(image, {255, 255, 255, 255}, {0, 0, 255, 255});
+    EXPECT_EQ(image, Image(kWidth, kHeight, {255, 255, 255, 255}));
+    // All full but a gap between two rows of lines 20 pixels apart: a dot in it shows.
+    StrokeLayer gap(kWidth, kHeight, 2.0, 3.8);
+    std::vector<Segment> dense;
+    for (double y = -1; y < kHeight + 2; y += 0.5)
+        if (y < 60 || y > 80)
+            dense.push_back({{-10, y}, {kWidth + 10, y}});
+    drawSegments(gap, dense);
+    gap.dot({100.25, 70.25});
+    gap.dot({40.25, 62.25}); // its square's top rows full, the rest open
+    Image withDot(kWidth, kHeight, {0, 0, 0, 255});
+    gap.paintOnto(withDot, {255, 255, 255, 255}, {0, 0, 255, 255});
+    EXPECT_EQ(withDot.at(100, 70), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(withDot.at(100, 65), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(withDot.at(40, 62), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(withDot.at(40, 66), (Rgba{0, 0, 0, 255}));
+}
+
 // The racing line at one pixel a cell, and a wide line of a large picture.
 INSTANTIATE_TEST_SUITE_P(Widths, StrokeLayerTest,
                          testing::Values(WidthCase{2.0, 3.8}, WidthCase{8.0, 11.6}));

@@ -122,6 +122,54 @@ TEST(TrackPictureTest, HillsFacingTheTopAreLighter) {
     EXPECT_GT(shaded.g, kGrass.g * 0.7);
 }
 
+// A picture smaller than the map is shaded at its own pixels; it stays what the map at one
+// pixel a cell looks like scaled down: each pixel within a few levels of the mean of the
+// cells' pixels it covers, hills and all.
+TEST(TrackPictureTest, SmallPicturesLookLikeTheMapScaledDown) {
+    Cells cells(512 * 512);
+    for (std::size_t y = 0; y < 512; ++y)
+        for (std::size_t x = 0; x < 512; ++x)
+            cells[512 * y + x] = static_cast<std::uint8_t>((x / 37 + y / 53) % 3 == 0   ? 0
+                                                           : (x / 37 + y / 53) % 3 == 1 ? 2
+                                                                                        : 6);
+    TGRTrack track = trackOf(cells);
+    std::vector<std::uint8_t> heights(16 * 16);
+    for (std::size_t i = 0; i < heights.size(); ++i) // a ridge along x, a slope along y
+        heights[i] = static_cast<std::uint8_t>(8 * (i / 16) + (i % 16 < 8 ? 12 * (i % 16) : 0));
+    setHeights(track, heights);
+    const Image full = renderTrack(track, surfacesOnly(512));
+    for (const int factor : {2, 4, 8}) {
+        const int size = 512 / factor;
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Image small = renderTrack(track, surfacesOnly(size));
+        ASSERT_EQ(small.width, size);
+        int worst = 0;
+        for (int py = 1; py < size - 1; ++py)
+            for (int px = 1; px < size - 1; ++px) {
+                int sum[3] = {0, 0, 0};
+                for (int y = py * factor; y < (py + 1) * factor; ++y)
+                    for (int x = px * factor; x < (px + 1) * factor; ++x) {
+                        const Rgba c = full.at(x, y);
+                        sum[0] += c.r;
+                        sum[1] += c.g;
+                        sum[2] += c.b;
+                    }
+                const Rgba got = small.at(px, py);
+                const int n = factor * factor;
+                worst = std::max({worst, std::abs(got.r - sum[0] / n), std::abs(got.g - sum[1] / n),
+                                  std::abs(got.b - sum[2] / n)});
+                ASSERT_EQ(got.a, 255);
+            }
+        // Where a pixel covers two surfaces on a slope, its mean colour is lit as one.
+        EXPECT_LE(worst, 12);
+    }
+    // The hills show: lighter and darker pixels than flat ground on the same surface.
+    const Image thumb = renderTrack(track, surfacesOnly(128));
+    TGRTrack flat = track;
+    setHeights(flat, {});
+    EXPECT_NE(thumb, renderTrack(flat, surfacesOnly(128)));
+}
+
 Image flippedLeftRight(const Image& image) {
     Image out(image.width, image.height);
     for (int y = 0; y < image.height; ++y)
