@@ -9,11 +9,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 template=$root/po/marrowgate-circuiteer.pot
 
-# tr(id), trc(context, id), trn(singular, plural, n): the functions of src/text/message.h.
+# tr(id), trc(context, id), trn(singular, plural, n), mark(id): the functions of
+# src/text/message.h.
 extract() {
   (cd "$root" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort) |
     (cd "$root" && xgettext --language=C++ --from-code=UTF-8 --keyword= --keyword=tr:1 \
-       --keyword=trc:1c,2 --keyword=trn:1,2 --add-comments=TRANSLATORS: --sort-by-file \
+       --keyword=trc:1c,2 --keyword=trn:1,2 --keyword=mark:1 --add-comments=TRANSLATORS: --sort-by-file \
        --package-name=MarrowgateCircuiteer --no-location -o "$1" -f -)
 }
 

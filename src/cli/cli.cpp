@@ -11,6 +11,7 @@
 #include "track/track_error.h"
 #include "track/track_file.h"
 #include "track_info.h"
+#include "text/message.h"
 #include "version.h"
 #include "platform/fs_path.h"
 
@@ -28,7 +29,7 @@ using platform::pathFromUtf8;
 
 namespace {
 
-constexpr const char* kDescription = R"(Mirrors and reverses GeneRally tracks.
+constexpr std::string_view kDescription = text::mark(R"(Mirrors and reverses GeneRally tracks.
 
 Each FILE is converted as the window's Execute does with the same options ticked: the
 track is mirrored left to right (--mirror) and/or turned to be driven the other way
@@ -70,10 +71,11 @@ file name or a file:// address (percent-escapes decoded; other schemes and hosts
 refused). OUTPUT gets the complete picture or nothing: an existing file of that name (the
 file manager's fresh temporary file) is replaced only once the new one is complete. Reads
 no settings and no other file; exit status 1 (and no picture) for a track that cannot be
-read, 2 for a size outside 16..1024 or an INPUT that is no local file.)";
+read, 2 for a size outside 16..1024 or an INPUT that is no local file.)");
 
 int usageError(std::ostream& err, const std::string& message) {
-    err << "circuiteer: " << terminalText(message) << "\nRun with --help for more information.\n";
+    err << text::tr("circuiteer: {message}", {{"message", terminalText(message)}}) << '\n'
+        << text::tr("Run with --help for more information.") << '\n';
     return exit_status::kUsage;
 }
 
@@ -114,42 +116,53 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
 namespace {
 
 int runCommand(const std::vector<std::string>& args, CliStreams s) {
-    CLI::App app(kDescription, "circuiteer");
+    using text::tr;
+    CLI::App app(tr(kDescription), "circuiteer");
     app.formatter(std::make_shared<HelpFormatter>());
+    // CLI11's own words in the help, in the program's language.
+    for (const auto& [key, label] :
+         {std::pair{"Usage", tr("Usage")}, std::pair{"OPTIONS", tr("OPTIONS")},
+          std::pair{"Positionals", tr("Positionals")}, std::pair{"Excludes", tr("Excludes")},
+          std::pair{"Needs", tr("Needs")}, std::pair{"REQUIRED", tr("REQUIRED")},
+          std::pair{"TEXT", tr("TEXT")}})
+        app.get_formatter()->label(key, label);
+    app.option_defaults()->group(tr("Options"));
+    app.set_help_flag("-h,--help", tr("Print this help message and exit"));
     // "/path/to/Oval.trk" is a file name, also on Windows, not a "/option".
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber);
+    app.set_version_flag("--version", std::string("circuiteer ") + version::kNumber,
+                         tr("Display program version information and exit"));
     std::vector<std::string> files;
     std::vector<std::string> thumbnail;
     bool info = false;
     bool picture = false;
     ConvertOptions options;
     auto* infoOpt =
-        app.add_flag("--info", info, "print a summary of each track instead of converting");
-    auto* pictureOpt =
-        app.add_flag("--picture", picture, "write a PNG map of each track instead of converting");
+        app.add_flag("--info", info, tr("print a summary of each track instead of converting"));
+    auto* pictureOpt = app.add_flag("--picture", picture,
+                                    tr("write a PNG map of each track instead of converting"));
     auto* thumbnailOpt =
         app.add_option("--thumbnail", thumbnail,
-                       "write the file manager's picture of the track INPUT to OUTPUT")
+                       tr("write the file manager's picture of the track INPUT to OUTPUT"))
             ->expected(3)
             ->option_text("SIZE INPUT OUTPUT");
     std::vector<CLI::Option*> optionFlags; // one for each conversion option, in its order
     for (const ConversionOption& option : kConversionOptions)
         optionFlags.push_back(app.add_flag(std::string(option.flags),
-                                           options.conversion.*option.chosen,
-                                           std::string(option.flagHelp)));
-    auto* yesOpt =
-        app.add_flag("--yes-to-all", options.yesToAll, "replace existing outputs without asking");
+                                           options.conversion.*option.chosen, tr(option.flagHelp)));
+    auto* yesOpt = app.add_flag("--yes-to-all", options.yesToAll,
+                                tr("replace existing outputs without asking"));
     auto* noOpt =
-        app.add_flag("--no-to-all", options.noToAll, "keep existing outputs without asking");
+        app.add_flag("--no-to-all", options.noToAll, tr("keep existing outputs without asking"));
     auto* dirOpt =
         app.add_option(
                "-o,--output-dir", options.outputDir,
-               "write the outputs into DIR (which must exist) instead of beside each source")
+               tr("write the outputs into DIR (which must exist) instead of beside each source"))
             ->option_text("DIR");
     auto* dryOpt =
-        app.add_flag("-n,--dry-run", options.dryRun, "say what would be done, write nothing");
-    auto* quietOpt = app.add_flag("-q,--quiet", options.quiet, "print only errors and warnings");
+        app.add_flag("-n,--dry-run", options.dryRun, tr("say what would be done, write nothing"));
+    auto* quietOpt =
+        app.add_flag("-q,--quiet", options.quiet, tr("print only errors and warnings"));
     yesOpt->excludes(noOpt);
     dryOpt->excludes(quietOpt);
     for (auto* opt : optionFlags)
@@ -158,7 +171,7 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
         infoOpt->excludes(opt);
     infoOpt->excludes(pictureOpt);
     pictureOpt->excludes(dirOpt)->excludes(dryOpt);
-    auto* filesOpt = app.add_option("FILE", files, "track files (.trk)");
+    auto* filesOpt = app.add_option("FILE", files, tr("track files (.trk)"));
     std::vector<CLI::Option*> notWithThumbnail{infoOpt, pictureOpt};
     notWithThumbnail.insert(notWithThumbnail.end(), optionFlags.begin(), optionFlags.end());
     notWithThumbnail.insert(notWithThumbnail.end(),
@@ -182,14 +195,14 @@ int runCommand(const std::vector<std::string>& args, CliStreams s) {
     if (thumbnailOpt->count() > 0)
         return runThumbnail(thumbnail[0], thumbnail[1], thumbnail[2], s);
     if (files.empty())
-        return usageError(s.err, "FILE is required");
+        return usageError(s.err, tr("FILE is required"));
     if (info)
         return runInfo(files, s);
     if (dirOpt->count() > 0) {
         std::error_code error;
         if (!fs::is_directory(pathFromUtf8(options.outputDir), error))
-            return usageError(s.err,
-                              "--output-dir: " + options.outputDir + " is not an existing folder");
+            return usageError(s.err, tr("--output-dir: {folder} is not an existing folder",
+                                        {{"folder", options.outputDir}}));
     }
     if (picture)
         return runPicture(files, options, s);
@@ -204,7 +217,7 @@ int runCli(const std::vector<std::string>& args, CliStreams s) {
     // failure of the run, said where it can still be read.
     s.out.flush();
     if (!s.out) {
-        s.err << "circuiteer: cannot write to standard output\n";
+        s.err << text::tr("circuiteer: cannot write to standard output") << '\n';
         s.err.flush();
         return status == exit_status::kHandled ? exit_status::kFailed : status;
     }

@@ -1,5 +1,7 @@
 #include "cli_host.h"
 
+#include "text/message.h"
+
 #include "convert/terminal_text.h"
 
 #include <algorithm>
@@ -39,8 +41,9 @@ Answer CliHost::askOverwrite(const std::string& message) {
     if (m_progress)
         m_progress->clear();
     for (;;) {
-        m_streams.out << terminalText(message)
-                      << " [y]es, [n]o, [c]ancel, no to all [none], yes to all [all]: "
+        m_streams.out << text::tr("{question} [y]es, [n]o, [c]ancel, no to all [none], yes to "
+                                  "all [all]: ",
+                                  {{"question", terminalText(message)}})
                       << std::flush;
         std::string line;
         if (!std::getline(m_streams.in, line)) {
@@ -51,15 +54,22 @@ Answer CliHost::askOverwrite(const std::string& message) {
             return Answer::NoToAll;
         }
         const std::string reply = lower(trimmed(line));
-        if (reply == "y" || reply == "yes")
+        // The English words in every language, the language's own beside them.
+        const auto is = [&](std::string_view shortWord, std::string_view word,
+                            const std::string& ownShort, const std::string& own) {
+            return reply == shortWord || reply == word || reply == lower(ownShort) ||
+                   reply == lower(own);
+        };
+        using text::trc;
+        if (is("y", "yes", trc("answer", "y"), trc("answer", "yes")))
             return Answer::Yes;
-        if (reply == "n" || reply == "no")
+        if (is("n", "no", trc("answer", "n"), trc("answer", "no")))
             return Answer::No;
-        if (reply == "c" || reply == "cancel")
+        if (is("c", "cancel", trc("answer", "c"), trc("answer", "cancel")))
             return Answer::Cancel;
-        if (reply == "none" || reply == "no to all")
+        if (is("none", "no to all", trc("answer", "none"), trc("answer", "no to all")))
             return Answer::NoToAll;
-        if (reply == "all" || reply == "yes to all")
+        if (is("all", "yes to all", trc("answer", "all"), trc("answer", "yes to all")))
             return Answer::YesToAll;
     }
 }

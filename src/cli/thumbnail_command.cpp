@@ -1,5 +1,7 @@
 #include "thumbnail_command.h"
 
+#include "text/message.h"
+
 #include "batch_run.h"
 #include "picture/png_file.h"
 #include "picture/track_picture.h"
@@ -58,8 +60,9 @@ bool hasOtherScheme(const std::string& input) {
 }
 
 int usage(std::ostream& err, const std::string& message) {
-    err << "circuiteer: --thumbnail: " << terminalText(message)
-        << "\nRun with --help for more information.\n";
+    err << text::tr("circuiteer: --thumbnail: {message}", {{"message", terminalText(message)}})
+        << '\n'
+        << text::tr("Run with --help for more information.") << '\n';
     return exit_status::kUsage;
 }
 
@@ -68,7 +71,8 @@ int usage(std::ostream& err, const std::string& message) {
 std::optional<fs::path> thumbnailInputPath(const std::string& input, std::string& why) {
     if (!startsWithNoCase(input, "file:")) {
         if (hasOtherScheme(input)) {
-            why = input + " is not a local file (only file:// addresses are read)";
+            why = text::tr("{input} is not a local file (only file:// addresses are read)",
+                           {{"input", input}});
             return std::nullopt;
         }
         return platform::pathFromUtf8(input);
@@ -82,17 +86,19 @@ std::optional<fs::path> thumbnailInputPath(const std::string& input, std::string
         for (const char c : host)
             lowerHost.push_back(lower(c));
         if (!host.empty() && lowerHost != "localhost") {
-            why = input + " is on another machine (" + host + "), not a local file";
+            why = text::tr("{input} is on another machine ({host}), not a local file",
+                           {{"input", input}, {"host", host}});
             return std::nullopt;
         }
         rest = slash == std::string::npos ? std::string() : rest.substr(slash);
     }
     if (!rest.starts_with("/")) {
-        why = input + " holds no absolute path";
+        why = text::tr("{input} holds no absolute path", {{"input", input}});
         return std::nullopt;
     }
     if (rest.find_first_of("?#") != std::string::npos) {
-        why = input + " has a query or fragment, which no file's address has";
+        why = text::tr("{input} has a query or fragment, which no file's address has",
+                       {{"input", input}});
         return std::nullopt;
     }
     std::string path;
@@ -104,7 +110,9 @@ std::optional<fs::path> thumbnailInputPath(const std::string& input, std::string
         const int high = i + 2 < rest.size() ? hexDigit(rest[i + 1]) : -1;
         const int low = i + 2 < rest.size() ? hexDigit(rest[i + 2]) : -1;
         if (high < 0 || low < 0 || (high == 0 && low == 0)) {
-            why = input + " has a bad escape (a \"%\" not followed by two hex digits, or %00)";
+            why = text::tr("{input} has a bad escape (a \"%\" not followed by two hex digits, or "
+                           "%00)",
+                           {{"input", input}});
             return std::nullopt;
         }
         path.push_back(static_cast<char>(high * 16 + low));
@@ -122,15 +130,17 @@ int runThumbnail(const std::string& size, const std::string& input, const std::s
         !size.empty() && size.find_first_not_of("0123456789") == std::string::npos;
     if (!digitsOnly || parsed.ec != std::errc() || parsed.ptr != end || side < kSmallestThumbnail ||
         side > kLargestThumbnail)
-        return usage(s.err, "size " + size + " is not a number of pixels within " +
-                                std::to_string(kSmallestThumbnail) + ".." +
-                                std::to_string(kLargestThumbnail));
+        return usage(s.err, text::tr("size {size} is not a number of pixels within "
+                                     "{smallest}..{largest}",
+                                     {{"size", size},
+                                      {"smallest", std::to_string(kSmallestThumbnail)},
+                                      {"largest", std::to_string(kLargestThumbnail)}}));
     std::string why;
     const auto source = thumbnailInputPath(input, why);
     if (!source)
         return usage(s.err, why);
     if (output.empty())
-        return usage(s.err, "no OUTPUT file named");
+        return usage(s.err, text::tr("no OUTPUT file named"));
     try {
         TGRTrack track;
         LoadTrack(track, *source);

@@ -1,14 +1,12 @@
 #include "cell_map_note.h"
 
+#include "text/message.h"
 #include "track/layout.h"
 
 namespace mc {
 
 std::string groupedNumber(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
+    return text::number(value);
 }
 
 std::string cellMapNote(std::uint64_t coverage, const ConversionOptions& options,
@@ -16,14 +14,17 @@ std::string cellMapNote(std::uint64_t coverage, const ConversionOptions& options
     constexpr std::uint64_t whole = layout::kGridCells;
     if (coverage == whole)
         return {};
-    std::string note =
-        "the cell map covers " + groupedNumber(coverage) + " of " + groupedNumber(whole) + " cells";
+    using text::tr;
+    const std::initializer_list<text::Arg> counts = {{"covered", coverage}, {"cells", whole}};
     if (recodesCellMap(options))
-        note += coverage < whole ? "; converted padded with 0"
-                                 : "; converted cut to " + groupedNumber(whole);
-    else if (!nothingToWrite(options, version))
-        note += "; written as stored";
-    return note;
+        return coverage < whole
+                   ? tr("the cell map covers {covered} of {cells} cells; converted padded with 0",
+                        counts)
+                   : tr("the cell map covers {covered} of {cells} cells; converted cut to {cells}",
+                        counts);
+    if (!nothingToWrite(options, version))
+        return tr("the cell map covers {covered} of {cells} cells; written as stored", counts);
+    return tr("the cell map covers {covered} of {cells} cells", counts);
 }
 
 } // namespace mc

@@ -11,7 +11,7 @@
 
 namespace mc {
 
-// A count with a comma before each group of three digits: 262144 gives "262,144".
+// A count as the language writes it: 262144 gives "262,144" (in German "262.144").
 std::string groupedNumber(std::uint64_t value);
 
 // Empty for a map that covers exactly 262144 cells. Otherwise, for a track of `version`

@@ -30,18 +30,11 @@ bool recodesCellMap(const ConversionOptions& options) noexcept {
 }
 
 std::string optionsText(const ConversionOptions& options) {
-    std::string text;
-    std::string_view last;
-    for (const ConversionOption& option : kConversionOptions) {
-        if (!(options.*option.chosen))
-            continue;
-        if (!last.empty())
-            text += (text.empty() ? "" : ", ") + std::string(last);
-        last = option.done;
-    }
-    if (last.empty())
-        return text;
-    return text.empty() ? std::string(last) : text + " and " + std::string(last);
+    std::vector<std::string> done;
+    for (const ConversionOption& option : kConversionOptions)
+        if (options.*option.chosen)
+            done.push_back(text::tr(option.done));
+    return text::listText(done);
 }
 
 } // namespace mc

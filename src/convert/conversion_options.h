@@ -5,6 +5,7 @@
 
 #include "mirror.h"
 #include "reverse.h"
+#include "text/message.h"
 #include "track/track.h"
 
 #include <array>
@@ -39,17 +40,20 @@ struct ConversionOption {
     bool recodesCellMap;
     std::string_view checkBox; // the name of its check box in the main form
     std::string_view flags;    // its command-line flags, as CLI11 takes them
-    std::string_view flagHelp; // what --help says of them
-    std::string_view done;     // what was done, in the preview's and the status line's words
+    std::string_view flagHelp; // what --help says of them (a message: shown through tr())
+    std::string_view
+        done; // what was done, in the preview's and the status line's words (a message)
 };
 
 // The options in the order they are applied and their letters stand: mirroring always comes
 // before reversing, so that with both an angle of 0 ends as 0.
 inline constexpr std::array kConversionOptions{
     ConversionOption{&ConversionOptions::mirror, 'M', &MirrorTrack, true, "ChkBxReflect",
-                     "-m,--mirror", "mirror the tracks left to right", "mirrored"},
+                     "-m,--mirror", text::mark("mirror the tracks left to right"),
+                     text::mark("mirrored")},
     ConversionOption{&ConversionOptions::reverse, 'R', &ReverseTrack, false, "ChkBxReverse",
-                     "-r,--reverse", "turn the tracks to be driven the other way", "reversed"},
+                     "-r,--reverse", text::mark("turn the tracks to be driven the other way"),
+                     text::mark("reversed")},
 };
 
 constexpr bool ConversionOptions::any() const noexcept {

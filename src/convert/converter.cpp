@@ -6,6 +6,7 @@
 #include "mirror.h"
 #include "output_name.h"
 #include "reverse.h"
+#include "text/message.h"
 #include "track/file_io.h"
 #include "track/lmap.h"
 #include "track/track_error.h"
@@ -49,7 +50,7 @@ void transformTrack(TGRTrack& track, const ConversionOptions& options) {
 }
 
 std::string TrackConverter::questionText(const std::filesystem::path& output) {
-    return displayName(output.filename()) + " already exists. Replace?";
+    return text::tr("{file} already exists. Replace?", {{"file", displayName(output.filename())}});
 }
 
 const TGRTrack& TrackConverter::loadTransformed(const std::filesystem::path& source) {

@@ -1,57 +1,81 @@
 #include "convert/failure_text.h"
 
+#include "text/message.h"
+
 #include <system_error>
 
 namespace mc {
 
 namespace {
 
-const char* action(TrackErrorKind kind) {
+using text::tr;
+
+std::string action(TrackErrorKind kind) {
     switch (kind) {
     case TrackErrorKind::Open:
-        return "cannot open";
+        return tr("cannot open");
     case TrackErrorKind::Read:
-        return "cannot read";
+        return tr("cannot read");
     case TrackErrorKind::Create:
-        return "cannot create";
+        return tr("cannot create");
     case TrackErrorKind::Write:
-        return "cannot write";
+        return tr("cannot write");
     }
-    return "cannot use";
+    return tr("cannot use");
 }
 
-// How a part of the file is named: where a read ended ("the file ends inside the cell
-// map") and what its count counts ("declares more cell map items than the file holds").
-struct PartWords {
-    const char* inside;
-    const char* entries;
-};
-
-PartWords wordsFor(TrackPart part) {
+// Where a read ended: "the file ends inside the cell map".
+std::string endsInside(TrackPart part) {
     switch (part) {
     case TrackPart::None:
     case TrackPart::Header:
-        return {"the header", "entries"};
+        return tr("the file ends inside the header");
     case TrackPart::CellMap:
-        return {"the cell map", "cell map items"};
+        return tr("the file ends inside the cell map");
     case TrackPart::HeightMap:
-        return {"the height map", "height map bytes"};
+        return tr("the file ends inside the height map");
     case TrackPart::Placements:
-        return {"the placements", "placements"};
+        return tr("the file ends inside the placements");
     case TrackPart::Markers:
-        return {"the markers", "markers"};
+        return tr("the file ends inside the markers");
     case TrackPart::Gates:
-        return {"the gates", "gates"};
+        return tr("the file ends inside the gates");
     case TrackPart::PathA:
-        return {"the first path", "points of the first path"};
+        return tr("the file ends inside the first path");
     case TrackPart::PathB:
-        return {"the second path", "points of the second path"};
+        return tr("the file ends inside the second path");
     case TrackPart::Texts:
-        return {"the texts", "entries"};
+        return tr("the file ends inside the texts");
     case TrackPart::FinalValue:
-        return {"the final value", "entries"};
+        return tr("the file ends inside the final value");
     }
-    return {"the track", "entries"};
+    return tr("the file ends inside the track");
+}
+
+// What a count counts: "the header declares more cell map items than the file holds".
+std::string countBeyondFile(TrackPart part) {
+    switch (part) {
+    case TrackPart::CellMap:
+        return tr("the header declares more cell map items than the file holds");
+    case TrackPart::HeightMap:
+        return tr("the header declares more height map bytes than the file holds");
+    case TrackPart::Placements:
+        return tr("the header declares more placements than the file holds");
+    case TrackPart::Markers:
+        return tr("the header declares more markers than the file holds");
+    case TrackPart::Gates:
+        return tr("the header declares more gates than the file holds");
+    case TrackPart::PathA:
+        return tr("the header declares more points of the first path than the file holds");
+    case TrackPart::PathB:
+        return tr("the header declares more points of the second path than the file holds");
+    case TrackPart::None:
+    case TrackPart::Header:
+    case TrackPart::Texts:
+    case TrackPart::FinalValue:
+        break;
+    }
+    return tr("the header declares more entries than the file holds");
 }
 
 std::string reasonText(const TrackError& e) {
@@ -59,57 +83,55 @@ std::string reasonText(const TrackError& e) {
     case TrackErrorReason::Unknown:
         return {};
     case TrackErrorReason::NotFound:
-        return e.kind() == TrackErrorKind::Open ? "no such file" : "no such folder";
+        return e.kind() == TrackErrorKind::Open ? tr("no such file") : tr("no such folder");
     case TrackErrorReason::NotARegularFile:
-        return "not a regular file";
+        return tr("not a regular file");
     case TrackErrorReason::DeviceName:
-        return "a device name, not a file";
+        return tr("a device name, not a file");
     case TrackErrorReason::NoPermission:
-        return e.kind() == TrackErrorKind::Create ? "no permission (or the file is read-only)"
-                                                  : "no permission";
+        return e.kind() == TrackErrorKind::Create ? tr("no permission (or the file is read-only)")
+                                                  : tr("no permission");
     case TrackErrorReason::InUse:
-        return "the file is in use by another program";
+        return tr("the file is in use by another program");
     case TrackErrorReason::EndsInside:
-        return std::string("the file ends inside ") + wordsFor(e.part()).inside;
+        return endsInside(e.part());
     case TrackErrorReason::CountBeyondFile:
-        return std::string("the header declares more ") + wordsFor(e.part()).entries +
-               " than the file holds";
+        return countBeyondFile(e.part());
     case TrackErrorReason::NegativeCount:
-        return "the header declares a negative number of cell map items";
+        return tr("the header declares a negative number of cell map items");
     case TrackErrorReason::TooManyCellMapItems:
-        return "the header declares more cell map items than the map has cells (262144)";
+        return tr("the header declares more cell map items than the map has cells (262144)");
     case TrackErrorReason::NotEnoughMemory:
-        return "not enough memory to load it";
+        return tr("not enough memory to load it");
     case TrackErrorReason::DiskFull:
-        return "disk full";
+        return tr("disk full");
     case TrackErrorReason::FileSizeLimit:
-        return "the file would exceed the file size limit";
+        return tr("the file would exceed the file size limit");
     case TrackErrorReason::TooLargeToWrite:
-        return "the track is too large for a track file";
+        return tr("the track is too large for a track file");
     case TrackErrorReason::SystemError:
         return std::system_category().message(e.systemError());
     }
     return {};
 }
 
+std::string withReason(const std::string& what, const TrackError& error) {
+    const std::string reason = reasonText(error);
+    return reason.empty() ? what : tr("{action}: {reason}", {{"action", what}, {"reason", reason}});
+}
+
 } // namespace
 
 std::string failureReason(const TrackError& error) {
-    std::string text = action(error.kind());
-    const std::string reason = reasonText(error);
-    if (!reason.empty())
-        text += ": " + reason;
-    return text;
+    return withReason(action(error.kind()), error);
 }
 
 std::string failureText(const TrackError& error, bool dryRun) {
     const bool wouldFail = dryRun && error.kind() == TrackErrorKind::Create;
-    std::string text =
-        displayName(error.file()) + ": " + (wouldFail ? "would fail" : action(error.kind()));
-    const std::string reason = reasonText(error);
-    if (!reason.empty())
-        text += ": " + reason;
-    return text;
+    return tr(
+        "{file}: {failure}",
+        {{"file", displayName(error.file())},
+         {"failure", withReason(wouldFail ? tr("would fail") : action(error.kind()), error)}});
 }
 
 } // namespace mc

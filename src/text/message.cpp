@@ -144,6 +144,17 @@ std::string trn(std::string_view singular, std::string_view plural, unsigned lon
     return fill(translation.value_or(n == 1 ? singular : plural), args);
 }
 
+std::string listText(const std::vector<std::string>& items) {
+    if (items.empty())
+        return {};
+    std::string list = items.front();
+    for (std::size_t i = 1; i + 1 < items.size(); ++i)
+        list = tr("{list}, {next}", {{"list", list}, {"next", items[i]}});
+    if (items.size() > 1)
+        list = tr("{list} and {last}", {{"list", list}, {"last", items.back()}});
+    return list;
+}
+
 std::string number(unsigned long long n) {
     return grouped(std::to_string(n), false);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace mc::text {
 
@@ -36,6 +37,15 @@ std::string trn(std::string_view singular, std::string_view plural, unsigned lon
 // places, such as a single word or sign).
 std::string trc(std::string_view context, std::string_view id,
                 std::initializer_list<Arg> args = {});
+
+// Marks `id` as a message where it is kept in a table, to be translated with tr() where it is
+// shown; returns it as it is.
+constexpr std::string_view mark(std::string_view id) {
+    return id;
+}
+
+// A list as the language joins it: "a", "a and b", "a, b and c".
+std::string listText(const std::vector<std::string>& items);
 
 // A whole number with the language's thousands separator: "20,000", German "20.000".
 std::string number(long long n);

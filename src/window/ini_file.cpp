@@ -1,6 +1,7 @@
 #include "window/ini_file.h"
 
 #include "platform/fs_path.h"
+#include "window/file_trust.h"
 
 #include "track/file_io.h"
 #include "track/track_error.h"
@@ -167,7 +168,10 @@ IniWriteError::IniWriteError(const std::filesystem::path& file)
     : std::runtime_error("In " + platform::utf8FromPath(file) + " kann nicht geschrieben werden") {}
 
 IniFile::IniFile(std::filesystem::path file)
-    : m_file(std::move(file)), m_store(std::make_unique<IniStore>()) {
+    : m_file(std::move(file)), m_store(std::make_unique<IniStore>()),
+      m_refusal(settingsFileRefusal(m_file)) {
+    if (m_refusal)
+        return;
     m_store->text = readFile(m_file, kReadLimit + 1);
     if (m_store->text.size() > kReadLimit) {
         m_store->text.resize(kReadLimit);
@@ -225,6 +229,8 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     }
     m_store->text = std::move(text); // read back from here even if the write fails
     const std::string& bytes = m_store->text;
+    if (settingsFileRefusal(m_file))
+        throw IniWriteError(m_file);
     try {
         writeFileSafely(
             throughLinks(m_file),

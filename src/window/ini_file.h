@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace mc {
 
@@ -19,7 +21,8 @@ class IniWriteError : public std::runtime_error {
 
 class IniFile {
   public:
-    // Reads the file if it is there; a missing or unreadable file counts as empty.
+    // Reads the file if it is there and may be read (settingsFileRefusal); a missing,
+    // unreadable or refused file counts as empty.
     explicit IniFile(std::filesystem::path file);
     ~IniFile();
     IniFile(const IniFile&) = delete;
@@ -31,12 +34,17 @@ class IniFile {
                            const std::string& defaultValue) const;
     // Stores the value and replaces the file at once (a temporary file renamed over it, so a
     // failed write leaves the old file whole). After a failed write the value is still read
-    // back from this object.
+    // back from this object. A file that may not be written (settingsFileRefusal, looked at
+    // again) is not: IniWriteError.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
+
+    // Why the file was not read (the status line's sentence), or nothing.
+    std::optional<std::string_view> refusal() const { return m_refusal; }
 
   private:
     std::filesystem::path m_file;
     std::unique_ptr<IniStore> m_store;
+    std::optional<std::string_view> m_refusal;
 };
 
 } // namespace mc

@@ -5,6 +5,7 @@
 #include "window/command_line.h"
 #include "window/dropped_tracks.h"
 #include "window/error_text.h"
+#include "window/file_trust.h"
 #include "window/game_start.h"
 #include "window/ini_file.h"
 #include "window/paths.h"
@@ -68,7 +69,10 @@ void TMarrowgateCircuiteer::FormCreate() {
 void TMarrowgateCircuiteer::readSettings() {
     IniFile ini(
         platform::pathFromUtf8(paths::workingDirectory() + paths::separator() + kSettingsFileName));
-    if (!ini.keyExists(kSection, kKey) && m_view.showWarning(kLocateMessage) == WarningAnswer::Ok) {
+    if (const auto refusal = ini.refusal()) // another user's: the defaults, nothing asked
+        m_view.setStatusText(std::string(*refusal));
+    else if (!ini.keyExists(kSection, kKey) &&
+             m_view.showWarning(kLocateMessage) == WarningAnswer::Ok) {
         OpenDialog1.FilterIndex = OpenDialogState::kGameFilter;
         try {
             if (runOpenDialog())
@@ -308,6 +312,10 @@ void TMarrowgateCircuiteer::BTRunGRClick() {
     game += kGameFileName;
     if (!paths::fileExists(game))
         return;
+    if (const auto refusal = gameProgramRefusal(platform::pathFromUtf8(game))) {
+        m_view.setStatusText(std::string(*refusal));
+        return;
+    }
     const std::string full = paths::absolute(game);
     switch (chooseGameStarter(m_view.systemOpens(full), m_view.programOnPath(kWineProgram))) {
     case GameStarter::System:

@@ -20,6 +20,21 @@ def pytest_addoption(parser):
     parser.addoption("--shots", default=None, help="the folder the screenshots go to")
 
 
+def pytest_sessionstart(session):
+    import desktop
+
+    reporter = session.config.pluginmanager.get_plugin("terminalreporter")
+    capture = session.config.pluginmanager.get_plugin("capturemanager")
+
+    def write(line: str) -> None:
+        # Past the capture of the test's output, on a line of its own.
+        with capture.global_and_fixture_disabled():
+            reporter.ensure_newline()
+            reporter.write_line(line)
+
+    desktop.terminal = write
+
+
 def pytest_configure(config):
     config.addinivalue_line("markers", "applies(condition): the parameters a test applies to")
 

@@ -67,10 +67,20 @@ class EnvironmentFailure(Exception):
     """The machine failed a step (Xvfb, wine, the display), not the program under test."""
 
 
+# A function that writes a line on pytest's terminal, set by conftest.py: log() writes
+# through it.
+terminal = None
+
+
 def log(message: str) -> None:
-    """A line on the terminal at once, also while pytest captures a test's output."""
-    print(f"e2e: {message}", file=sys.__stderr__, flush=True)
-    print(f"e2e: {message}", flush=True)  # and in the test's captured output
+    """A line on the terminal at once, also while pytest captures a test's output, and in the
+    test's captured output."""
+    for line in message.splitlines():
+        if terminal is not None:
+            terminal(f"e2e: {line}")
+        else:
+            print(f"e2e: {line}", file=sys.__stderr__, flush=True)
+    print(f"e2e: {message}", flush=True)
 
 
 def environment_step(what: str, action, attempts: int = 3, undo=None):
@@ -88,8 +98,9 @@ def environment_step(what: str, action, attempts: int = 3, undo=None):
                 undo()
 
 
-def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError):
-    """Calls condition() every POLL seconds until it returns something true, and returns that.
+def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError,
+             poll: float = POLL):
+    """Calls condition() every `poll` seconds until it returns something true, and returns that.
     Raises `failure` (AssertionError: a product check) naming `what` when it has not within
     `limit` seconds. An exception of condition() propagates."""
     deadline = time.monotonic() + limit
@@ -99,7 +110,7 @@ def wait_for(what: str, condition, limit: float = LIMIT, failure=AssertionError)
             return value
         if time.monotonic() > deadline:
             raise failure(f"{what}: not within {limit:.0f} s")
-        time.sleep(POLL)
+        time.sleep(poll)
 
 
 # --- rectangles --------------------------------------------------------------------------
@@ -226,7 +237,7 @@ def load_picture(path: Path) -> Image.Image:
 DOCS = ROOT / "docs"
 # A pixel of a docs/ picture differs from the build's when a channel is more than this off (of
 # 255): the shades of anti-aliased text edges move by less with another hinting.
-DOCS_TOLERANCE = 48
+DOCS_TOLERANCE = 32
 # A docs/ picture is out of date when more than this share of its pixels differ.
 DOCS_SHARE = 0.02
 

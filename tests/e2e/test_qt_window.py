@@ -181,6 +181,17 @@ class TestMainWindow:
         assert difference is None, difference
 
 
+def test_the_example_picture_is_the_one_docs_shows(shots):
+    # Not a window: the example picture of the README (a generated circuit as it is, mirrored
+    # and reversed), drawn with the build's picture code beside the screenshots.
+    picture = shots / "picture-example.png"
+    result = desktop.subprocess.run([str(BUILD / "tests/draw_picture_example"), str(picture)],
+                                    capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    difference = desktop.docs_picture_differences(picture)
+    assert difference is None, difference
+
+
 # --- the preview of a dense track at several scales and screens ---------------------------
 
 
