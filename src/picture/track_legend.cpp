@@ -4,6 +4,8 @@
 #include "track_marks.h"
 #include "track_picture.h"
 
+#include "text/message.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,8 +21,11 @@ constexpr Rgba kLegendBox{24, 24, 28, 215};
 constexpr double kLegendEm = kLegendTextPoints * 96 / 72; // text size in 96-dpi pixels
 
 constexpr int kLegendEntries = 7;
-constexpr const char* kLegendTexts[kLegendEntries] = {
-    "Racing line", "Pit lane", "Checkpoint", "Start/finish", "Grid", "Pit crew", "Object"};
+// Messages of the catalogue, shown in the program's language (the label font draws ASCII).
+constexpr std::string_view kLegendTexts[kLegendEntries] = {
+    text::mark("Racing line"),  text::mark("Pit lane"), text::mark("Checkpoint"),
+    text::mark("Start/finish"), text::mark("Grid"),     text::mark("Pit crew"),
+    text::mark("Object")};
 
 double sampleWidth(double s) {
     return 18 * s;
@@ -48,8 +53,8 @@ LegendLayout legendColumn(double s) {
     l.pad = static_cast<int>(std::lround(5 * s));
     l.rowHeight = static_cast<int>(std::lround(16 * s));
     int textWidth = 0;
-    for (const char* text : kLegendTexts)
-        textWidth = std::max(textWidth, labelTextAdvance(text, kLegendEm * s));
+    for (const std::string_view entry : kLegendTexts)
+        textWidth = std::max(textWidth, labelTextAdvance(text::tr(entry), kLegendEm * s));
     for (int i = 0; i < kLegendEntries; ++i)
         l.at[static_cast<std::size_t>(i)] = {l.pad, l.pad + i * l.rowHeight};
     l.width = l.pad + entryWidth(s, l.pad, textWidth);
@@ -66,7 +71,8 @@ LegendLayout legendRows(double s, int width) {
     l.width = width;
     int x = l.pad, rows = 1;
     for (int i = 0; i < kLegendEntries; ++i) {
-        const int w = entryWidth(s, l.pad, labelTextAdvance(kLegendTexts[i], kLegendEm * s));
+        const int w =
+            entryWidth(s, l.pad, labelTextAdvance(text::tr(kLegendTexts[i]), kLegendEm * s));
         if (x > l.pad && x + w > width) {
             x = l.pad;
             ++rows;
@@ -116,7 +122,7 @@ void paintLegendAt(Image& image, MarkPainter& marks, double s, int x0, int y0,
             canvas.disc(mid, 2.4 * scale, kObjectRing);
             canvas.disc(mid, 1.6 * scale, kObject);
         }
-        const LabelText text = makeLabelText(kLegendTexts[i], kLegendEm * s, 0.8 * s);
+        const LabelText text = makeLabelText(text::tr(kLegendTexts[i]), kLegendEm * s, 0.8 * s);
         // The baseline a little below the middle, where letters without descenders look
         // centred.
         const int baseline = static_cast<int>(std::lround(middle + 0.36 * kLegendEm * s));

@@ -313,10 +313,10 @@ void removeStaleTemporaries(const fs::path& folder) noexcept {
         if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
             named.st_uid != user || named.st_nlink != 1 || (named.st_mode & S_IWUSR) == 0)
             continue;
-        // The Windows build (under wine) holds its files with sharing denied, which a lock
-        // here does not see: its temporaries go only once unwritten for some minutes.
-        if (parts->windowsBuild &&
-            now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
+        // Only one unwritten for some minutes: the Windows build (under wine) holds its files
+        // with sharing denied, which a lock here does not see, and a lock of ours is not seen
+        // everywhere either (see kUnprovenTemporaryAgeSeconds).
+        if (now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
             continue;
         const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
