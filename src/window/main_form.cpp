@@ -360,7 +360,8 @@ PreviewPage TMarrowgateCircuiteer::nothingChosenPage() {
             return *page;
     PreviewPage page = emptyPreviewPage();
     if (const std::string why = emptyListText(m_emptyList); !why.empty())
-        page.error = "Nothing to do: " + why; // as Execute's status says it
+        page.error =
+            text::tr("Nothing to do: {why}", {{"why", why}}); // as Execute's status says it
     return page;
 }
 

@@ -2,6 +2,7 @@
 
 #include "window/form_layout.h"
 #include "window/main_form.h"
+#include "window/status_text.h"
 #include "window/track_preview.h"
 
 #include "convert/converter.h"
@@ -81,6 +82,43 @@ TEST(GermanWindow, TheQuestionAndTheWarning) {
     EXPECT_EQ(form::shownCaption(form::kBtExecute.caption), "Execute");
     EXPECT_EQ(form::shownCaption(form::kPreview.comment), "Kommentar:");
     EXPECT_EQ(form::shownCaption(form::kPreview.next), "&Weiter >");
+}
+
+TEST(GermanWindow, TheStatusLineReadsInGerman) {
+    const test::LanguageGuard german("de");
+    using Empty = ExecuteReport::EmptyList;
+    struct Case {
+        ExecuteReport report;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{.chosen = 1, .written = {"a M.trk"}}, "1 geschrieben: a M.trk"},
+        {{.chosen = 2, .written = {"a M.trk", "b M.trk"}}, "2 geschrieben: a M.trk, b M.trk"},
+        {{.chosen = 20000, .written = {"a M.trk"}, .cancelled = true, .left = 14097},
+         "Abgebrochen nach 5.903 von 20.000: 14.097 Strecken übrig \u2014 1 geschrieben: a M.trk"},
+        {{.chosen = 3, .written = {"a M.trk"}, .failed = "b.trk", .left = 1},
+         "Angehalten nach 2 von 3: b.trk gescheitert, 1 Strecke übrig \u2014 1 geschrieben: a "
+         "M.trk"},
+        {{.chosen = 1, .failed = "b.trk"}, "Gescheitert: b.trk"},
+        {{.chosen = 2, .kept = 2, .keptNames = {"a M.trk", "b M.trk"}},
+         "2 behalten: a M.trk, b M.trk"},
+        {{.chosen = 1, .current = 1},
+         "Nichts zu tun: die Strecke hat schon Version 0x105 und keine Option ist angekreuzt"},
+        {{.chosen = 2, .current = 2},
+         "Nichts zu tun: die Strecken haben schon Version 0x105 und keine Option ist "
+         "angekreuzt"},
+        {{}, "Nichts zu tun: keine Strecke gewählt"},
+        {{.emptyList = Empty::Converted},
+         "Nichts zu tun: die gewählten Strecken wurden umgewandelt; Strecken mit "
+         "\u201E...\u201C wählen"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(executeStatusText(c.report), c.status);
+    EXPECT_EQ(choiceStatusText({.chosen = 1234}), "1.234 Strecken gewählt");
+    EXPECT_EQ(choiceStatusText({.chosen = 1, .leftOut = 1}),
+              "1 Strecke gewählt; 1 ausgelassen: die Ausgabe einer anderen gewählten Strecke");
+    EXPECT_EQ(choiceStatusText({.single = "Oval.trk"}), "Oval.trk gewählt");
+    EXPECT_EQ(progressText(5903, 20000, "Oval.trk"), "5.903 von 20.000 \u2014 Oval.trk");
 }
 
 TEST(EnglishWindow, TheTextsTheDesignGives) {
