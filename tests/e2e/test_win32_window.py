@@ -947,7 +947,8 @@ class TestResolutions:
     def screen_shot(self, s: Session, run: Run, shots: Path):
         def take():
             self.dense_preview(s, run, shots)
-            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 1000)
+            # A small preview (1280 x 800 at 150 %) shows a few hundred colours.
+            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 200)
             settled(s, s.preview)
             return s.shot(None, shots, f"windows-screen-{run.shots}.png")
 
