@@ -1,5 +1,6 @@
 #include "preview_window.h"
 
+#include "accessible_names.h"
 #include "look.h"
 #include "picture_view.h"
 
@@ -98,6 +99,16 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     LbComment->setWordWrap(true);
     LbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // For a screen reader: the names and descriptions the table gives, each value labelled by
+    // its caption.
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        setAccessibleTexts(*control,
+                           form::previewAccessibleText(control->objectName().toStdString()));
+    linkCaption(*LbOutputCaption, *LbOutput);
+    linkCaption(*LbAuthorCaption, *LbAuthor);
+    linkCaption(*LbVersionCaption, *LbVersion);
+    linkCaption(*LbCommentCaption, *LbComment);
+
     connect(BtPrevious, &QPushButton::clicked, this, [this] { m_form.previewStep(-1); });
     connect(BtNext, &QPushButton::clicked, this, [this] { m_form.previewStep(+1); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -181,6 +192,10 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     LbFile->setToolTip(file);
     LbFolder->setToolTip(file);
     LbPosition->setText(QString::fromStdString(page.position));
+    LbPosition->setAccessibleName(
+        QString::fromStdString(form::positionName(page.index, page.count)));
+    Before->setAccessibleName(QString::fromStdString(page.beforeName));
+    After->setAccessibleName(QString::fromStdString(page.afterName));
     BtPrevious->setEnabled(page.canGoBack);
     BtNext->setEnabled(page.canGoOn);
     LbAfter->setText(QString::fromStdString(page.afterTitle));

@@ -80,8 +80,10 @@ inline constexpr Control kLbProgramName{"LbProgramName", Kind::Label, config::kP
 inline constexpr Control kLbAuthor{
     "LbAuthor", Kind::Label, config::kAuthorNotice, {96, 40, 73, 13}};
 inline constexpr Control kLbVersion{"LbVersion", Kind::Label, config::kVersion, {216, 40, 22, 13}};
+// The link takes the focus after "Okay", so the keyboard reaches it too (Enter or Space opens
+// the site); "Okay" keeps the focus as the box opens.
 inline constexpr Control kLbURL{"LbURL", Kind::Label, config::kSiteHost, {96, 64, 99, 13},
-                                -1,      false,       Font::Link};
+                                1,       true,        Font::Link};
 inline constexpr Control kLbThanks{"LbThanks", Kind::Label, config::kThanks, {96, 88, 90, 13}};
 inline constexpr Control kBtOkay{"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true};
 

@@ -1,6 +1,7 @@
 #include "window/track_preview.h"
 
 #include "platform/fs_path.h"
+#include "window/accessible_texts.h"
 #include "window/error_text.h"
 #include "window/form_layout.h"
 #include "window/paths.h"
@@ -86,6 +87,21 @@ class PlanningHost : public ConversionHost {
 
 } // namespace
 
+namespace {
+
+// The pictures' names for the plan Execute acts on; a plan that writes nothing names the
+// track alone.
+void namePictures(PreviewPage& page, const OutputPlan& plan) {
+    using Kind = OutputPlan::Kind;
+    const std::string track = displayName(platform::pathFromUtf8(page.fileName).filename());
+    const bool writes = plan.kind != Kind::NothingToWrite && plan.kind != Kind::LoadFails;
+    page.beforeName = form::beforePictureName(track);
+    page.afterName =
+        form::afterPictureName(track, writes ? displayName(plan.output.filename()) : "");
+}
+
+} // namespace
+
 std::string executeLineText(const OutputPlan& plan) {
     using Kind = OutputPlan::Kind;
     using text::tr;
@@ -164,7 +180,9 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
         page.output.clear();
     } else {
         page.afterTitle = afterTitle(request.options, needsUpgrade(page.versionNumber));
-        page.output = executeLineText(planPreviewOutput(request, page.versionNumber));
+        const OutputPlan plan = planPreviewOutput(request, page.versionNumber);
+        page.output = executeLineText(plan);
+        namePictures(page, plan);
     }
     noteCellMap(page, request);
     return page;
@@ -194,8 +212,10 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
             return page;
         transformTrack(track, request.options);
         page.after = renderTrack(track, options);
-        page.output = executeLineText(
-            planPreviewOutput(request, track.Version, serializeTrack(track).size()));
+        const OutputPlan plan =
+            planPreviewOutput(request, track.Version, serializeTrack(track).size());
+        page.output = executeLineText(plan);
+        namePictures(page, plan);
     } catch (const std::exception& e) {
         page.error = loadErrorText(e);
         const auto* trackError = dynamic_cast<const TrackError*>(&e);

@@ -69,6 +69,10 @@ struct PreviewPage {
     std::string afterTitle;
     // What Execute would do, from the decision the conversion acts on (executeLineText).
     std::string output;
+    // What a screen reader calls the two pictures (accessible_texts.h): "Oval.trk as it is",
+    // "Oval MR.trk as Execute would write it".
+    std::string beforeName;
+    std::string afterName;
 };
 
 // The "Execute:" line for `plan`, the decision Execute acts on: "\u2192 Oval MR.trk", with

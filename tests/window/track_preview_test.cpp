@@ -97,5 +97,39 @@ TEST(PreviewTexts, FollowTheOptionsAndTheVersion) {
     }
 }
 
+// The pictures' names for a screen reader follow the decision Execute acts on: the output's
+// name where it writes one, the track alone where it writes nothing; on the drawn page and on
+// the page shown while it draws.
+TEST(PreviewTexts, ThePicturesAreNamedAfterTheTrackAndItsOutput) {
+    struct Case {
+        std::uint16_t version;
+        ConversionOptions options;
+        const char* afterName;
+    };
+    const Case cases[] = {
+        {0x105, {.mirror = true}, "T M.trk as Execute would write it"},
+        {0x105, {.mirror = true, .reverse = true}, "T MR.trk as Execute would write it"},
+        {0x104, {}, "T U.trk as Execute would write it"},
+        {0x105, {}, "T.trk: Execute would write nothing"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterName);
+        test::FixtureOptions layout;
+        layout.headerVersion = c.version;
+        test::writeBytes(dir / "T.trk", test::buildTrackFile(test::sampleTrack(), layout));
+        PreviewRequest request{platform::utf8FromPath(dir / "T.trk"), 0, 1};
+        request.pictureSize = 8;
+        request.options = c.options;
+        const PreviewPage drawn = makePreviewPage(request);
+        ASSERT_TRUE(drawn.error.empty()) << drawn.error;
+        EXPECT_EQ(drawn.beforeName, "T.trk as it is");
+        EXPECT_EQ(drawn.afterName, c.afterName);
+        const PreviewPage drawing = drawingPreviewPage(request, drawn);
+        EXPECT_EQ(drawing.beforeName, "T.trk as it is");
+        EXPECT_EQ(drawing.afterName, c.afterName);
+    }
+}
+
 } // namespace
 } // namespace mc
