@@ -18,8 +18,9 @@ double previewLabelScale(double devicePixelRatio, double dpi) {
 }
 
 int previewLegendWidth(double labelScale) {
-    return std::min(kMaxPictureSize,
-                    static_cast<int>(std::lround(2 * kSmallestPreviewPicture * labelScale)));
+    const form::PreviewDesign& d = form::kPreviewDesign;
+    return std::min(kMaxPictureSize, static_cast<int>(std::floor(
+                                         (d.minClientWidth - 2 * d.margin - 3) * labelScale)));
 }
 
 Image previewLegend(double labelScale) {

@@ -20,8 +20,12 @@ double dpiScale(double dpi);
 // screen's own pixels) times the screen's dpi scale.
 double previewLabelScale(double devicePixelRatio, double dpi);
 
-// The legend strip's width in drawn pixels: as wide as two of the least pictures at that
-// label scale, at most the largest picture a track is drawn at.
+// The legend strip's width in drawn pixels: as wide as the legend's place in the narrowest
+// preview window (the least client width less its two margins, less three pixels that the
+// layout's rounding may take) at that label scale, at most the largest picture a track is
+// drawn at. So the strip is never shrunk to fit, and its text stays at its size (9 points at
+// the screen's scale), never below the least readable one, however small the pictures are.
+inline constexpr double kLeastLegendTextPoints = 8;
 int previewLegendWidth(double labelScale);
 // The legend strip, drawn at `labelScale`.
 Image previewLegend(double labelScale);
