@@ -59,7 +59,7 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
     // The legend, at the labels' size on this screen.
     const Image legend = previewLegend(previewLabelScale(1.0, style.dpi()));
-    m_legend.bgra = rgbaToBgra(legend.pixels);
+    m_legend.bgra = bgraFromRgba(legend.pixels);
     m_legend.source = legend;
     // Owned, not a child: it has its own frame and stays above the main window.
     CreateWindowExW(0, kClassName,
@@ -344,7 +344,7 @@ bool PreviewWindow::takePicture(Picture& picture, const Image& image) const {
     if (image == picture.source)
         return false;
     picture.source = image;
-    picture.bgra = rgbaToBgra(image.pixels);
+    picture.bgra = bgraFromRgba(image.pixels);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     picture.faded = fadedBgra(picture.bgra, GetRValue(face), GetGValue(face), GetBValue(face));
     return true;
