@@ -10,4 +10,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/dev/screenshots}")
-exec /usr/bin/python3 -m pytest tests/e2e/test_qt_window.py --shots "$out" "${@:2}"
+exec /usr/bin/python3 -m pytest tests/e2e/test_desktop.py tests/e2e/test_qt_window.py --shots "$out" "${@:2}"
