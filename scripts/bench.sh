@@ -17,7 +17,7 @@
 #   unnamed file and a link, the way circuiteer writes, with no track work) and circuiteer,
 #   in an order that turns round from round to round; medians over ROUNDS rounds. Target:
 #   circuiteer within 1.25x cp -r on every folder; the distance to the floor is printed.
-#   A batch stays under 8 MiB.
+#   A batch stays under 8 MiB (16 MiB for the largest tracks, 1.4 MB each).
 # - A file that claims 2^31 cell map items: under 64 MiB and a second.
 # Usage: scripts/bench.sh [COUNT] [ROUNDS]
 set -euo pipefail
@@ -144,10 +144,10 @@ time_one() {
   echo $(((t1 - t0) / 1000))
 }
 
-# whole_run NAME TARGET: times cp -r, the floor and circuiteer on $work/NAME, round by round
+# whole_run NAME TARGET PEAK_KIB: times cp -r, the floor and circuiteer on $work/NAME, round by round
 # in a turning order, and compares the medians.
 whole_run() {
-  local name=$1 target=$2 src=$work/$1
+  local name=$1 target=$2 peak_limit=$3 src=$work/$1
   local -A times=()
   local programs=(copy floor circuiteer)
   echo
@@ -174,10 +174,10 @@ whole_run() {
   rm -rf "$work/out"
   cp -r "$src" "$work/out"
   peak_kb=$(/usr/bin/time -f %M "$circuiteer" --mirror --reverse --yes-to-all "$work"/out/*.trk 2>&1 >/dev/null | tail -1)
-  if [ "$peak_kb" -lt 8192 ]; then
-    echo "target met:    peak memory ${peak_kb} KiB for the batch (under 8 MiB)"
+  if [ "$peak_kb" -lt "$peak_limit" ]; then
+    echo "target met:    peak memory ${peak_kb} KiB for the batch (under ${peak_limit} KiB)"
   else
-    echo "target missed: peak memory ${peak_kb} KiB for the batch (under 8 MiB)" >&2
+    echo "target missed: peak memory ${peak_kb} KiB for the batch (under ${peak_limit} KiB)" >&2
     missed=1
   fi
   rm -rf "$work/out"
@@ -186,9 +186,9 @@ whole_run() {
 build/release/bench/make_tracks "$work/typical" "$count"
 build/release/bench/make_tracks "$work/mixed" "$count" mixed
 build/release/bench/make_tracks "$work/largest" $((count / 10)) largest
-whole_run typical 1.25
-whole_run mixed 1.25
-whole_run largest 1.25
+whole_run typical 1.25 8192
+whole_run mixed 1.25 8192
+whole_run largest 1.25 16384
 
 # A file that claims more than it can be: a 0x105 header with a huge cell map count in a
 # large sparse file. Refused (or converted) within a second and under 64 MiB.

@@ -17,19 +17,6 @@ namespace mc {
 
 namespace fs = std::filesystem;
 
-fs::path pictureFileName(const fs::path& source, const ConversionOptions& options,
-                         std::uint16_t version) {
-    fs::path::string_type name = outputFileName(source, options, version).filename().native();
-    name.resize(name.size() - 4); // ".trk"
-    if (nothingToWrite(options, version))
-        name.pop_back(); // no letters: no blank before them either
-    for (const char c : std::string_view(".png"))
-        name.push_back(static_cast<fs::path::value_type>(c));
-    fs::path picture = source;
-    picture.replace_filename(name);
-    return picture;
-}
-
 int runPicture(const std::vector<std::string>& files, const ConvertOptions& options, CliStreams s) {
     ProgressLine progress(s.err, s.errIsTerminal && !options.quiet, s.now, files.size());
     CliHost host(options.conversion, false, s, &progress);

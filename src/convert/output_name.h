@@ -16,4 +16,19 @@ namespace mc {
 std::filesystem::path outputFileName(const std::filesystem::path& source,
                                      const ConversionOptions& options, std::uint16_t version);
 
+// What the name of every output of `source` begins with: the source in its folder, its file
+// name less the last four characters and a blank ("tracks/Oval " for tracks/Oval.trk).
+std::filesystem::path outputNamePrefix(const std::filesystem::path& source);
+
+// Whether `candidate` is the output of `source`, a track stored in `version`, under
+// `options`: the name outputFileName gives it, and something is written for it. Only the
+// names are compared, as they stand.
+bool isOutputOf(const std::filesystem::path& candidate, const std::filesystem::path& source,
+                const ConversionOptions& options, std::uint16_t version);
+
+// The picture --picture draws of `source`: named as its output, but ending in ".png", and
+// without the blank when no letter is due ("Oval MR.png", "Oval U.png", "Oval.png").
+std::filesystem::path pictureFileName(const std::filesystem::path& source,
+                                      const ConversionOptions& options, std::uint16_t version);
+
 } // namespace mc

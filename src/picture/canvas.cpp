@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mc {
 
@@ -66,17 +67,36 @@ void Canvas::convexPolygon(std::span<const Point> corners, Rgba colour) {
     int rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
     pixelSpan(minY - 0.5, maxY + 0.5, m_image.height, rowFirst, rowLast);
     pixelSpan(minX - 0.5, maxX + 0.5, m_image.width, colFirst, colLast);
+    // The edges' lengths, worked out once rather than for every pixel; edges of length 0
+    // are left out.
+    struct Edge {
+        Point p;
+        double ex, ey, length;
+    };
+    constexpr std::size_t kMostOnStack = 16;
+    Edge onStack[kMostOnStack];
+    std::vector<Edge> onHeap;
+    Edge* edges = onStack;
+    if (corners.size() > kMostOnStack) {
+        onHeap.resize(corners.size());
+        edges = onHeap.data();
+    }
+    std::size_t edgeCount = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Point p = corners[i], q = corners[(i + 1) % corners.size()];
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double length = std::hypot(ex, ey);
+        if (length != 0)
+            edges[edgeCount++] = {p, ex, ey, length};
+    }
     for (int row = rowFirst; row <= rowLast; ++row)
         for (int col = colFirst; col <= colLast; ++col) {
             // Coverage from the signed distance to the nearest edge.
             double inside = 1e9;
-            for (std::size_t i = 0; i < corners.size(); ++i) {
-                const Point p = corners[i], q = corners[(i + 1) % corners.size()];
-                const double ex = q.x - p.x, ey = q.y - p.y;
-                const double length = std::hypot(ex, ey);
-                if (length == 0)
-                    continue;
-                const double d = side * (ex * (row + 0.5 - p.y) - ey * (col + 0.5 - p.x)) / length;
+            for (std::size_t i = 0; i < edgeCount; ++i) {
+                const Edge& e = edges[i];
+                const double d =
+                    side * (e.ex * (row + 0.5 - e.p.y) - e.ey * (col + 0.5 - e.p.x)) / e.length;
                 inside = std::min(inside, d);
             }
             blend(col, row, colour, clamp01(inside + 0.5));

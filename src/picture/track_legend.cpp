@@ -4,6 +4,8 @@
 #include "track_marks.h"
 #include "track_picture.h"
 
+#include "text/message.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -18,8 +20,11 @@ constexpr Rgba kLegendBox{24, 24, 28, 215};
 constexpr double kLegendEm = 12; // text size in 96-dpi pixels
 
 constexpr int kLegendEntries = 7;
-constexpr const char* kLegendTexts[kLegendEntries] = {
-    "Racing line", "Pit lane", "Checkpoint", "Start/finish", "Grid", "Pit crew", "Object"};
+// Messages of the catalogue, shown in the program's language (the label font draws ASCII).
+constexpr std::string_view kLegendTexts[kLegendEntries] = {
+    text::mark("Racing line"),  text::mark("Pit lane"), text::mark("Checkpoint"),
+    text::mark("Start/finish"), text::mark("Grid"),     text::mark("Pit crew"),
+    text::mark("Object")};
 
 double sampleWidth(double s) {
     return 18 * s;
@@ -41,8 +46,8 @@ LegendLayout legendLayout(double s, int columns) {
     l.pad = static_cast<int>(std::lround(5 * s));
     l.rowHeight = static_cast<int>(std::lround(16 * s));
     int textWidth = 0;
-    for (const char* text : kLegendTexts)
-        textWidth = std::max(textWidth, labelTextAdvance(text, kLegendEm * s));
+    for (const std::string_view entry : kLegendTexts)
+        textWidth = std::max(textWidth, labelTextAdvance(text::tr(entry), kLegendEm * s));
     l.columnWidth = static_cast<int>(std::lround(sampleWidth(s))) + 2 * l.pad + textWidth;
     const int rows = (kLegendEntries + columns - 1) / columns;
     l.width = l.pad + columns * l.columnWidth;
@@ -89,7 +94,7 @@ void paintLegendAt(Image& image, MarkPainter& marks, double s, int x0, int y0,
             canvas.disc(mid, 2.4 * scale, kObjectRing);
             canvas.disc(mid, 1.6 * scale, kObject);
         }
-        const LabelText text = makeLabelText(kLegendTexts[i], kLegendEm * s, 0.8 * s);
+        const LabelText text = makeLabelText(text::tr(kLegendTexts[i]), kLegendEm * s, 0.8 * s);
         // The baseline a little below the middle, where letters without descenders look
         // centred.
         const int baseline = static_cast<int>(std::lround(middle + 0.36 * kLegendEm * s));

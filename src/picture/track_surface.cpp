@@ -217,16 +217,38 @@ std::vector<std::uint16_t> pixelShading(const TGRTrack& track, int size) {
 Image smallSurfaceImage(const TGRTrack& track, int size) {
     std::vector<std::uint8_t> cells(layout::kGridCells);
     decodeCells(track.LMap, track.LMapCount, CellStream(cells.data(), cells.size()));
-    std::int32_t palette[16][3];
+    // A surface colour with its channels 21 bits apart: within one row of cells, a pixel's
+    // weighted sum (the weights of a pixel add up to 512) stays below 2^21 in each channel,
+    // so one multiply adds all three.
+    constexpr unsigned kShift = 21;
+    constexpr std::uint64_t kMask = (std::uint64_t{1} << kShift) - 1;
+    std::uint64_t packed[16];
     for (int v = 0; v < 16; ++v) {
         const Rgba c = surfaceColour(static_cast<std::uint8_t>(v));
-        palette[v][0] = c.r;
-        palette[v][1] = c.g;
-        palette[v][2] = c.b;
+        packed[v] = c.r | std::uint64_t{c.g} << kShift | std::uint64_t{c.b} << (2 * kShift);
     }
     const auto taps = resampleTaps(size);
     const auto width = static_cast<std::size_t>(size);
-    // Along x within each row of cells, those rows weighted into the pixel row.
+    // A cell is narrower than a pixel: it lies in one pixel, or across two, the rest of its
+    // weight going to the next.
+    struct Share {
+        std::uint32_t pixel = 0, weight = 0, rest = 0;
+    };
+    std::vector<Share> shares(static_cast<std::size_t>(kSide));
+    std::vector<bool> placed(static_cast<std::size_t>(kSide), false);
+    for (std::size_t p = 0; p < width; ++p)
+        for (const Tap& t : taps[p]) {
+            Share& share = shares[static_cast<std::size_t>(t.cell)];
+            if (!placed[static_cast<std::size_t>(t.cell)]) {
+                share = {static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(t.weight), 0};
+                placed[static_cast<std::size_t>(t.cell)] = true;
+            } else {
+                share.rest = static_cast<std::uint32_t>(t.weight);
+            }
+        }
+    // Along x within each row of cells (one past the last pixel takes the rest of none),
+    // those rows weighted into the pixel row.
+    std::vector<std::uint64_t> rowSums(width + 1);
     std::vector<std::int32_t> sums(width * 3);
     const std::vector<std::uint16_t> shade = pixelShading(track, size);
     Image image(size, size);
@@ -235,17 +257,17 @@ Image smallSurfaceImage(const TGRTrack& track, int size) {
         std::fill(sums.begin(), sums.end(), 0);
         for (const Tap& ty : taps[q]) {
             const std::uint8_t* row = &cells[static_cast<std::size_t>(ty.cell) * kSide];
-            for (std::size_t p = 0; p < width; ++p) {
-                std::int32_t sum[3] = {0, 0, 0};
-                for (const Tap& tx : taps[p]) {
-                    const std::int32_t* c = palette[row[tx.cell] & 15];
-                    sum[0] += tx.weight * c[0];
-                    sum[1] += tx.weight * c[1];
-                    sum[2] += tx.weight * c[2];
-                }
-                for (std::size_t k = 0; k < 3; ++k)
-                    sums[3 * p + k] += ty.weight * sum[k];
+            std::fill(rowSums.begin(), rowSums.end(), 0);
+            for (std::size_t c = 0; c < static_cast<std::size_t>(kSide); ++c) {
+                const Share share = shares[c];
+                const std::uint64_t colour = packed[row[c] & 15];
+                rowSums[share.pixel] += share.weight * colour;
+                rowSums[share.pixel + 1] += share.rest * colour;
             }
+            for (std::size_t p = 0; p < width; ++p)
+                for (std::size_t k = 0; k < 3; ++k)
+                    sums[3 * p + k] +=
+                        ty.weight * static_cast<std::int32_t>(rowSums[p] >> (kShift * k) & kMask);
         }
         for (std::size_t p = 0; p < width; ++p) {
             const std::int32_t s = shade[q * width + p];

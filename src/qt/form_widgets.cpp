@@ -36,7 +36,7 @@ QFont fontOf(form::Font font) {
 }
 
 QWidget* makeWidget(const form::Control& control, QWidget& window, const ui::Scale& s) {
-    const QString caption = ui::text(control.caption);
+    const QString caption = ui::text(form::shownCaption(control.caption));
     const QRect place = s(rectOf(control.rect));
     switch (control.kind) {
     case form::Kind::Button: {

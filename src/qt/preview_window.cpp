@@ -33,7 +33,7 @@ QLabel* textLabel(QWidget* parent, const char* name) {
 }
 
 QLabel* captionLabel(QWidget* parent, const char* name, std::string_view caption) {
-    auto* label = new QLabel(ui::text(caption), parent);
+    auto* label = new QLabel(ui::text(form::shownCaption(caption)), parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -47,7 +47,7 @@ QRect qRect(const Rect& r) {
 PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     : QWidget(parent, Qt::Window), m_form(form) {
     setObjectName(QStringLiteral("Preview"));
-    setWindowTitle(ui::text(form::kPreview.caption));
+    setWindowTitle(ui::text(form::shownCaption(form::kPreview.caption)));
     setWindowIcon(ui::programIcon());
 
     // Created in the table's order, which is also the tab order of its two buttons.
@@ -57,14 +57,14 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     LbFile->setFont(bold);
     LbFolder = textLabel(this, "LbFolder");
     LbFolder->setEnabled(false); // greyed: the name is what matters
-    BtPrevious = new QPushButton(ui::text(form::kPreview.previous), this);
+    BtPrevious = new QPushButton(ui::text(form::shownCaption(form::kPreview.previous)), this);
     BtPrevious->setObjectName(QStringLiteral("BtPrevious"));
     LbPosition = textLabel(this, "LbPosition");
     LbPosition->setAlignment(Qt::AlignCenter);
-    BtNext = new QPushButton(ui::text(form::kPreview.next), this);
+    BtNext = new QPushButton(ui::text(form::shownCaption(form::kPreview.next)), this);
     BtNext->setObjectName(QStringLiteral("BtNext"));
     LbBefore = textLabel(this, "LbBefore");
-    LbBefore->setText(ui::text(form::kPreview.before));
+    LbBefore->setText(ui::text(form::shownCaption(form::kPreview.before)));
     LbBefore->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     LbAfter = textLabel(this, "LbAfter");
     LbAfter->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);

@@ -20,13 +20,14 @@ namespace file_io_detail {
 
 std::atomic<bool> g_namedTemporaries{false};
 
-fs::path temporaryName(const fs::path& target, unsigned attempt) {
+fs::path temporaryName(const fs::path& target, unsigned /*attempt: a fresh random part each*/) {
     thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::string name = std::string(kTempPrefix) + std::string(temporaryBuildMark()) +
+                       std::to_string(processId()) + "-";
+    for (std::size_t i = 0; i < kTempRandomLength; ++i)
+        name += kTempRandomDigits[rng() % kTempRandomDigits.size()];
+    name += kTempSuffix;
     const auto dir = target.parent_path();
-    const std::string name = std::string(kTempPrefix) + std::string(temporaryBuildMark()) +
-                             std::to_string(processId()) + "-" +
-                             std::to_string(rng() % 1'000'000'000ULL) + "-" +
-                             std::to_string(attempt) + std::string(kTempSuffix);
     return dir.empty() ? fs::path(name) : dir / name;
 }
 
@@ -78,8 +79,8 @@ std::optional<TemporaryNameParts> parseTemporaryName(std::string_view name) {
     TemporaryNameParts parts;
     parts.windowsBuild = takeChar(name, 'w');
     const auto process = takeDigits(name, 10);
-    if (!process || !takeChar(name, '-') || !takeDigits(name, 9) || !takeChar(name, '-') ||
-        !takeDigits(name, 3) || !name.empty())
+    if (!process || !takeChar(name, '-') || name.size() != kTempRandomLength ||
+        name.find_first_not_of(kTempRandomDigits) != std::string_view::npos)
         return std::nullopt;
     parts.process = *process;
     return parts;

@@ -195,7 +195,9 @@ std::string checkWritable(const std::filesystem::path& target, const FileProbe& 
 bool newFilesNeedAPlaceholder(const std::filesystem::path& folder);
 
 // Removes from `folder` the temporary files of writes that ended without cleaning up (a
-// killed run): those of this program's naming that no live writer holds. The writer calls
+// killed run): those of this program's exact naming (isTemporaryName) that no live writer
+// holds and that have not been written to for ten minutes (on Windows, the Windows build's
+// own go at once once their process is gone). The writer calls
 // it once for each folder a process writes into.
 void removeStaleTemporaries(const std::filesystem::path& folder) noexcept;
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -15,7 +16,10 @@
 
 #include <dirent.h>
 #ifdef __linux__
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #endif
 #ifdef MC_HAVE_LIBACL
@@ -207,12 +211,47 @@ bool lockAsLive(int fd) noexcept {
 
 } // namespace
 
+namespace {
+
+struct Protection {
+    bool appendOnly = false; // chattr +a: nothing renamed over it or out of it (a folder)
+    bool immutable = false;  // chattr +i: nothing changes at all
+};
+
+// The file's append-only and immutable attributes (FS_IOC_GETFLAGS, Linux), not followed
+// through a link; none where the system does not tell.
+Protection protectionOf([[maybe_unused]] const fs::path& file) {
+    Protection protection;
+#ifdef __linux__
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return protection;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        protection.appendOnly = (flags & FS_APPEND_FL) != 0;
+        protection.immutable = (flags & FS_IMMUTABLE_FL) != 0;
+    }
+    ::close(fd);
+#endif
+    return protection;
+}
+
+} // namespace
+
 // A read-only output is not replaced, though rename() would allow it: the user (or another
-// program) protected it. Nor is anything but a regular file (a FIFO, a device).
+// program) protected it. Nor is anything but a regular file (a FIFO, a device). Nor one that
+// is append-only or immutable, or in a folder that is (chattr +a, +i), which refuses the
+// rename; and nothing is written into an immutable folder, nor through a named temporary
+// into an append-only one, where neither renaming it nor removing it would work.
 void file_io_detail::refuseTarget(const fs::path& target, const FileProbe& probe) {
     if (probe.kind == FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotARegularFile);
     if (probe.isRegularFile() && ((probe.mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
+    const Protection file = probe.nameTaken() ? protectionOf(target) : Protection{};
+    const Protection folder = protectionOf(folderOf(target));
+    if (file.appendOnly || file.immutable || folder.immutable ||
+        (folder.appendOnly && (probe.nameTaken() || !newFilesNamedInOneStep())))
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
 }
 
@@ -246,6 +285,43 @@ FileProbe probeFile(const fs::path& path) {
         probe.mode = static_cast<int>(st.st_mode & 07777);
     return probe;
 }
+
+namespace {
+
+// The blocks a file system counts free that not even root gets: ext4 keeps back some
+// clusters for its own needs (2% of them, at most 4096), which statvfs counts in f_bfree.
+// Read where the system tells it (/sys/fs/ext4/DEVICE/reserved_clusters), else the
+// default reckoned from the file system's size; none for other file systems.
+std::uint64_t blocksNoOneGets([[maybe_unused]] const fs::path& folder,
+                              [[maybe_unused]] const struct statvfs& space) {
+#ifdef __linux__
+    struct statfs info {};
+    struct stat st {};
+    if (::statfs(folder.c_str(), &info) != 0 || info.f_type != EXT4_SUPER_MAGIC ||
+        ::stat(folder.c_str(), &st) != 0)
+        return 0;
+    std::uint64_t reserved = std::min<std::uint64_t>(space.f_blocks / 50, 4096);
+    char device[64];
+    std::snprintf(device, sizeof device, "/sys/dev/block/%u:%u", major(st.st_dev),
+                  minor(st.st_dev));
+    std::error_code error;
+    const fs::path name = fs::read_symlink(device, error).filename();
+    if (!error && !name.empty()) {
+        const std::string file = "/sys/fs/ext4/" + name.string() + "/reserved_clusters";
+        if (FILE* in = std::fopen(file.c_str(), "re")) {
+            unsigned long long clusters = 0;
+            if (std::fscanf(in, "%llu", &clusters) == 1)
+                reserved = clusters;
+            std::fclose(in);
+        }
+    }
+    return reserved;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
 
 std::string checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
@@ -282,7 +358,10 @@ std::string checkWritable(const fs::path& target, const FileProbe& probe, std::u
     struct statvfs space {};
     if (::statvfs(folder.c_str(), &space) != 0 || space.f_frsize == 0 || space.f_blocks == 0)
         return notChecked.empty() ? "free space" : notChecked + ", free space";
-    const std::uint64_t free = user == 0 ? space.f_bfree : space.f_bavail;
+    const std::uint64_t free =
+        user == 0
+            ? space.f_bfree - std::min<std::uint64_t>(space.f_bfree, blocksNoOneGets(folder, space))
+            : space.f_bavail;
     const std::uint64_t needed = (bytes + space.f_frsize - 1) / space.f_frsize;
     const std::uint64_t inodes = user == 0 ? space.f_ffree : space.f_favail;
     if (free < needed || (space.f_files != 0 && inodes == 0))
@@ -313,10 +392,10 @@ void removeStaleTemporaries(const fs::path& folder) noexcept {
         if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
             named.st_uid != user || named.st_nlink != 1 || (named.st_mode & S_IWUSR) == 0)
             continue;
-        // The Windows build (under wine) holds its files with sharing denied, which a lock
-        // here does not see: its temporaries go only once unwritten for some minutes.
-        if (parts->windowsBuild &&
-            now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
+        // Only one unwritten for some minutes: the Windows build (under wine) holds its files
+        // with sharing denied, which a lock here does not see, and a lock of ours is not seen
+        // everywhere either (see kUnprovenTemporaryAgeSeconds).
+        if (now - static_cast<long long>(named.st_mtime) < kUnprovenTemporaryAgeSeconds)
             continue;
         const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

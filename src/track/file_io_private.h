@@ -15,6 +15,11 @@ namespace mc::file_io_detail {
 
 inline constexpr std::string_view kTempPrefix = ".circuiteer-";
 inline constexpr std::string_view kTempSuffix = ".tmp";
+// The random part of a temporary's name: always this many of these (lower case only, as
+// Windows does not tell case apart), some 62 bits, so that no name a user gives a file
+// matches by accident.
+inline constexpr std::size_t kTempRandomLength = 12;
+inline constexpr std::string_view kTempRandomDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 inline constexpr unsigned kTempAttempts = 100;
 
 // Set by useNamedTemporaryFiles (tests): a named temporary file from the start.
@@ -28,16 +33,20 @@ unsigned long processId();
 // wine beside a native one) from its own.
 std::string_view temporaryBuildMark();
 
-// A name of the writer's exact shape, ".circuiteer-" [mark] process "-" random "-" attempt
-// ".tmp", all three numbers in decimal digits, taken apart.
+// A name of the writer's exact shape, ".circuiteer-" [mark] process "-" random ".tmp", the
+// process in decimal digits and the random part of kTempRandomLength kTempRandomDigits,
+// taken apart.
 struct TemporaryNameParts {
     bool windowsBuild = false;
     unsigned long process = 0;
 };
 std::optional<TemporaryNameParts> parseTemporaryName(std::string_view name);
 
-// How long a temporary the sweep cannot prove dead (the other build's) stays untouched since
-// it was last written to.
+// How long a temporary the sweep cannot prove dead stays untouched since it was last written
+// to: on Windows one of the other build's (under wine), on POSIX every one, since a lock is
+// not seen across machines on some network and FUSE file systems, and another program may
+// hold the file open without one. Ten minutes is far longer than any write of ours leaves
+// its temporary unwritten, and a killed run's leftovers still go the same day.
 inline constexpr long long kUnprovenTemporaryAgeSeconds = 10 * 60;
 
 // A name for the temporary file; random so that two runs never pick the same one, and with

@@ -1,10 +1,11 @@
 #include "track_error.h"
 
+#include "platform/fs_path.h"
+
 namespace mc {
 
 std::string displayName(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
+    return platform::utf8FromPath(path);
 }
 
 namespace {

@@ -73,7 +73,7 @@ FormControls::FormControls(const form::Form& form, HWND window, const FormStyle&
     const auto s = [&](int pixels) { return style.scale(pixels); };
     for (const form::Control& control : form.controls) {
         const WindowKind kind = kindOf(control);
-        const std::wstring caption = platform::widen(control.caption);
+        const std::wstring caption = platform::widen(form::shownCaption(control.caption));
         const HFONT font = fontOf(style, control.font);
         int width = s(control.rect.width);
         int height = s(control.rect.height);

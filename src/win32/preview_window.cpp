@@ -57,7 +57,8 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     m_legend.bgra = rgbaToBgra(legend.pixels);
     m_legend.source = legend;
     // Owned, not a child: it has its own frame and stays above the main window.
-    CreateWindowExW(0, kClassName, platform::widen(form::kPreview.caption).c_str(), frame,
+    CreateWindowExW(0, kClassName,
+                    platform::widen(form::shownCaption(form::kPreview.caption)).c_str(), frame,
                     CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                     outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), this);
     buildControls();
@@ -88,24 +89,24 @@ void PreviewWindow::buildControls() {
         return created;
     };
     LbFile = label(SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
-    BtPrevious = button(form::kPreview.previous, kPreviousId);
+    BtPrevious = button(form::shownCaption(form::kPreview.previous), kPreviousId);
     LbPosition = label(SS_CENTER);
-    BtNext = button(form::kPreview.next, kNextId);
+    BtNext = button(form::shownCaption(form::kPreview.next), kNextId);
     LbBefore = label(SS_CENTER);
-    setText(LbBefore, form::kPreview.before);
+    setText(LbBefore, form::shownCaption(form::kPreview.before));
     LbAfter = label(SS_CENTER);
     LbError = label(SS_CENTER);
     LbOutputCaption = label(SS_LEFTNOWORDWRAP);
-    setText(LbOutputCaption, form::kPreview.output);
+    setText(LbOutputCaption, form::shownCaption(form::kPreview.output));
     LbOutput = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
     LbAuthorCaption = label(SS_LEFTNOWORDWRAP);
-    setText(LbAuthorCaption, form::kPreview.author);
+    setText(LbAuthorCaption, form::shownCaption(form::kPreview.author));
     LbAuthor = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
     LbVersionCaption = label(SS_LEFTNOWORDWRAP);
-    setText(LbVersionCaption, form::kPreview.version);
+    setText(LbVersionCaption, form::shownCaption(form::kPreview.version));
     LbVersion = label(SS_LEFTNOWORDWRAP);
     LbCommentCaption = label(SS_LEFTNOWORDWRAP);
-    setText(LbCommentCaption, form::kPreview.comment);
+    setText(LbCommentCaption, form::shownCaption(form::kPreview.comment));
     LbComment = label(SS_LEFT | SS_EDITCONTROL);
     ShowWindow(LbError, SW_HIDE);
 
@@ -122,7 +123,7 @@ form::PreviewMeasures PreviewWindow::measures() const {
         const HGDIOBJ old = SelectObject(dc, m_style.formFont());
         for (std::string_view caption : {form::kPreview.output, form::kPreview.author,
                                          form::kPreview.version, form::kPreview.comment}) {
-            const std::wstring wide = platform::widen(caption);
+            const std::wstring wide = platform::widen(form::shownCaption(caption));
             SIZE size{};
             if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size))
                 captionWidth = std::max<int>(captionWidth, size.cx);

@@ -14,32 +14,32 @@ namespace mc {
 
 namespace {
 
-// The output of `source` with `options`, as a full name; nothing when the track does not
-// load or nothing is written for it.
-std::optional<std::string> outputOf(const std::string& source, const ConversionOptions& options) {
+// The version `source` is stored in; nothing when the track does not load (Execute fails on
+// it: it writes nothing).
+std::optional<std::uint16_t> storedVersion(const std::string& source) {
     TGRTrack track;
     try {
         LoadTrack(track, platform::pathFromUtf8(source));
     } catch (const std::exception&) {
-        return std::nullopt; // Execute fails on it: it writes nothing
-    }
-    if (nothingToWrite(options, track.Version))
         return std::nullopt;
-    return platform::utf8FromPath(
-        outputFileName(platform::pathFromUtf8(source), options, track.Version));
+    }
+    return track.Version;
 }
 
-// Whether some file of `candidates` may be an output of `source`: its name begins with the
-// source's less its last four characters and a blank. Spares loading the others.
-bool mayHaveOutputAmong(const std::string& source, const std::set<std::string>& candidates) {
-    const std::string stem = source.substr(0, source.size() > 4 ? source.size() - 4 : 0) + " ";
-    for (auto it = candidates.lower_bound(stem); it != candidates.end(); ++it) {
-        if (it->compare(0, stem.size(), stem) != 0)
+// The names of `candidates` that may be outputs of `source` by their start
+// (outputNamePrefix) and are longer than it; the others need not be looked at.
+std::vector<std::string> namesAfterPrefix(const std::string& source,
+                                          const std::set<std::string>& candidates) {
+    const std::string prefix =
+        platform::utf8FromPath(outputNamePrefix(platform::pathFromUtf8(source)));
+    std::vector<std::string> names;
+    for (auto it = candidates.lower_bound(prefix); it != candidates.end(); ++it) {
+        if (it->compare(0, prefix.size(), prefix) != 0)
             break;
         if (it->size() > source.size())
-            return true;
+            names.push_back(*it);
     }
-    return false;
+    return names;
 }
 
 } // namespace
@@ -65,10 +65,16 @@ BatchSources batchSources(const std::vector<std::string>& files,
                 left[i] = true;
                 continue;
             }
-            if (!mayHaveOutputAmong(file, candidates))
+            const std::vector<std::string> names = namesAfterPrefix(file, candidates);
+            if (names.empty())
                 continue;
-            if (const auto output = outputOf(file, options))
-                outputs.insert(*output);
+            const auto version = storedVersion(file);
+            if (!version)
+                continue;
+            for (const std::string& name : names)
+                if (isOutputOf(platform::pathFromUtf8(name), platform::pathFromUtf8(file), options,
+                               *version))
+                    outputs.insert(name);
         }
     }
     BatchSources batch;

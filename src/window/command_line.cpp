@@ -1,5 +1,7 @@
 #include "window/command_line.h"
 
+#include "text/message.h"
+
 #include "window/dropped_tracks.h"
 #include "platform/fs_path.h"
 #include "window/paths.h"
@@ -60,9 +62,10 @@ std::string untakenNameText(UntakenName why) {
     case UntakenName::Missing: // in the loader's words, as a missing track's page says it
         return failureReason(TrackError(TrackErrorKind::Open, {}, TrackErrorReason::NotFound));
     case UntakenName::NotTrackFile:
-        return "not a track file: the window takes .trk files and folders holding them";
+        return text::tr("not a track file: the window takes .trk files and folders holding them");
     case UntakenName::EmptyFolder:
-        return "a folder holding no track: the window takes the .trk files lying directly in it";
+        return text::tr(
+            "a folder holding no track: the window takes the .trk files lying directly in it");
     case UntakenName::Unreadable:
         return failureReason(TrackError(TrackErrorKind::Read, {}, TrackErrorReason::NoPermission));
     }

@@ -58,6 +58,10 @@ struct Scaled {
 
 } // namespace
 
+std::string shownCaption(std::string_view caption) {
+    return text::tr(caption);
+}
+
 PreviewRoom previewRoomAroundPictures(double scale, int legendHeight) {
     const PreviewDesign& d = kPreviewDesign;
     const Scaled s{scale};

@@ -11,6 +11,8 @@
 
 #include "convert/converter.h"
 
+#include "text/message.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -123,6 +125,11 @@ std::vector<const Control*> keptInView();
 // ascending), as indexes into form.controls.
 std::vector<std::size_t> tabOrder(const Form& form);
 
+// A caption of the tables as the window shows it, in the program's language: the captions
+// the program's own windows add (the preview's) are messages of the catalogue; the captions
+// of the main window and the About box, as designed, read the same in every language.
+std::string shownCaption(std::string_view caption);
+
 // `caption` and a colon after it, as a constant.
 template <std::size_t N> struct CaptionColon {
     std::array<char, N + 1> text{};
@@ -136,15 +143,16 @@ template <std::size_t N> struct CaptionColon {
 inline constexpr CaptionColon<kBtExecute.caption.size()> kExecuteColon{kBtExecute.caption};
 
 // The preview window's fixed texts; "&" marks the access key.
+// They are messages of the catalogue: shown through shownCaption().
 struct PreviewTexts {
-    std::string_view caption = "Preview";
-    std::string_view previous = "< &Previous";
-    std::string_view next = "&Next >";
-    std::string_view before = "Before";
+    std::string_view caption = text::mark("Preview");
+    std::string_view previous = text::mark("< &Previous");
+    std::string_view next = text::mark("&Next >");
+    std::string_view before = text::mark("Before");
     std::string_view output = kExecuteColon.view(); // "Execute:", before what it would write
-    std::string_view author = "Author:";
-    std::string_view version = "Format version:";
-    std::string_view comment = "Comment:";
+    std::string_view author = text::mark("Author:");
+    std::string_view version = text::mark("Format version:");
+    std::string_view comment = text::mark("Comment:");
 };
 inline constexpr PreviewTexts kPreview{};
 

@@ -72,7 +72,7 @@ void TMarrowgateCircuiteer::readSettings() {
     if (const auto refusal = ini.refusal()) // another user's: the defaults, nothing asked
         m_view.setStatusText(std::string(*refusal));
     else if (!ini.keyExists(kSection, kKey) &&
-             m_view.showWarning(kLocateMessage) == WarningAnswer::Ok) {
+             m_view.showWarning(text::tr(kLocateMessage)) == WarningAnswer::Ok) {
         OpenDialog1.FilterIndex = OpenDialogState::kGameFilter;
         try {
             if (runOpenDialog())
@@ -360,7 +360,8 @@ PreviewPage TMarrowgateCircuiteer::nothingChosenPage() {
             return *page;
     PreviewPage page = emptyPreviewPage();
     if (const std::string why = emptyListText(m_emptyList); !why.empty())
-        page.error = "Nothing to do: " + why; // as Execute's status says it
+        page.error =
+            text::tr("Nothing to do: {why}", {{"why", why}}); // as Execute's status says it
     return page;
 }
 

@@ -18,6 +18,7 @@
 #include "window/window_view.h"
 
 #include "convert/converter.h"
+#include "text/message.h"
 
 #include <chrono>
 #include <cstdint>
@@ -31,7 +32,7 @@ namespace mc {
 class TMarrowgateCircuiteer : private ConversionHost {
   public:
     static constexpr const char* kSettingsFileName = "MarrowgateCircuiteer.ini";
-    static constexpr const char* kLocateMessage = "Please locate Generally.exe!";
+    static constexpr std::string_view kLocateMessage = text::mark("Please locate Generally.exe!");
     static constexpr const char* kGameFileName = "GeneRally.exe";
 
     explicit TMarrowgateCircuiteer(WindowView& view);

@@ -1,6 +1,7 @@
 #include "window/status_text.h"
 
 #include "convert/terminal_text.h"
+#include "text/message.h"
 
 #include <algorithm>
 
@@ -8,48 +9,59 @@ namespace mc {
 
 namespace {
 
-std::string count(std::size_t n, const char* one, const char* many) {
-    return withThousands(n) + " " + (n == 1 ? one : many);
-}
+using text::tr;
+using text::trn;
 
-std::string tracks(std::size_t n) {
-    return count(n, "track", "tracks");
-}
-
-void appendPart(std::string& text, const std::string& part, const char* separator = "; ") {
-    text += (text.empty() ? "" : separator) + part;
+// Clauses of one status line, parted as the language parts them ("a; b").
+void appendPart(std::string& text, const std::string& part) {
+    text = text.empty() ? part : tr("{list}; {next}", {{"list", text}, {"next", part}});
 }
 
 std::string leftOutText(std::size_t n) {
-    return n == 1 ? "1 left out: the output of another chosen track"
-                  : withThousands(n) + " left out: the outputs of other chosen tracks";
+    return trn("{n} left out: the output of another chosen track",
+               "{n} left out: the outputs of other chosen tracks", n, {{"n", n}});
+}
+
+std::string chosenText(std::size_t n) {
+    return trn("{n} track chosen", "{n} tracks chosen", n, {{"n", n}});
 }
 
 // The first kNamedOutputs of `names`, escaped, then "and N more".
 std::string namesText(const std::vector<std::string>& names) {
-    std::string text;
     const std::size_t named = std::min(names.size(), kNamedOutputs);
+    std::string text;
     for (std::size_t i = 0; i < named; ++i)
-        text += (i == 0 ? "" : ", ") + terminalText(names[i]);
-    if (named < names.size())
-        text += " and " + withThousands(names.size() - named) + " more";
+        text = i == 0 ? terminalText(names[i])
+                      : tr("{list}, {next}", {{"list", text}, {"next", terminalText(names[i])}});
+    if (named < names.size()) {
+        const std::size_t more = names.size() - named;
+        text = trn("{names} and {n} more", "{names} and {n} more", more,
+                   {{"names", text}, {"n", more}});
+    }
     return text;
 }
 
 // "2 written: a M.trk, b M.trk", or the count alone when no name is known.
-std::string countedNames(std::size_t n, const char* what, const std::vector<std::string>& names) {
-    std::string text = withThousands(n) + " " + what;
-    if (!names.empty())
-        text += ": " + namesText(names);
-    return text;
+std::string writtenText(std::size_t n, const std::vector<std::string>& names) {
+    if (names.empty())
+        return trn("{n} written", "{n} written", n, {{"n", n}});
+    return trn("{n} written: {names}", "{n} written: {names}", n,
+               {{"n", n}, {"names", namesText(names)}});
+}
+
+std::string keptText(std::size_t n, const std::vector<std::string>& names) {
+    if (names.empty())
+        return trn("{n} kept", "{n} kept", n, {{"n", n}});
+    return trn("{n} kept: {names}", "{n} kept: {names}", n,
+               {{"n", n}, {"names", namesText(names)}});
 }
 
 // What the status line adds about outputs that were sources and files left out.
 void appendSources(std::string& text, const ExecuteReport& r) {
     if (!r.keptSources.empty())
-        appendPart(text, namesText(r.keptSources) + (r.keptSources.size() == 1
-                                                         ? " kept: a source of this batch"
-                                                         : " kept: sources of this batch"));
+        appendPart(text, trn("{names} kept: a source of this batch",
+                             "{names} kept: sources of this batch", r.keptSources.size(),
+                             {{"names", namesText(r.keptSources)}}));
     if (r.leftOut > 0)
         appendPart(text, leftOutText(r.leftOut));
 }
@@ -58,15 +70,20 @@ void appendSources(std::string& text, const ExecuteReport& r) {
 std::string outcomeText(const ExecuteReport& r) {
     const std::size_t done = r.chosen - std::min(r.left, r.chosen);
     if (r.cancelled)
-        return r.left > 0 ? "Cancelled after " + withThousands(done) + " of " +
-                                withThousands(r.chosen) + ": " + tracks(r.left) + " left"
-                          : std::string("Cancelled");
+        return r.left > 0 ? trn("Cancelled after {done} of {chosen}: {n} track left",
+                                "Cancelled after {done} of {chosen}: {n} tracks left", r.left,
+                                {{"done", done}, {"chosen", r.chosen}, {"n", r.left}})
+                          : tr("Cancelled");
     if (r.failed.empty())
         return {};
     if (r.left > 0)
-        return "Stopped after " + withThousands(done) + " of " + withThousands(r.chosen) + ": " +
-               terminalText(r.failed) + " failed, " + tracks(r.left) + " left";
-    return "Failed: " + terminalText(r.failed);
+        return trn("Stopped after {done} of {chosen}: {failed} failed, {n} track left",
+                   "Stopped after {done} of {chosen}: {failed} failed, {n} tracks left", r.left,
+                   {{"done", done},
+                    {"chosen", r.chosen},
+                    {"failed", terminalText(r.failed)},
+                    {"n", r.left}});
+    return tr("Failed: {failed}", {{"failed", terminalText(r.failed)}});
 }
 
 } // namespace
@@ -74,9 +91,9 @@ std::string outcomeText(const ExecuteReport& r) {
 std::string emptyListText(ExecuteReport::EmptyList why) {
     switch (why) {
     case ExecuteReport::EmptyList::Converted:
-        return "the chosen tracks were converted; choose tracks with \u201C...\u201D";
+        return tr("the chosen tracks were converted; choose tracks with \u201C...\u201D");
     case ExecuteReport::EmptyList::Cancelled:
-        return "the last batch was cancelled; choose tracks with \u201C...\u201D";
+        return tr("the last batch was cancelled; choose tracks with \u201C...\u201D");
     case ExecuteReport::EmptyList::NeverChosen:
         break;
     }
@@ -88,76 +105,91 @@ std::string executeStatusText(const ExecuteReport& r) {
         if (!r.nothingChosen.empty())
             return r.nothingChosen;
         const std::string why = emptyListText(r.emptyList);
-        return "Nothing to do: " + (why.empty() ? std::string("no track chosen") : why);
+        return why.empty() ? tr("Nothing to do: no track chosen")
+                           : tr("Nothing to do: {why}", {{"why", why}});
     }
     const bool onlyCurrent =
         r.written.empty() && r.kept == 0 && r.failed.empty() && !r.cancelled && r.current > 0;
     if (onlyCurrent) {
         std::string text =
-            r.current == 1
-                ? "Nothing to do: the track is already version 0x105 and no option is ticked"
-                : "Nothing to do: the tracks are already version 0x105 and no option is ticked";
-        std::string sources;
-        appendSources(sources, r);
-        return sources.empty() ? text : text + "; " + sources;
+            trn("Nothing to do: the track is already version 0x105 and no option is ticked",
+                "Nothing to do: the tracks are already version 0x105 and no option is ticked",
+                r.current);
+        appendSources(text, r);
+        return text;
     }
 
     const std::string outcome = outcomeText(r);
     const std::size_t keptByAnswer = r.kept - std::min(r.kept, r.keptSources.size());
     std::string outputs;
     if (!r.written.empty() || (keptByAnswer == 0 && outcome.empty()))
-        appendPart(outputs, countedNames(r.written.size(), "written", r.written));
+        appendPart(outputs, writtenText(r.written.size(), r.written));
     if (keptByAnswer > 0)
-        appendPart(outputs, countedNames(keptByAnswer, "kept", r.keptNames));
+        appendPart(outputs, keptText(keptByAnswer, r.keptNames));
     if (r.current > 0)
-        appendPart(outputs, withThousands(r.current) + " already current");
+        appendPart(outputs, trn("{n} already current", "{n} already current", r.current,
+                                {{"n", r.current}}));
     appendSources(outputs, r);
     if (outcome.empty())
         return outputs;
-    return outputs.empty() ? outcome : outcome + " \u2014 " + outputs;
+    return outputs.empty()
+               ? outcome
+               : tr("{outcome} \u2014 {outputs}", {{"outcome", outcome}, {"outputs", outputs}});
 }
 
 std::string typedNameStatusText(const UntakenItem& typed) {
-    return "Nothing to do: " + terminalText(typed.name) + ": " + typed.reason;
+    return tr("Nothing to do: {name}: {reason}",
+              {{"name", terminalText(typed.name)}, {"reason", typed.reason}});
 }
 
 std::string choiceStatusText(const ChoiceReport& c) {
     if (!c.single.empty())
-        return terminalText(c.single) + " chosen";
-    if (c.chosen > 0)
-        return c.leftOut > 0 ? tracks(c.chosen) + " chosen; " + leftOutText(c.leftOut)
-                             : tracks(c.chosen) + " chosen";
+        return tr("{file} chosen", {{"file", terminalText(c.single)}});
+    if (c.chosen > 0) {
+        std::string text = chosenText(c.chosen);
+        if (c.leftOut > 0)
+            appendPart(text, leftOutText(c.leftOut));
+        return text;
+    }
     if (!c.nothingChosen.empty())
         return c.nothingChosen;
     const std::string why = emptyListText(c.emptyList);
-    return why.empty() ? std::string() : "Nothing to do: " + why;
+    return why.empty() ? std::string() : tr("Nothing to do: {why}", {{"why", why}});
 }
 
 namespace {
 
-// The wording of what was taken of dropped items, or of names on the command line.
-struct TakenWords {
-    const char* nothing;   // no track among them
-    const char* tracksLie; // "the dropped tracks lie in"
-    const char* oneFolder; // "drop tracks of one folder at a time"
-    const char* other;     // one item that was no track
-    const char* others;    // several
-};
+// Where the items came from: dropped on the window, or named on the command line.
+enum class Taken { Dropped, Named };
 
 std::string takenStatusText(const DroppedTracks& taken, std::size_t leftOut,
-                            const std::optional<UntakenItem>& untaken, const TakenWords& words) {
+                            const std::optional<UntakenItem>& untaken, Taken from) {
+    const bool dropped = from == Taken::Dropped;
     if (taken.files.empty() && untaken)
-        return "Nothing taken: " + terminalText(untaken->name) + ": " + untaken->reason;
+        return tr("Nothing taken: {name}: {reason}",
+                  {{"name", terminalText(untaken->name)}, {"reason", untaken->reason}});
     if (taken.files.empty())
-        return std::string("Nothing taken: ") + words.nothing;
+        return dropped ? tr("Nothing taken: no .trk track among the dropped items")
+                       : tr("Nothing taken: no .trk track among the names given");
     if (taken.folders > 1)
-        return std::string("Nothing taken: ") + words.tracksLie + " " +
-               withThousands(taken.folders) + " folders; " + words.oneFolder;
-    std::string text = tracks(taken.files.size() - leftOut) + " chosen";
+        return dropped ? trn("Nothing taken: the dropped tracks lie in {n} folder; drop tracks "
+                             "of one folder at a time",
+                             "Nothing taken: the dropped tracks lie in {n} folders; drop tracks "
+                             "of one folder at a time",
+                             taken.folders, {{"n", taken.folders}})
+                       : trn("Nothing taken: the tracks named lie in {n} folder; name tracks of "
+                             "one folder at a time",
+                             "Nothing taken: the tracks named lie in {n} folders; name tracks of "
+                             "one folder at a time",
+                             taken.folders, {{"n", taken.folders}});
+    std::string text = chosenText(taken.files.size() - leftOut);
     if (leftOut > 0)
-        text += "; " + leftOutText(leftOut);
+        appendPart(text, leftOutText(leftOut));
     if (taken.ignored > 0)
-        text += "; " + count(taken.ignored, words.other, words.others) + " ignored";
+        appendPart(text, dropped ? trn("{n} other item ignored", "{n} other items ignored",
+                                       taken.ignored, {{"n", taken.ignored}})
+                                 : trn("{n} other name ignored", "{n} other names ignored",
+                                       taken.ignored, {{"n", taken.ignored}}));
     return text;
 }
 
@@ -165,16 +197,12 @@ std::string takenStatusText(const DroppedTracks& taken, std::size_t leftOut,
 
 std::string dropStatusText(const DroppedTracks& drop, std::size_t leftOut,
                            const std::optional<UntakenItem>& untaken) {
-    return takenStatusText(drop, leftOut, untaken,
-                           {"no .trk track among the dropped items", "the dropped tracks lie in",
-                            "drop tracks of one folder at a time", "other item", "other items"});
+    return takenStatusText(drop, leftOut, untaken, Taken::Dropped);
 }
 
 std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut,
                             const std::optional<UntakenItem>& untaken) {
-    return takenStatusText(named, leftOut, untaken,
-                           {"no .trk track among the names given", "the tracks named lie in",
-                            "name tracks of one folder at a time", "other name", "other names"});
+    return takenStatusText(named, leftOut, untaken, Taken::Named);
 }
 
 } // namespace mc
@@ -182,19 +210,12 @@ std::string namesStatusText(const DroppedTracks& named, std::size_t leftOut,
 namespace mc {
 
 std::string withThousands(std::size_t n) {
-    const std::string digits = std::to_string(n);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
+    return text::number(n);
 }
 
 std::string progressText(std::size_t position, std::size_t total, const std::string& name) {
-    return withThousands(position) + " of " + withThousands(total) + " \u2014 " +
-           terminalText(name);
+    return text::tr("{position} of {total} \u2014 {name}",
+                    {{"position", position}, {"total", total}, {"name", terminalText(name)}});
 }
 
 bool ProgressPace::due() {

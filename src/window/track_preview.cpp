@@ -10,6 +10,7 @@
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
 #include "picture/track_picture.h"
+#include "text/message.h"
 #include "text/windows_text.h"
 #include "track/file_io.h"
 #include "track/layout.h"
@@ -33,18 +34,22 @@ std::string versionText(std::uint16_t version) {
 }
 
 std::string afterTitle(const ConversionOptions& options, bool upgrade) {
+    using text::tr;
     const std::string done = optionsText(options);
+    const std::string version = versionText(layout::kVersionWritten);
     if (upgrade)
-        return "After: upgraded to " + versionText(layout::kVersionWritten) +
-               (done.empty() ? "" : ", " + done);
-    return "After: " + (done.empty() ? std::string("no option ticked") : done);
+        return done.empty() ? tr("After: upgraded to {version}", {{"version", version}})
+                            : tr("After: upgraded to {version}, {done}",
+                                 {{"version", version}, {"done", done}});
+    return done.empty() ? tr("After: no option ticked") : tr("After: {done}", {{"done", done}});
 }
 
 // The file and the reason in plain words, and the platform's text beside them.
 std::string loadErrorText(const std::exception& error) {
     const std::string platform = errorBoxText(error.what());
     if (const auto* trackError = dynamic_cast<const TrackError*>(&error))
-        return failureText(*trackError) + " (" + platform + ")";
+        return text::tr("{failure} ({platform})",
+                        {{"failure", failureText(*trackError)}, {"platform", platform}});
     return platform;
 }
 
@@ -60,7 +65,8 @@ PreviewPage pageFrame(const PreviewRequest& request) {
     page.fileName = request.fileName;
     page.index = request.index;
     page.count = request.count;
-    page.position = std::to_string(request.index + 1) + " / " + std::to_string(request.count);
+    page.position = text::tr("{index} / {count}", {{"index", std::to_string(request.index + 1)},
+                                                   {"count", std::to_string(request.count)}});
     page.canGoBack = request.index > 0;
     page.canGoOn = request.index + 1 < request.count;
     page.afterTitle = afterTitle(request.options, false);
@@ -82,32 +88,36 @@ class PlanningHost : public ConversionHost {
 
 std::string executeLineText(const OutputPlan& plan) {
     using Kind = OutputPlan::Kind;
+    using text::tr;
     if (plan.kind == Kind::NothingToWrite)
-        return "nothing to write: already version " + versionText(layout::kVersionWritten) +
-               " and no option ticked";
+        return tr("nothing to write: already version {version} and no option ticked",
+                  {{"version", versionText(layout::kVersionWritten)}});
     if (plan.kind == Kind::LoadFails)
-        return "will fail: " + plan.failure;
+        return tr("will fail: {failure}", {{"failure", plan.failure}});
     const std::string execute(form::kBtExecute.caption);
-    std::string text = "\u2192 " + displayName(plan.output.filename());
+    const std::string output = displayName(plan.output.filename());
+    const bool fails = !plan.failure.empty();
+    const std::initializer_list<text::Arg> args = {
+        {"output", output}, {"execute", execute}, {"failure", plan.failure}};
     switch (plan.kind) {
     case Kind::Ask:
-        text += "; exists: " + execute + " will ask";
-        if (!plan.failure.empty())
-            text += "; replacing it will fail: " + plan.failure;
-        return text;
+        return fails ? tr("\u2192 {output}; exists: {execute} will ask; replacing it will fail: "
+                          "{failure}",
+                          args)
+                     : tr("\u2192 {output}; exists: {execute} will ask", args);
     case Kind::Replace:
-        text += "; exists: will be replaced (\"Alle Ja\" given)";
-        break;
+        return fails ? tr("\u2192 {output}; exists: will be replaced (\"Alle Ja\" given); will "
+                          "fail: {failure}",
+                          args)
+                     : tr("\u2192 {output}; exists: will be replaced (\"Alle Ja\" given)", args);
     case Kind::Keep:
-        return text + "; exists: will be kept (\"Alle Nein\" given)";
+        return tr("\u2192 {output}; exists: will be kept (\"Alle Nein\" given)", args);
     case Kind::IsSource:
-        return text + "; will be kept: it is one of the chosen tracks";
+        return tr("\u2192 {output}; will be kept: it is one of the chosen tracks", args);
     default:
         break;
     }
-    if (!plan.failure.empty())
-        text += "; will fail: " + plan.failure;
-    return text;
+    return fails ? tr("\u2192 {output}; will fail: {failure}", args) : tr("\u2192 {output}", args);
 }
 
 OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t version,
@@ -124,13 +134,15 @@ OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t versio
 }
 
 std::string previewVersionLine(const PreviewPage& page) {
-    return page.cellMapNote.empty() ? page.version : page.version + "; " + page.cellMapNote;
+    return page.cellMapNote.empty() ? page.version
+                                    : text::tr("{version}; {note}", {{"version", page.version},
+                                                                     {"note", page.cellMapNote}});
 }
 
 PreviewPage emptyPreviewPage() {
     PreviewPage page;
     page.position = "0 / 0";
-    page.error = "No track chosen: name one in the box or choose some with \"...\"";
+    page.error = text::tr("No track chosen: name one in the box or choose some with \"...\"");
     return page;
 }
 

@@ -886,7 +886,12 @@ TEST_F(CliTest, KilledRunsLeaveNothingOnceTheNextRunHasBeen) {
         }
         if (!leftover)
             continue;
-        // The next run, into the same folder.
+        // The next run, into the same folder, once the leftovers are unwritten for ten minutes
+        // (the sweep leaves a younger one alone: a lock is not seen everywhere).
+        for (const auto& name : dir.entries())
+            if (isTemporaryName(name))
+                fs::last_write_time(dir / name,
+                                    fs::file_time_type::clock::now() - std::chrono::minutes(11));
         ASSERT_EQ(runProgram({CIRCUITEER_PATH, "--reverse", "--yes-to-all", args[3]}, std::nullopt),
                   0);
         for (const auto& name : dir.entries())

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -148,6 +150,56 @@ TEST(DryRunAgrees, AnotherUsersOutputInAStickyFolder) {
     EXPECT_TRUE(fs::is_symlink(dir / "a M.trk"));
 }
 
+// chattr +a and +i on the output or on its folder: the dry run refuses what the real run
+// cannot do, and no run leaves a temporary behind, not even in an append-only folder, where
+// nothing can be renamed or removed once it has a name.
+TEST(DryRunAgrees, AppendOnlyAndImmutableOutputsAndFolders) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set chattr +a and +i";
+    TempDir dir;
+    fs::create_directory(dir / "f");
+    const fs::path folder = dir / "f";
+    test::writeBytes(folder / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    const std::string a = quoted(folder / "a.trk");
+    const auto chattr = [](const std::string& flags, const fs::path& file) {
+        return std::system(("chattr " + flags + " '" + file.string() + "' 2>/dev/null").c_str());
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    test::writeBytes(folder / "a M.trk", {1, 2, 3});
+    if (chattr("+a", folder / "a M.trk") != 0)
+        GTEST_SKIP() << "this file system takes no chattr +a";
+    expectTheSame("", "-m --yes-to-all " + a, 1, "no permission");
+    chattr("-a", folder / "a M.trk");
+    chattr("+i", folder / "a M.trk");
+    expectTheSame("", "-m --yes-to-all " + a, 1, "no permission");
+    chattr("-i", folder / "a M.trk");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a M.trk", "a.trk"}));
+
+    chattr("+a", folder);
+    expectTheSame("", "-m --yes-to-all " + a, 1, "no permission"); // a replacement
+    EXPECT_EQ(names(), (std::vector<std::string>{"a M.trk", "a.trk"}));
+    // A new file takes its name in one step that removes nothing: written.
+    const Result dry = shell("", "-n -r " + a);
+    const Result real = shell("", "-r " + a);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(real.status, 0) << real.err;
+    chattr("-a", folder);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a M.trk", "a R.trk", "a.trk"}));
+
+    chattr("+i", folder);
+    expectTheSame("", "-m -r " + a, 1, "no permission");
+    expectTheSame("", "-m --yes-to-all " + a, 1, "no permission");
+    chattr("-i", folder);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a M.trk", "a R.trk", "a.trk"}));
+    EXPECT_EQ(test::readBytes(folder / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
 // A full small file system, new outputs and replaced ones alike.
 TEST(DryRunAgrees, AFullFileSystem) {
     if (::geteuid() != 0)
@@ -165,6 +217,30 @@ TEST(DryRunAgrees, AFullFileSystem) {
     expectTheSame("", "-m --yes-to-all " + quoted(dir / "small" / "a.trk"), 1, "disk full");
     expectTheSame("", "-r " + quoted(dir / "small" / "a.trk"), 1, "disk full");
     EXPECT_EQ(test::readBytes(dir / "small" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::system(("umount '" + mountPoint + "'").c_str());
+}
+
+// As root on a full ext4: the clusters ext4 keeps back for itself are counted free by
+// statvfs, though not even root gets them; the dry run does not count them.
+TEST(DryRunAgrees, AFullExt4AsRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a file system";
+    TempDir dir;
+    fs::create_directory(dir / "ext4");
+    const std::string image = (dir / "ext4.img").string();
+    const std::string mountPoint = (dir / "ext4").string();
+    if (std::system(("truncate -s 4M '" + image + "' && mkfs.ext4 -q -F '" + image +
+                     "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mountPoint +
+                     "' 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "mounting an ext4 image is not allowed here";
+    test::writeBytes(dir / "ext4" / "a.trk", test::buildTrackFile(test::sampleTrack(), {}));
+    test::writeBytes(dir / "ext4" / "a M.trk", {1, 2, 3});
+    // Filled as far as root may.
+    std::system(("dd if=/dev/zero of='" + mountPoint + "/fill' bs=1024 2>/dev/null").c_str());
+    expectTheSame("", "-m --yes-to-all " + quoted(dir / "ext4" / "a.trk"), 1, "disk full");
+    expectTheSame("", "-r " + quoted(dir / "ext4" / "a.trk"), 1, "disk full");
+    EXPECT_EQ(test::readBytes(dir / "ext4" / "a M.trk"), (std::vector<std::uint8_t>{1, 2, 3}));
     std::system(("umount '" + mountPoint + "'").c_str());
 }
 

@@ -40,6 +40,40 @@ TEST(OutputNameTest, StaysInTheSourceFolder) {
     EXPECT_EQ(outputFileName(folder / "ab", {.mirror = true}, 0x105), folder / " M.trk");
 }
 
+TEST(OutputNameTest, PrefixOfEveryOutput) {
+    const fs::path folder = fs::path("tracks") / "club";
+    EXPECT_EQ(outputNamePrefix(folder / "Oval.trk"), folder / "Oval ");
+    EXPECT_EQ(outputNamePrefix(folder / "Oval M.trk"), folder / "Oval M ");
+    EXPECT_EQ(outputNamePrefix(folder / "abcd"), folder / " ");
+    EXPECT_EQ(outputNamePrefix(folder / "ab"), folder / " ");
+}
+
+TEST(OutputNameTest, IsOutputOfTable) {
+    const fs::path oval = fs::path("tracks") / "Oval.trk";
+    const auto in = [](const char* name) { return fs::path("tracks") / name; };
+    struct Case {
+        fs::path candidate;
+        ConversionOptions options;
+        std::uint16_t version;
+        bool output;
+    };
+    const Case cases[] = {
+        {in("Oval M.trk"), {.mirror = true}, 0x105, true},
+        {in("Oval M.trk"), {.reverse = true}, 0x105, false},
+        {in("Oval M.trk"), {.mirror = true}, 0x104, false}, // that one is "Oval MU.trk"
+        {in("Oval MU.trk"), {.mirror = true}, 0x104, true},
+        {in("Oval MR.trk"), {.mirror = true, .reverse = true}, 0x106, true},
+        {in("Oval RM.trk"), {.mirror = true, .reverse = true}, 0x105, false},
+        {in("Oval U.trk"), {}, 0x100, true},
+        {in("Oval .trk"), {}, 0x105, false}, // nothing is written for a current track
+        {fs::path("other") / "Oval M.trk", {.mirror = true}, 0x105, false},
+        {oval, {.mirror = true}, 0x105, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isOutputOf(c.candidate, oval, c.options, c.version), c.output)
+            << c.candidate << " " << std::hex << c.version;
+}
+
 #ifdef _WIN32
 TEST(OutputNameTest, WindowsSeparatorsAndDrives) {
     EXPECT_EQ(outputFileName(L"D:\\Tracks\\Oval.trk", {.mirror = true}, 0x105),

@@ -88,6 +88,20 @@ TEST(GermanCatalogue, PluralRuleIsOneAgainstTheRest) {
     EXPECT_EQ(german->pluralForm(1000), 1u);
 }
 
+// The picture's label font draws printable ASCII only: the legend's German words keep to it.
+TEST(GermanCatalogue, TheLegendsWordsAreAscii) {
+    const std::optional<Catalogue> german = embeddedCatalogue("de");
+    ASSERT_TRUE(german);
+    for (const char* id :
+         {"Racing line", "Pit lane", "Checkpoint", "Start/finish", "Grid", "Pit crew", "Object"}) {
+        const std::optional<std::string_view> word = german->find(id);
+        ASSERT_TRUE(word) << id;
+        for (const char c : *word)
+            EXPECT_TRUE(c >= 32 && c < 127) << id << " -> " << *word;
+    }
+    EXPECT_EQ(german->find("Racing line"), "Ideallinie");
+}
+
 TEST(EmbeddedCatalogue, NoneForEnglish) {
     EXPECT_FALSE(embeddedCatalogue("en"));
     EXPECT_FALSE(embeddedCatalogue("xx"));

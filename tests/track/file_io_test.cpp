@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -372,6 +373,12 @@ TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne) {
 
     SafeFileWriter live(dir / "b.trk");
     live.write(kNew);
+    // Fresh, it stays (a lock is not seen everywhere); unwritten for ten minutes, it goes.
+    removeStaleTemporaries(dir.path());
+    EXPECT_TRUE(fs::exists(dir / stale));
+    fs::last_write_time(dir / stale, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    fs::last_write_time(live.tempPath(),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(11));
     removeStaleTemporaries(dir.path());
     EXPECT_FALSE(fs::exists(dir / stale));
     EXPECT_TRUE(fs::exists(live.tempPath())) << "a live run's temporary file was removed";
@@ -385,15 +392,18 @@ TEST_F(NamedTemporaryFileTest, SweepRemovesADeadRunsTemporaryAndNoLiveOne) {
 // The first write of a process into a folder sweeps it; a temporary that is held stays.
 TEST(StaleTemporaryTest, FirstWriteIntoAFolderSweepsIt) {
     TempDir dir;
-    test::writeBytes(dir / ".circuiteer-1-0-0.tmp", kOld);
-    test::writeBytes(dir / ".circuiteer-2-0-0.tmp", kOld);
+    for (const char* name : {".circuiteer-1-000000000000.tmp", ".circuiteer-2-000000000000.tmp"}) {
+        test::writeBytes(dir / name, kOld);
+        fs::last_write_time(dir / name,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(11));
+    }
     // Held as a live writer holds its file. Locks taken through different opens of a file
     // exclude each other, also within one process.
-    const int held = ::open((dir / ".circuiteer-2-0-0.tmp").c_str(), O_RDONLY);
+    const int held = ::open((dir / ".circuiteer-2-000000000000.tmp").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     writeFileSafely(dir / "a.trk", kNew);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-2-0-0.tmp", "a.trk"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{".circuiteer-2-000000000000.tmp", "a.trk"}));
     ::close(held);
 }
 

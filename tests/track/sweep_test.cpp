@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #ifdef _WIN32
@@ -12,7 +13,9 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -30,24 +33,37 @@ TEST(TemporaryNameShape, OnlyTheWritersExactShapeCounts) {
         bool ours;
     };
     const Case cases[] = {
-        {".circuiteer-1-2-3.tmp", true},
-        {".circuiteer-4294967295-999999999-99.tmp", true},
-        {".circuiteer-w12-0-0.tmp", true}, // the Windows build's
+        {".circuiteer-1-0123456789ab.tmp", true},
+        {".circuiteer-4294967295-zzzzzzzzzzzz.tmp", true},
+        {".circuiteer-w12-000000000000.tmp", true}, // the Windows build's
         {".circuiteer-notes.tmp", false},
-        {".circuiteer-1-2.tmp", false},
-        {".circuiteer-1-2-3-4.tmp", false},
-        {".circuiteer-1x-2-3.tmp", false},
-        {".circuiteer--2-3.tmp", false},
-        {".circuiteer-1-2-3.tmp.bak", false},
-        {".circuiteer-1-2-3.TMP", false},
-        {"circuiteer-1-2-3.tmp", false},
-        {".circuiteer-12345678901-2-3.tmp", false}, // more digits than a process number has
-        {".circuiteer-1-1234567890-3.tmp", false},  // more than the random part has
-        {".circuiteer-1-2-1234.tmp", false},        // more than the attempts need
-        {".circuiteer-W1-2-3.tmp", false},
+        {".circuiteer-2024-06-15.tmp", false},      // a user's, with digits only
+        {".circuiteer-1-0123456789a.tmp", false},   // one random character short
+        {".circuiteer-1-0123456789abc.tmp", false}, // one too many
+        {".circuiteer-1-0123456789aB.tmp", false},  // upper case is never made
+        {".circuiteer-1-0123456789a-.tmp", false},
+        {".circuiteer-1-2-3.tmp", false}, // the earlier, wider shape
+        {".circuiteer-1x-0123456789ab.tmp", false},
+        {".circuiteer--0123456789ab.tmp", false},
+        {".circuiteer-1-0123456789ab.tmp.bak", false},
+        {".circuiteer-1-0123456789ab.TMP", false},
+        {"circuiteer-1-0123456789ab.tmp", false},
+        {".circuiteer-12345678901-0123456789ab.tmp", false}, // more digits than a process has
+        {".circuiteer-W1-0123456789ab.tmp", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isTemporaryName(c.name), c.ours) << c.name;
+}
+
+// A name the writer gives its temporary is of that shape, and two are never the same.
+TEST(TemporaryNameShape, TheWritersOwnNamesHaveIt) {
+    TempDir dir;
+    SafeFileWriter first(dir / "a.trk", FileProbe{});
+    SafeFileWriter second(dir / "a.trk", FileProbe{});
+    for (const SafeFileWriter* w : {&first, &second})
+        if (!w->tempPath().empty())
+            EXPECT_TRUE(isTemporaryName(w->tempPath().filename().string())) << w->tempPath();
+    EXPECT_TRUE(first.tempPath().empty() || first.tempPath() != second.tempPath());
 }
 
 #ifndef _WIN32
@@ -64,7 +80,8 @@ void setAge(const fs::path& file, int seconds) {
     ASSERT_EQ(::lutimes(file.c_str(), times), 0);
 }
 
-// A table of what stands in a folder, and whether the sweep takes it.
+// A table of what stands in a folder, and whether the sweep takes it. Only a file of our
+// exact shape unwritten for ten minutes goes: one below (9:55) stays, one above (10:05) goes.
 TEST(SweepTest, TakesOnlyDeadTemporariesOfOurs) {
     TempDir dir;
     struct Entry {
@@ -72,31 +89,50 @@ TEST(SweepTest, TakesOnlyDeadTemporariesOfOurs) {
         bool swept;
     };
     std::vector<Entry> entries;
-    const auto file = [&](const std::string& name, bool swept) {
+    const int old = 10 * 60 + 5;
+    const auto file = [&](const std::string& name, bool swept, int age = 10 * 60 + 5) {
         test::writeBytes(dir / name, kBytes);
+        setAge(dir / name, age);
         entries.push_back({name, swept});
     };
-    file(".circuiteer-1-2-3.tmp", true);      // a killed run's
-    file(".circuiteer-notes.tmp", false);     // the user's
-    file(".circuiteer-1-2-3.tmp.bak", false); // the user's
-    file(".circuiteer-1-2-4.tmp", false);     // made read-only below
-    ::chmod((dir / ".circuiteer-1-2-4.tmp").c_str(), 0444);
+    file(".circuiteer-1-00000000000a.tmp", true);               // a killed run's
+    file(".circuiteer-1-00000000000g.tmp", false, 9 * 60 + 55); // maybe held without a lock
+    file(".circuiteer-1-00000000000h.tmp", false, 0);
+    file(".circuiteer-notes.tmp", false);              // the user's
+    file(".circuiteer-2024-06-15.tmp", false);         // the user's
+    file(".circuiteer-1-00000000000a.tmp.bak", false); // the user's
+    file(".circuiteer-1-00000000000b.tmp", false);     // made read-only below
+    ::chmod((dir / ".circuiteer-1-00000000000b.tmp").c_str(), 0444);
     file("keep.txt", false);
-    fs::create_hard_link(dir / "keep.txt", dir / ".circuiteer-1-2-5.tmp"); // another name of a file
-    entries.push_back({".circuiteer-1-2-5.tmp", false});
-    fs::create_symlink("keep.txt", dir / ".circuiteer-1-2-6.tmp");
-    entries.push_back({".circuiteer-1-2-6.tmp", false});
-    fs::create_symlink("nowhere", dir / ".circuiteer-1-2-7.tmp");
-    entries.push_back({".circuiteer-1-2-7.tmp", false});
-    fs::create_directory(dir / ".circuiteer-1-2-8.tmp");
-    entries.push_back({".circuiteer-1-2-8.tmp", false});
-    // The Windows build's, under wine: its share-deny is invisible here, so it goes only
-    // once unwritten for ten minutes.
-    file(".circuiteer-w1-2-3.tmp", false);
-    file(".circuiteer-w1-2-4.tmp", false);
-    setAge(dir / ".circuiteer-w1-2-4.tmp", 9 * 60);
-    file(".circuiteer-w1-2-5.tmp", true);
-    setAge(dir / ".circuiteer-w1-2-5.tmp", 10 * 60 + 5);
+    fs::create_hard_link(dir / "keep.txt", dir / ".circuiteer-1-00000000000c.tmp"); // a 2nd name
+    entries.push_back({".circuiteer-1-00000000000c.tmp", false});
+    fs::create_symlink("keep.txt", dir / ".circuiteer-1-00000000000d.tmp");
+    entries.push_back({".circuiteer-1-00000000000d.tmp", false});
+    fs::create_symlink("nowhere", dir / ".circuiteer-1-00000000000e.tmp");
+    entries.push_back({".circuiteer-1-00000000000e.tmp", false});
+    // A folder, a FIFO and a socket of our exact shape, old enough: none is a file of ours.
+    fs::create_directory(dir / ".circuiteer-1-00000000000f.tmp");
+    setAge(dir / ".circuiteer-1-00000000000f.tmp", old);
+    entries.push_back({".circuiteer-1-00000000000f.tmp", false});
+    ASSERT_EQ(::mkfifo((dir / ".circuiteer-1-00000000000i.tmp").c_str(), 0644), 0);
+    setAge(dir / ".circuiteer-1-00000000000i.tmp", old);
+    entries.push_back({".circuiteer-1-00000000000i.tmp", false});
+    {
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (dir / ".circuiteer-1-00000000000j.tmp").string();
+        ASSERT_LT(path.size(), sizeof address.sun_path);
+        std::copy(path.begin(), path.end(), address.sun_path);
+        ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(sock);
+        setAge(path, old);
+        entries.push_back({".circuiteer-1-00000000000j.tmp", false});
+    }
+    // The Windows build's, under wine: the same ten minutes.
+    file(".circuiteer-w1-00000000000a.tmp", false, 0);
+    file(".circuiteer-w1-00000000000b.tmp", false, 9 * 60);
+    file(".circuiteer-w1-00000000000c.tmp", true, 10 * 60 + 5);
 
     removeStaleTemporaries(dir.path());
     for (const Entry& e : entries)
@@ -111,13 +147,15 @@ TEST(SweepTest, AnotherUsersFileIsLeftAlone) {
         GTEST_SKIP() << "needs root to give a file to another user";
     TempDir dir;
     ::chmod(dir.path().c_str(), 01777);
-    test::writeBytes(dir / ".circuiteer-1-2-3.tmp", kBytes);
-    ASSERT_EQ(::chown((dir / ".circuiteer-1-2-3.tmp").c_str(), 65534, 65534), 0);
-    test::writeBytes(dir / ".circuiteer-1-2-4.tmp", kBytes);
-    ::chmod((dir / ".circuiteer-1-2-4.tmp").c_str(), 0444);
+    test::writeBytes(dir / ".circuiteer-1-00000000000a.tmp", kBytes);
+    setAge(dir / ".circuiteer-1-00000000000a.tmp", 11 * 60);
+    ASSERT_EQ(::chown((dir / ".circuiteer-1-00000000000a.tmp").c_str(), 65534, 65534), 0);
+    test::writeBytes(dir / ".circuiteer-1-00000000000b.tmp", kBytes);
+    setAge(dir / ".circuiteer-1-00000000000b.tmp", 11 * 60);
+    ::chmod((dir / ".circuiteer-1-00000000000b.tmp").c_str(), 0444);
     removeStaleTemporaries(dir.path());
-    EXPECT_TRUE(fs::exists(dir / ".circuiteer-1-2-3.tmp"));
-    EXPECT_TRUE(fs::exists(dir / ".circuiteer-1-2-4.tmp"));
+    EXPECT_TRUE(fs::exists(dir / ".circuiteer-1-00000000000a.tmp"));
+    EXPECT_TRUE(fs::exists(dir / ".circuiteer-1-00000000000b.tmp"));
 }
 
 // A temporary-shaped link is not a temporary of ours, not even when it leads to a lone,
@@ -125,9 +163,11 @@ TEST(SweepTest, AnotherUsersFileIsLeftAlone) {
 TEST(SweepTest, ALinkIsLeftAloneWhereverItLeads) {
     TempDir dir;
     test::writeBytes(dir / "alone.trk", kBytes);
-    fs::create_symlink("alone.trk", dir / ".circuiteer-1-2-3.tmp");
+    setAge(dir / "alone.trk", 11 * 60);
+    fs::create_symlink("alone.trk", dir / ".circuiteer-1-00000000000a.tmp");
+    setAge(dir / ".circuiteer-1-00000000000a.tmp", 11 * 60);
     removeStaleTemporaries(dir.path());
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / ".circuiteer-1-2-3.tmp")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / ".circuiteer-1-00000000000a.tmp")));
     EXPECT_EQ(test::readBytes(dir / "alone.trk"), kBytes);
 }
 
@@ -149,18 +189,21 @@ TEST(SweepTest, TemporaryIsHiddenAndTheOutputIsNot) {
 // one stay.
 TEST(SweepTest, ATemporaryOfAProcessThatIsGoneGoesAtOnce) {
     TempDir dir;
-    const std::string own = ".circuiteer-w" + std::to_string(GetCurrentProcessId()) + "-1-0.tmp";
+    const std::string own =
+        ".circuiteer-w" + std::to_string(GetCurrentProcessId()) + "-00000000000a.tmp";
     test::writeBytes(dir / own, kBytes);
-    test::writeBytes(dir / ".circuiteer-w999999996-1-0.tmp", kBytes);
-    test::writeBytes(dir / ".circuiteer-w999999992-1-0.tmp", kBytes);
-    SetFileAttributesW((dir / ".circuiteer-w999999992-1-0.tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-    test::writeBytes(dir / ".circuiteer-999999996-1-0.tmp", kBytes);
+    test::writeBytes(dir / ".circuiteer-w999999996-00000000000a.tmp", kBytes);
+    test::writeBytes(dir / ".circuiteer-w999999992-00000000000a.tmp", kBytes);
+    SetFileAttributesW((dir / ".circuiteer-w999999992-00000000000a.tmp").c_str(),
+                       FILE_ATTRIBUTE_READONLY);
+    test::writeBytes(dir / ".circuiteer-999999996-00000000000a.tmp", kBytes);
     removeStaleTemporaries(dir.path());
     EXPECT_TRUE(fs::exists(dir / own));
-    EXPECT_FALSE(fs::exists(dir / ".circuiteer-w999999996-1-0.tmp"));
-    EXPECT_TRUE(fs::exists(dir / ".circuiteer-w999999992-1-0.tmp"));
-    EXPECT_TRUE(fs::exists(dir / ".circuiteer-999999996-1-0.tmp"));
-    SetFileAttributesW((dir / ".circuiteer-w999999992-1-0.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(fs::exists(dir / ".circuiteer-w999999996-00000000000a.tmp"));
+    EXPECT_TRUE(fs::exists(dir / ".circuiteer-w999999992-00000000000a.tmp"));
+    EXPECT_TRUE(fs::exists(dir / ".circuiteer-999999996-00000000000a.tmp"));
+    SetFileAttributesW((dir / ".circuiteer-w999999992-00000000000a.tmp").c_str(),
+                       FILE_ATTRIBUTE_NORMAL);
 }
 
 #endif

@@ -1149,7 +1149,10 @@ TEST_P(MainFormWriter, AFileThatAppearsAfterTheLookIsNotReplacedWithoutTheQuesti
 TEST_P(MainFormWriter, TheSweepLeavesAUsersTemporaryLookingFileAlone) {
     auto w = settledWindow();
     writeText(".circuiteer-notes.tmp", "my notes");
-    writeText(".circuiteer-4194303-12345-0.tmp", "left by a killed run");
+    writeText(".circuiteer-4194303-0123456789ab.tmp", "left by a killed run");
+    // Unwritten for ten minutes: no writer of ours is at it any more.
+    fs::last_write_time(platform::pathFromUtf8(at(".circuiteer-4194303-0123456789ab.tmp")),
+                        fs::file_time_type::clock::now() - std::chrono::minutes(11));
     executeBatch(*w);
     EXPECT_TRUE(view.errors.empty());
     EXPECT_EQ(readText(".circuiteer-notes.tmp"), "my notes");
