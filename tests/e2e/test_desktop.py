@@ -31,10 +31,10 @@ def test_an_environment_step_is_tried_up_to_three_times_each_retry_logged(failur
     action, calls = failing(failures)
     undone = []
     if ok:
-        assert environment_step("the machine", action, undo=lambda: undone.append(1)) == "up"
+        assert environment_step("(a pretended step of this test)", action, undo=lambda: undone.append(1)) == "up"
     else:
         with pytest.raises(EnvironmentFailure, match="failed 3 times"):
-            environment_step("the machine", action, undo=lambda: undone.append(1))
+            environment_step("(a pretended step of this test)", action, undo=lambda: undone.append(1))
     assert len(calls) == tries
     assert len(undone) == min(failures, 2)  # undone before each retry
     logged = capsys.readouterr().out
@@ -51,7 +51,7 @@ def test_a_product_failure_is_not_retried_as_an_environment_failure():
         raise AssertionError("the window did not open")
 
     with pytest.raises(AssertionError):
-        environment_step("the machine", action)
+        environment_step("(a pretended step of this test)", action)
     assert len(calls) == 1
 
 
