@@ -15,6 +15,7 @@ test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fon
       dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
       tumbler dbus dbus-daemon libglib2.0-bin pcmanfm
       python3-pytest python3-xlib python3-pil ccache stress-ng locales
+      at-spi2-core python3-pyatspi
       acl libfuse3-dev fuse3 strace)
 
 case "$profile" in

@@ -2,6 +2,7 @@
 
 #include "track/lmap.h"
 #include "track/track_file.h"
+#include "text/message.h"
 #include "text/windows_text.h"
 
 #include <cstdio>
@@ -54,34 +55,48 @@ std::string hex(unsigned long value, int digits) {
 } // namespace
 
 void printTrackInfo(std::ostream& out, const TGRTrack& t) {
+    using text::tr;
+    // Numbers as the file holds them, without separators: a dump, not a sentence.
+    const auto n = [](auto value) { return std::to_string(value); };
     // Each field by its record name and what it is for.
-    out << "  Version format " << hex(t.Version, 4)
-        << (t.Version == layout::kVersionNoHeader ? " (no header)" : "") << '\n'
-        << "  TrailerOffset " << t.TrailerOffset << '\n'
-        << "  Attr1 world size " << unsigned{t.Attr1} << '\n'
-        << "  Attr2 water level " << unsigned{t.Attr2} << '\n'
-        << "  Attr3 view angle " << t.Attr3 << '\n'
-        << "  Attr4 rotation " << t.Attr4 << '\n'
-        << "  Attr5 zoom " << unsigned{t.Attr5} << '\n'
-        << "  Attr6 start/finish line setting " << unsigned{t.Attr6} << '\n'
-        << "  LMap cell map " << t.LMapCount << " items\n";
+    const auto line = [&](const std::string& text) { out << "  " << text << '\n'; };
+    line(t.Version == layout::kVersionNoHeader
+             ? tr("Version format {version} (no header)", {{"version", hex(t.Version, 4)}})
+             : tr("Version format {version}", {{"version", hex(t.Version, 4)}}));
+    line(tr("TrailerOffset {value}", {{"value", n(t.TrailerOffset)}}));
+    line(tr("Attr1 world size {value}", {{"value", n(unsigned{t.Attr1})}}));
+    line(tr("Attr2 water level {value}", {{"value", n(unsigned{t.Attr2})}}));
+    line(tr("Attr3 view angle {value}", {{"value", n(t.Attr3)}}));
+    line(tr("Attr4 rotation {value}", {{"value", n(t.Attr4)}}));
+    line(tr("Attr5 zoom {value}", {{"value", n(unsigned{t.Attr5})}}));
+    line(tr("Attr6 start/finish line setting {value}", {{"value", n(unsigned{t.Attr6})}}));
+    line(tr("LMap cell map {count} items", {{"count", n(t.LMapCount)}}));
     // Only a map that does not cover its 262144 cells exactly gets a line of its own: only
     // mirroring codes the map anew, and so mends it.
     const std::uint64_t coverage = cellMapCoverage(t.LMap, t.LMapCount);
-    if (coverage != layout::kGridCells)
-        out << "  LMap coverage " << coverage << " of " << layout::kGridCells
-            << " cells (mirroring "
-            << (coverage < layout::kGridCells ? "pads it with 0" : "cuts it")
-            << "; otherwise written as stored)\n";
-    out << "  HMap height map " << t.HMapSize << " bytes\n"
-        << "  Placements objects " << t.PlacementCount << " (the first six: starting grid)\n"
-        << "  Markers pit crews " << unsigned{t.MarkerCount} << '\n'
-        << "  Gates checkpoints " << unsigned{t.GateCount} << " (the last: start/finish line)\n"
-        << "  PathA racing line " << t.PathACount << " points\n"
-        << "  PathB pit lane line " << t.PathBCount << " points\n"
-        << "  ShortText author \"" << escapedText(t.ShortText) << "\"\n"
-        << "  Comment author's comment \"" << escapedText(t.Comment) << "\"\n"
-        << "  FinalValue track length " << t.FinalValue << " (" << hex(t.FinalValue, 8) << ")\n";
+    if (coverage != layout::kGridCells) {
+        const std::initializer_list<text::Arg> cells = {{"covered", n(coverage)},
+                                                        {"cells", n(layout::kGridCells)}};
+        line(coverage < layout::kGridCells
+                 ? tr("LMap coverage {covered} of {cells} cells (mirroring pads it with 0; "
+                      "otherwise written as stored)",
+                      cells)
+                 : tr("LMap coverage {covered} of {cells} cells (mirroring cuts it; otherwise "
+                      "written as stored)",
+                      cells));
+    }
+    line(tr("HMap height map {count} bytes", {{"count", n(t.HMapSize)}}));
+    line(tr("Placements objects {count} (the first six: starting grid)",
+            {{"count", n(t.PlacementCount)}}));
+    line(tr("Markers pit crews {count}", {{"count", n(unsigned{t.MarkerCount})}}));
+    line(tr("Gates checkpoints {count} (the last: start/finish line)",
+            {{"count", n(unsigned{t.GateCount})}}));
+    line(tr("PathA racing line {count} points", {{"count", n(t.PathACount)}}));
+    line(tr("PathB pit lane line {count} points", {{"count", n(t.PathBCount)}}));
+    line(tr("ShortText author \"{text}\"", {{"text", escapedText(t.ShortText)}}));
+    line(tr("Comment author's comment \"{text}\"", {{"text", escapedText(t.Comment)}}));
+    line(tr("FinalValue track length {value} ({hex})",
+            {{"value", n(t.FinalValue)}, {"hex", hex(t.FinalValue, 8)}}));
 }
 
 } // namespace mc

@@ -1,5 +1,6 @@
 #pragma once
-// A label that reports a click of the left mouse button released over it (the About box's link).
+// A label that reports a click of the left mouse button released over it (the About box's
+// link), and, when it has the focus, Enter or Space; the focus shows as a dotted frame.
 
 #include <QLabel>
 
@@ -15,6 +16,8 @@ class ClickableLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace mc::qt

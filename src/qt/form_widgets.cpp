@@ -3,6 +3,8 @@
 #include "clickable_label.h"
 #include "look.h"
 
+#include "accessible_names.h"
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -110,12 +112,14 @@ FormWidgets::FormWidgets(const form::Form& form, QWidget& window) : m_form(form)
         QWidget* made = makeWidget(control, window, s);
         if (!control.name.empty())
             made->setObjectName(ui::text(control.name));
+        setAccessibleTexts(*made, form::accessibleText(control));
         m_widgets.push_back(made);
     }
     QWidget* previous = nullptr;
     QWidget* first = nullptr;
     for (const std::size_t i : form::tabOrder(form)) {
         QWidget* w = m_widgets[i];
+        w->setFocusPolicy(Qt::StrongFocus); // a label in the tab order takes it too
         if (!form.controls[i].tabStop) {
             w->setFocusPolicy(Qt::ClickFocus); // Tab passes over it
             continue;

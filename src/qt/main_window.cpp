@@ -6,6 +6,7 @@
 #include "look.h"
 #include "preview_window.h"
 
+#include "window/accessible_texts.h"
 #include "window/app_config.h"
 #include "window/form_layout.h"
 #include "window/preview_placement.h"
@@ -23,7 +24,9 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QPointer>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
@@ -83,6 +86,9 @@ void MainWindow::buildControls() {
             focus->setFocus();
     });
     connect(BtAbout, &QPushButton::clicked, this, [this] { m_form.BtAboutClick(); });
+    // "?" stays out of the tab order; its key reaches it from the keyboard.
+    connect(new QShortcut(QKeySequence(ui::text(form::kAboutKeyName)), this), &QShortcut::activated,
+            this, [this] { m_form.BtAboutClick(); });
     connect(BTRunGR, &QPushButton::clicked, this, [this] { m_form.BTRunGRClick(); });
     connect(BtPath, &QPushButton::clicked, this, [this] { m_form.BtPathClick(); });
     connect(BtPreview, &QPushButton::clicked, this, [this] { m_form.BtPreviewClick(); });

@@ -1,5 +1,7 @@
 #include "picture_view.h"
 
+#include "accessible_names.h"
+
 #include "picture/image.h"
 
 #include <QPainter>
@@ -7,6 +9,7 @@
 namespace mc::qt {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    announcePicturesAsImages();
     setMinimumSize(64, 64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }

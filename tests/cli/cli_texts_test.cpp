@@ -65,6 +65,19 @@ TEST(TrackTexts, InfoShowsTheCommentReadInWindows1252) {
         << r.out;
 }
 
+TEST(GermanCli, InfoInGerman) {
+    const test::LanguageGuard german("de");
+    const test::TempDir dir;
+    const CliRun r = run({"--info", writeGreetingsTrack(dir).string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"  Version Format 0x0105\n", "  Attr2 Wasserstand 34\n",
+                             "  LMap Zellenkarte 67 Einträge\n",
+                             "  Comment Kommentar des Autors \"Gr\xC3\xBC\xC3\x9F"
+                             "e\"\n",
+                             "  FinalValue Streckenlänge 3405705229 (0xCAFEF00D)\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+}
+
 TEST(TrackTexts, ConversionWritesTheBytesUnchanged) {
     const test::TempDir dir;
     const fs::path source = writeGreetingsTrack(dir, 0x102);

@@ -18,6 +18,7 @@
 #include "support/track_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -177,11 +178,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(preview->Before->overlayText(), QStringLiteral("Drawing\u2026"));
         QTRY_VERIFY_WITH_TIMEOUT(preview->Before->overlayText().isEmpty(), kEventLimitMs);
         QCOMPARE(preview->LbAuthor->text(), QStringLiteral("Oval"));
-        QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x0105"));
+        QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x105"));
         QCOMPARE(preview->LbComment->text(), QStringLiteral("A small test track"));
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: no option ticked"));
-        QCOMPARE(preview->LbOutput->text(),
-                 QStringLiteral("nothing to write: already version 0x0105 and no option ticked"));
+        // Cut short with "…" where the window is narrow, the whole text in the tip.
+        const QString output = preview->LbOutput->toolTip().isEmpty()
+                                   ? preview->LbOutput->text()
+                                   : preview->LbOutput->toolTip();
+        QCOMPARE(output,
+                 QStringLiteral("nothing to write: already version 0x105 and no option ticked"));
+        QVERIFY(preview->LbOutput->text().startsWith(QStringLiteral("nothing to write")));
         const int side = preview->pictureSide();
         QVERIFY(side >= 64);
         QCOMPARE(preview->Before->image().size(), QSize(side, side)); // at the size shown
@@ -465,6 +471,64 @@ class MainWindowTest : public QObject {
         });
         QTest::mouseClick(w.BtAbout, Qt::LeftButton);
         QVERIFY(!about.isVisible());
+    }
+
+    // Every action by keyboard: F1 opens the About box though "?" stays out of the tab
+    // order; in the box, Tab goes from "Okay" to the link, whose Enter and Space open the site.
+    void aboutBoxAndItsLinkAreReachedByKeyboard() {
+        test::FakeView links;
+        MainWindow w;
+        AboutBox about(links, &w);
+        w.setAboutBox(&about);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            // However a check ends, the box closes, so the test goes on.
+            struct Closer {
+                AboutBox& box;
+                ~Closer() { box.reject(); }
+            } closer{about};
+            QVERIFY(about.isVisible());
+            QCOMPARE(about.focusWidget(), static_cast<QWidget*>(about.BtOkay));
+            QTest::keyClick(about.BtOkay, Qt::Key_Tab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget*>(about.LbURL));
+            QTest::keyClick(about.LbURL, Qt::Key_Tab); // and round again
+            QCOMPARE(about.focusWidget(), static_cast<QWidget*>(about.BtOkay));
+            QTest::keyClick(about.BtOkay, Qt::Key_Backtab);
+            QCOMPARE(about.focusWidget(), static_cast<QWidget*>(about.LbURL));
+            QTest::keyClick(about.LbURL, Qt::Key_Return);
+            QTest::keyClick(about.LbURL, Qt::Key_Space);
+            QTest::keyClick(about.LbURL, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(about.LbURL, Qt::Key_A); // no other key opens it
+            QTest::keyClick(about.LbURL, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(links.shellCalls.size(), 3u);
+            QVERIFY(about.isVisible());
+            QTest::mouseClick(about.BtOkay, Qt::LeftButton);
+            checked = true;
+        });
+        QTest::keyClick(&w, Qt::Key_F1); // returns when the box is closed
+        QVERIFY(checked);
+        QVERIFY(!about.isVisible());
+    }
+
+    // The controls whose captions are no words carry names for a screen reader; those with
+    // words keep the caption as their name.
+    void controlsCarryTheirScreenReaderNames() {
+        MainWindow w;
+        QCOMPARE(w.EdPath->accessibleName(), QStringLiteral("Track files"));
+        QCOMPARE(w.BtPath->accessibleName(), QStringLiteral("Choose track files"));
+        QCOMPARE(w.BtAbout->accessibleName(), QStringLiteral("About"));
+        QCOMPARE(w.LbStatus->accessibleName(), QStringLiteral("Status"));
+        QCOMPARE(w.BtExecute->accessibleName(), QString());
+        for (QWidget* c :
+             std::initializer_list<QWidget*>{w.BtExecute, w.BtAbout, w.ChkBxReflect, w.ChkBxReverse,
+                                             w.BTRunGR, w.EdPath, w.BtPath, w.BtPreview})
+            QVERIFY2(!c->accessibleDescription().isEmpty(), qPrintable(c->objectName()));
+        test::FakeView links;
+        AboutBox about(links);
+        QCOMPARE(about.Image1->accessibleName(), QStringLiteral("Program icon"));
+        QVERIFY(!about.LbURL->accessibleDescription().isEmpty());
     }
 
     void aboutBoxLayout() {

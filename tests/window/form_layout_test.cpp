@@ -91,7 +91,7 @@ TEST(FormLayout, TheAboutBoxAsDesigned) {
             {"LbProgramName", Kind::Label, "MarrowgateCircuiteer", {8, 8, 235, 20}, -1, false},
             {"LbAuthor", Kind::Label, "by its contributors", {96, 40, 73, 13}, -1, false},
             {"LbVersion", Kind::Label, "V1.0", {216, 40, 22, 13}, -1, false},
-            {"LbURL", Kind::Label, "circuiteer.example.org", {96, 64, 99, 13}, -1, false},
+            {"LbURL", Kind::Label, "circuiteer.example.org", {96, 64, 99, 13}, 1, true},
             {"LbThanks", Kind::Label, "Thanks to all track builders", {96, 88, 90, 13}, -1, false},
             {"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true},
         });
@@ -131,9 +131,11 @@ TEST(FormLayout, TabOrderFollowsTheTabIndexes) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"ChkBxReflect", "ChkBxReverse", "BtExecute", "BtPreview",
                                         "BtAbout", "BTRunGR", "EdPath", "BtPath"}));
+    // "Okay" first, as the box opens; the link after it, for the keyboard.
     const std::vector<std::size_t> about = tabOrder(kAboutBox);
-    ASSERT_EQ(about.size(), 1u);
+    ASSERT_EQ(about.size(), 2u);
     EXPECT_EQ(kAboutBox.controls[about[0]].name, "BtOkay");
+    EXPECT_EQ(kAboutBox.controls[about[1]].name, "LbURL");
 }
 
 TEST(FormLayout, IndexOfFindsAControlByItsNameInItsOwnFormOnly) {

@@ -54,16 +54,16 @@ TEST(PreviewTexts, FollowTheOptionsAndTheVersion) {
         const char* afterTitle;
         const char* output;
     };
-    const char* const kNothing = "nothing to write: already version 0x0105 and no option ticked";
+    const char* const kNothing = "nothing to write: already version 0x105 and no option ticked";
     const Case cases[] = {
-        {0x100, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
-        {0x100, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
-        {0x100, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
-        {0x100, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
-        {0x104, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
-        {0x104, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
-        {0x104, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
-        {0x104, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x100, none, "After: upgraded to 0x105", "\u2192 T U.trk"},
+        {0x100, m, "After: upgraded to 0x105, mirrored", "\u2192 T MU.trk"},
+        {0x100, r, "After: upgraded to 0x105, reversed", "\u2192 T RU.trk"},
+        {0x100, mr, "After: upgraded to 0x105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x104, none, "After: upgraded to 0x105", "\u2192 T U.trk"},
+        {0x104, m, "After: upgraded to 0x105, mirrored", "\u2192 T MU.trk"},
+        {0x104, r, "After: upgraded to 0x105, reversed", "\u2192 T RU.trk"},
+        {0x104, mr, "After: upgraded to 0x105, mirrored and reversed", "\u2192 T MRU.trk"},
         {0x105, none, "After: no option ticked", kNothing},
         {0x105, m, "After: mirrored", "\u2192 T M.trk"},
         {0x105, r, "After: reversed", "\u2192 T R.trk"},
@@ -94,6 +94,40 @@ TEST(PreviewTexts, FollowTheOptionsAndTheVersion) {
         const PreviewPage drawn = makePreviewPage(request);
         EXPECT_EQ(drawn.afterTitle, c.afterTitle);
         EXPECT_EQ(drawn.output, c.output);
+    }
+}
+
+// The pictures' names for a screen reader follow the decision Execute acts on: the output's
+// name where it writes one, the track alone where it writes nothing; on the drawn page and on
+// the page shown while it draws.
+TEST(PreviewTexts, ThePicturesAreNamedAfterTheTrackAndItsOutput) {
+    struct Case {
+        std::uint16_t version;
+        ConversionOptions options;
+        const char* afterName;
+    };
+    const Case cases[] = {
+        {0x105, {.mirror = true}, "T M.trk as Execute would write it"},
+        {0x105, {.mirror = true, .reverse = true}, "T MR.trk as Execute would write it"},
+        {0x104, {}, "T U.trk as Execute would write it"},
+        {0x105, {}, "T.trk: Execute would write nothing"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterName);
+        test::FixtureOptions layout;
+        layout.headerVersion = c.version;
+        test::writeBytes(dir / "T.trk", test::buildTrackFile(test::sampleTrack(), layout));
+        PreviewRequest request{platform::utf8FromPath(dir / "T.trk"), 0, 1};
+        request.pictureSize = 8;
+        request.options = c.options;
+        const PreviewPage drawn = makePreviewPage(request);
+        ASSERT_TRUE(drawn.error.empty()) << drawn.error;
+        EXPECT_EQ(drawn.beforeName, "T.trk as it is");
+        EXPECT_EQ(drawn.afterName, c.afterName);
+        const PreviewPage drawing = drawingPreviewPage(request, drawn);
+        EXPECT_EQ(drawing.beforeName, "T.trk as it is");
+        EXPECT_EQ(drawing.afterName, c.afterName);
     }
 }
 
