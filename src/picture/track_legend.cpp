@@ -7,6 +7,7 @@
 #include "text/message.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr Rgba kLegendStrip{24, 24, 28, 255};
 constexpr Rgba kLegendBox{24, 24, 28, 215};
-constexpr double kLegendEm = 12; // text size in 96-dpi pixels
+constexpr double kLegendEm = kLegendTextPoints * 96 / 72; // text size in 96-dpi pixels
 
 constexpr int kLegendEntries = 7;
 // Messages of the catalogue, shown in the program's language (the label font draws ASCII).
@@ -31,26 +32,54 @@ double sampleWidth(double s) {
 }
 
 struct LegendLayout {
-    int columns = 1;
-    int columnWidth = 0;
     int rowHeight = 0;
     int pad = 0;
     int width = 0; // the box
     int height = 0;
+    struct Place {
+        int x = 0, y = 0; // an entry's top left corner in the box
+    };
+    std::array<Place, kLegendEntries> at{};
 };
 
-// The legend box at a label scale, its entries in `columns` columns.
-LegendLayout legendLayout(double s, int columns) {
+// How wide an entry is: its sample, a pad, its text and a pad after it.
+int entryWidth(double s, int pad, int textWidth) {
+    return static_cast<int>(std::lround(sampleWidth(s))) + 2 * pad + textWidth;
+}
+
+// The legend box at a label scale, its entries in one column, each as wide as the widest.
+LegendLayout legendColumn(double s) {
     LegendLayout l;
-    l.columns = columns;
     l.pad = static_cast<int>(std::lround(5 * s));
     l.rowHeight = static_cast<int>(std::lround(16 * s));
     int textWidth = 0;
     for (const std::string_view entry : kLegendTexts)
         textWidth = std::max(textWidth, labelTextAdvance(text::tr(entry), kLegendEm * s));
-    l.columnWidth = static_cast<int>(std::lround(sampleWidth(s))) + 2 * l.pad + textWidth;
-    const int rows = (kLegendEntries + columns - 1) / columns;
-    l.width = l.pad + columns * l.columnWidth;
+    for (int i = 0; i < kLegendEntries; ++i)
+        l.at[static_cast<std::size_t>(i)] = {l.pad, l.pad + i * l.rowHeight};
+    l.width = l.pad + entryWidth(s, l.pad, textWidth);
+    l.height = 2 * l.pad + kLegendEntries * l.rowHeight;
+    return l;
+}
+
+// The legend at a label scale in a strip `width` wide: its entries row after row, each as
+// wide as its own text, a new row where the next entry does not fit.
+LegendLayout legendRows(double s, int width) {
+    LegendLayout l;
+    l.pad = static_cast<int>(std::lround(5 * s));
+    l.rowHeight = static_cast<int>(std::lround(16 * s));
+    l.width = width;
+    int x = l.pad, rows = 1;
+    for (int i = 0; i < kLegendEntries; ++i) {
+        const int w =
+            entryWidth(s, l.pad, labelTextAdvance(text::tr(kLegendTexts[i]), kLegendEm * s));
+        if (x > l.pad && x + w > width) {
+            x = l.pad;
+            ++rows;
+        }
+        l.at[static_cast<std::size_t>(i)] = {x, l.pad + (rows - 1) * l.rowHeight};
+        x += w;
+    }
     l.height = 2 * l.pad + rows * l.rowHeight;
     return l;
 }
@@ -61,11 +90,10 @@ void paintLegendAt(Image& image, MarkPainter& marks, double s, int x0, int y0,
                    const LegendLayout& layout, Rgba box) {
     const double scale = marks.scale();
     Canvas& canvas = marks.canvas();
-    const int rows = (kLegendEntries + layout.columns - 1) / layout.columns;
     canvas.box(x0, y0, layout.width, layout.height, box);
     for (int i = 0; i < kLegendEntries; ++i) {
-        const int x = x0 + layout.pad + (i / rows) * layout.columnWidth;
-        const int y = y0 + layout.pad + (i % rows) * layout.rowHeight;
+        const int x = x0 + layout.at[static_cast<std::size_t>(i)].x;
+        const int y = y0 + layout.at[static_cast<std::size_t>(i)].y;
         const double middle = y + layout.rowHeight / 2.0;
         const Point a{x + 1.0 * s, middle}, b{x + sampleWidth(s) - 1.0 * s, middle};
         const Point mid{(a.x + b.x) / 2, a.y};
@@ -137,7 +165,7 @@ int chooseCorner(const MarkPainter& marks, const TGRTrack& track, int size, int 
 
 int paintLegendInCorner(Image& image, MarkPainter& marks, const TGRTrack& track,
                         double labelScale) {
-    const LegendLayout layout = legendLayout(labelScale, 1);
+    const LegendLayout layout = legendColumn(labelScale);
     const int w = layout.width, h = layout.height, size = image.width;
     const int margin = static_cast<int>(std::lround(4 * labelScale));
     const int corner = chooseCorner(marks, track, size, w + margin, h + margin);
@@ -154,10 +182,7 @@ Image renderLegend(int width, double labelScale) {
     if (!(labelScale > 0 && labelScale <= 16))
         throw std::invalid_argument("label scale " + std::to_string(labelScale) +
                                     " is not within 0..16");
-    int columns = kLegendEntries;
-    while (columns > 1 && legendLayout(labelScale, columns).width > width)
-        --columns;
-    const auto layout = legendLayout(labelScale, columns);
+    const LegendLayout layout = legendRows(labelScale, width);
     Image image(width, layout.height, kLegendStrip);
     // The samples at the text's scale.
     MarkPainter marks(image, labelScale);

@@ -92,6 +92,18 @@ void MarkPainter::path(const std::vector<TPathPoint>& points, std::size_t count,
         arrowsAlong(line, colour);
 }
 
+void MarkPainter::racingLine(const TGRTrack& track, Rgba colour) {
+    path(track.PathA, track.PathACount, colour, 2.0, true);
+}
+
+Image racingLineAlone(const TGRTrack& track, int size, double scale, int most) {
+    const int side = std::min(size, most);
+    Image line(side, side, {0, 0, 0, 255});
+    MarkPainter painter(line, scale * side / size);
+    painter.racingLine(track, kGate);
+    return line;
+}
+
 void MarkPainter::arrowsAlong(const std::vector<Point>& line, Rgba colour) {
     double total = 0;
     for (std::size_t i = 0; i + 1 < line.size(); ++i)

@@ -49,6 +49,8 @@ class MarkPainter {
 
     // The objects: the placements after the starting grid.
     void objects(const TGRTrack& track);
+    // The racing line: PathA with arrows.
+    void racingLine(const TGRTrack& track, Rgba colour);
     // The line through the first `count` points, each piece drawn once, with arrow heads
     // along it when `arrows`; `width` in pixels at one pixel a cell.
     void path(const std::vector<TPathPoint>& points, std::size_t count, Rgba colour, double width,
@@ -80,5 +82,10 @@ class MarkPainter {
     double m_scale; // pixels a cell, at least 0.6 so that small pictures keep visible marks
     std::optional<StrokeLayer> m_layer;
 };
+
+// The racing line alone as MarkPainter draws it on a picture `size` pixels wide at `scale`
+// pixels a cell (arrows and all, white on black), on a picture of at most `most` pixels
+// each way: the same line shrunk where `size` is larger.
+Image racingLineAlone(const TGRTrack& track, int size, double scale, int most);
 
 } // namespace mc

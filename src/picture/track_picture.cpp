@@ -13,21 +13,29 @@ namespace mc {
 
 namespace {
 
+constexpr int kMostLineMask = 1024; // the racing line's mask for the labels, pixels each way
+
 // The marks in their order, each over those before: the numbers last, over every mark, each
-// where it hides no car and no other number; the legend over everything.
+// where it hides no car, no other number and none of the racing line; the legend over
+// everything.
 void paintOverlays(Image& image, const TGRTrack& track, double scale, const PictureOptions& options,
                    PictureLabels* record) {
     const double labelScale = options.labelScale;
     MarkPainter marks(image, scale);
-    LabelPlacer labels(image, labelScale);
+    const LabelSize labelSize = labelSizeFor(options.size, labelScale);
+    LabelPlacer labels(image, labelSize);
     labels.recordInto(record);
     marks.objects(track);
     marks.path(track.PathB, track.PathBCount, kPitLine, 1.6, false);
-    marks.path(track.PathA, track.PathACount, kRacingLine, 2.0, true);
     marks.gates(track);
     marks.pitCrews(track);
+    // The track's shape over the other marks, however many they are: only the cars and the
+    // numbers lie on it.
+    marks.racingLine(track, kRacingLine);
     marks.grid(track);
-    if (options.labels) {
+    if (options.labels && labelSize.em > 0) {
+        labels.keepOffLine(
+            LineMask(racingLineAlone(track, options.size, scale, kMostLineMask), options.size));
         keepCarsClear(labels, marks, track);
         placeGridNumbers(labels, marks, track);
         placeGateNumbers(labels, marks, track);

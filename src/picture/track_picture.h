@@ -1,9 +1,11 @@
 #pragma once
 // Draws a track record as a map picture: the surfaces of the cell map with gentle hill
-// shading from the height map, and on top the racing line with arrows in the driving
-// direction, the pit lane line, the numbered checkpoints (the last one, the start/finish
-// line, chequered), the starting grid as numbered cars, the pit crews, the other objects and
-// a small legend.
+// shading from the height map, and on top the other objects, the pit lane line, the numbered
+// checkpoints (the last one, the start/finish line, chequered), the pit crews, over them the
+// racing line with arrows in the driving direction (the track's shape shows however many
+// marks there are), the starting grid as numbered cars and a small legend. The numbers grow
+// with the picture; each is drawn only where it stands clear of the cars, the racing line and
+// the other numbers.
 //
 // Where things lie: map coordinates 0..1024 span the picture from left to right and from top
 // to bottom (cell x, y covers map coordinates 2x..2x+2, 2y..2y+2); y grows downwards. An
@@ -25,6 +27,9 @@ namespace mc {
 
 inline constexpr int kPictureSize = 512; // one pixel a cell
 inline constexpr int kMaxPictureSize = 8192;
+// The least picture with numbers, in 96-dpi pixels: below, they would be smudges hiding the
+// track.
+inline constexpr int kSmallestLabelledThumbnail = 128;
 
 struct PictureOptions {
     int size = kPictureSize; // the picture is size x size pixels, 1..kMaxPictureSize
@@ -33,7 +38,9 @@ struct PictureOptions {
     // Device pixels per 96-dpi pixel: label and legend text keep their size in
     // device-independent pixels times this, whatever `size` is.
     double labelScale = 1.0;
-    bool labels = true; // the grid's and the checkpoints' numbers, drawn only with the overlays
+    // The grid's and the checkpoints' numbers, drawn only with the overlays and on pictures
+    // of kSmallestLabelledThumbnail 96-dpi pixels and more (size / labelScale).
+    bool labels = true;
 };
 
 // Throws std::invalid_argument for a size outside 1..kMaxPictureSize or a label scale
@@ -46,11 +53,14 @@ Image renderTrack(const TGRTrack& track, int size = kPictureSize);
 // every mark with the racing line, never the legend, and the numbers only from
 // kSmallestLabelledThumbnail pixels up (below, they would be smudges hiding the track).
 // Throws std::invalid_argument for a size outside 1..kMaxPictureSize.
-inline constexpr int kSmallestLabelledThumbnail = 128;
 Image renderThumbnail(const TGRTrack& track, int size);
 
-// The legend alone, as a strip `width` pixels wide and as high as its rows need, for a
-// window that shows it beside pictures drawn without one. Text sizes as in renderTrack.
+// The legend's text, in points at 96 dpi times the label scale (12 pixels at 96 dpi).
+inline constexpr double kLegendTextPoints = 9;
+
+// The legend alone, as a strip `width` pixels wide and as high as its rows need (its entries
+// row after row, a new row where the next does not fit), for a window that shows it beside
+// pictures drawn without one. Text sizes as in renderTrack.
 // Throws std::invalid_argument for a width outside 1..kMaxPictureSize or a label scale
 // outside (0, 16].
 Image renderLegend(int width, double labelScale = 1.0);

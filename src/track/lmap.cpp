@@ -293,9 +293,13 @@ TRLELMap mirrorLMap(const TRLELMap& items, std::int32_t count) {
     // trying sixteen at a time there costs more than it saves.
     bool wide = true;
     for (std::size_t y = 0; y < kGridSide; ++y) {
-        if (left >= kGridSide) { // one item covers the whole row
-            joined.add(value, kGridSide);
-            left -= kGridSide;
+        if (left >= kGridSide) {
+            // One item covers this row and maybe more: all of them at once, each the same
+            // mirrored.
+            const std::size_t rows = std::min(left / kGridSide, kGridSide - y);
+            joined.add(value, rows * kGridSide);
+            left -= rows * kGridSide;
+            y += rows - 1;
             continue;
         }
         const std::uint8_t headValue = value;

@@ -18,8 +18,9 @@ double previewLabelScale(double devicePixelRatio, double dpi) {
 }
 
 int previewLegendWidth(double labelScale) {
-    return std::min(kMaxPictureSize,
-                    static_cast<int>(std::lround(2 * kSmallestPreviewPicture * labelScale)));
+    const form::PreviewDesign& d = form::kPreviewDesign;
+    return std::min(kMaxPictureSize, static_cast<int>(std::floor(
+                                         (d.minClientWidth - 2 * d.margin - 3) * labelScale)));
 }
 
 Image previewLegend(double labelScale) {
@@ -30,9 +31,9 @@ int previewLegendHeight(const Image& legend, double devicePixelRatio) {
     return static_cast<int>(std::ceil(legend.height / devicePixelRatio));
 }
 
-PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth,
-                                    int frameHeight) {
-    const form::PreviewRoom room = form::previewRoomAroundPictures(scale, legendHeight);
+PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth, int frameHeight,
+                                    int lineHeight) {
+    const form::PreviewRoom room = form::previewRoomAroundPictures(scale, legendHeight, lineHeight);
     return {room.width + frameWidth, room.height + frameHeight, scale};
 }
 

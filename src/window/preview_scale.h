@@ -20,8 +20,12 @@ double dpiScale(double dpi);
 // screen's own pixels) times the screen's dpi scale.
 double previewLabelScale(double devicePixelRatio, double dpi);
 
-// The legend strip's width in drawn pixels: as wide as two of the least pictures at that
-// label scale, at most the largest picture a track is drawn at.
+// The legend strip's width in drawn pixels: as wide as the legend's place in the narrowest
+// preview window (the least client width less its two margins, less three pixels that the
+// layout's rounding may take) at that label scale, at most the largest picture a track is
+// drawn at. So the strip is never shrunk to fit, and its text stays at its size (9 points at
+// the screen's scale), never below the least readable one, however small the pictures are.
+inline constexpr double kLeastLegendTextPoints = 8;
 int previewLegendWidth(double labelScale);
 // The legend strip, drawn at `labelScale`.
 Image previewLegend(double labelScale);
@@ -29,10 +33,11 @@ Image previewLegend(double labelScale);
 int previewLegendHeight(const Image& legend, double devicePixelRatio);
 
 // What the preview window needs round its pictures, for the placement rule: the client's
-// room at the layout scale `scale` with a legend `legendHeight` high, and the frame round
-// the client area (`frameWidth` and `frameHeight` in all), in layout pixels.
-PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth,
-                                    int frameHeight);
+// room at the layout scale `scale` with a legend `legendHeight` high and lines of text
+// `lineHeight` high (0: the design's), and the frame round the client area (`frameWidth` and
+// `frameHeight` in all), in layout pixels.
+PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth, int frameHeight,
+                                    int lineHeight = 0);
 
 // A resize has settled once the window has not changed size for this long; only then are the
 // pictures drawn anew, and only when their side has changed since they were last asked for.

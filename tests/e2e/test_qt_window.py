@@ -192,6 +192,18 @@ def test_the_example_picture_is_the_one_docs_shows(shots):
     assert difference is None, difference
 
 
+def test_the_dense_thumbnails_are_the_ones_docs_shows(shots):
+    # Not a window: the three dense tracks' 128-pixel thumbnails side by side, as a file
+    # manager shows them, drawn with the build's picture code.
+    picture = shots / "dense-thumbnails-128.png"
+    result = desktop.subprocess.run(
+        [str(BUILD / "tests/thumbnail_sheet"), "dense", "128", str(picture)],
+        capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    difference = desktop.docs_picture_differences(picture)
+    assert difference is None, difference
+
+
 # --- the preview of a dense track at several scales and screens ---------------------------
 
 
@@ -211,7 +223,8 @@ class Run:
 RUNS = [
     Run(1, 1366, 768),
     Run(1.25, 1366, 768, "1366x768-125"),
-    Run(1.5, 1280, 800),
+    Run(1.5, 1280, 800, "1280x800-150"),
+    Run(2, 1280, 800, "1280x800-200"),
     Run(1, 1920, 1080),
     Run(1.5, 1920, 1200, "150"),
     Run(2, 2560, 1600),

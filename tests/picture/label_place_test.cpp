@@ -1,7 +1,8 @@
-// Where the numbers of a picture go: never over a car or another number, further out where a
-// tight grid leaves no room beside the cars, never past the picture's edges; and the legend in
-// the corner with the fewest marks. The cars and corners are placed by hand on a 512-pixel
-// picture, where map coordinates are twice the pixels.
+// Where the numbers of a picture go: never over a car, another number or the racing line,
+// further out where a tight grid leaves no room beside the cars, never past the picture's
+// edges, left out where no place is clear; and the legend in the corner with the fewest marks. The
+// cars and corners are placed by hand on a 512-pixel picture, where map coordinates are twice the
+// pixels.
 
 #include "picture/track_picture.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -130,8 +132,11 @@ TEST(LabelPlaceTest, NumbersStayInsideThePicture) {
     addGate(t, 100, 0, 300, 0);
     addGate(t, 1500, 500, 1600, 520);
     for (const int size : {512, 200}) {
+        // The checkpoint off the map has no place beside it inside the picture: its number
+        // is left out rather than put at the edge, away from what it names.
         const PictureLabels placed = pictureLabels(t, {size, true, false, 1.0});
-        ASSERT_EQ(placed.labels.size(), 6u) << size;
+        ASSERT_EQ(placed.labels.size(), 5u) << size;
+        EXPECT_EQ(placed.labels.back().text, "1") << size; // the first checkpoint's
         if (size == 512)
             expectClear(placed, cars, size, "corners");
         for (const LabelBox& box : placed.labels) {
@@ -170,6 +175,79 @@ TEST(LabelPlaceTest, LegendTakesTheCornerWithTheFewestMarks) {
         t.PathACount = static_cast<std::uint16_t>(t.PathA.size());
         EXPECT_EQ(pictureLabels(t, {512, true, true, 1.0}).legendCorner, c.corner) << c.what;
     }
+}
+
+// The gate from (200, 200) to (300, 200) has its number left of its first end; a racing line
+// along row 200 through that place moves it: it
+// number keeps off it, above or below the line; where lines hatch the whole map, it is left
+// out.
+TEST(LabelPlaceTest, NumbersKeepOffTheRacingLineOrAreLeftOut) {
+    const auto withLines = [](std::vector<std::vector<TPathPoint>> lines) {
+        TGRTrack t = grass();
+        addGate(t, 400, 400, 600, 400);
+        for (const auto& line : lines) {
+            // One line through all: each piece drawn, joined by pieces off the map's edge.
+            for (const auto& p : line)
+                t.PathA.push_back(p);
+        }
+        t.PathACount = static_cast<std::uint16_t>(t.PathA.size());
+        return t;
+    };
+    // No line: beyond the first end, left of it.
+    const PictureLabels free = pictureLabels(withLines({}), {512, true, false, 1.0});
+    ASSERT_EQ(free.labels.size(), 1u);
+    EXPECT_LT(free.labels[0].right, 200);
+    // A line across the map through the place left of the first end (row 200 +- 8).
+    const PictureLabels across =
+        pictureLabels(withLines({{{0, 400}, {1023, 400}}}), {512, true, false, 1.0});
+    ASSERT_EQ(across.labels.size(), 1u);
+    const LabelBox& moved = across.labels[0];
+    EXPECT_TRUE(moved.bottom < 200 - 3 || moved.top > 200 + 3)
+        << moved.left << ", " << moved.top << " .. " << moved.right << ", " << moved.bottom;
+    // Hatched: lines along every tenth row, from row 5 down, leave no gap a number fits in.
+    std::vector<TPathPoint> hatch;
+    for (std::uint16_t row = 10; row < 1024; row += 20) {
+        hatch.push_back({0, row});
+        hatch.push_back({1023, row});
+        hatch.push_back({1023, static_cast<std::uint16_t>(row + 20)});
+    }
+    const PictureLabels boxed = pictureLabels(withLines({hatch}), {512, true, false, 1.0});
+    EXPECT_EQ(boxed.labels.size(), 0u);
+}
+
+// Below the full label size (a 200-pixel picture) a crowded number is not moved further out,
+// where it would stand among other things: the tight grid's numbers (cars 7 pixels apart across, 6
+// along) each touch the square kept round their own car (its half side 4.3 pixels on a picture this
+// small) or are left out.
+TEST(LabelPlaceTest, OnSmallPicturesCrowdedNumbersGiveWayRatherThanMoveOut) {
+    TGRTrack t = grass();
+    std::vector<std::pair<double, double>> cars; // in pixels of the 200-pixel picture
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column) {
+            cars.push_back({90.0 + 7 * column, 90.0 + 6 * row});
+            addCar(t, cars.back().first * 512 / 200, cars.back().second * 512 / 200);
+        }
+    const PictureLabels placed = pictureLabels(t, {200, true, false, 1.0});
+    EXPECT_LT(placed.labels.size(), cars.size());
+    for (const LabelBox& box : placed.labels) {
+        const auto& [x, y] = cars[static_cast<std::size_t>(std::stoi(box.text) - 1)];
+        const double dx = std::max({box.left - x, x - box.right, 0.0});
+        const double dy = std::max({box.top - y, y - box.bottom, 0.0});
+        EXPECT_LE(std::max(dx, dy), 4.3 + 3) << "number " << box.text;
+    }
+}
+
+// Forty checkpoints on one spot: the first number stands beside them, the others find no
+// clear place and give way; none lies on another.
+TEST(LabelPlaceTest, CrowdedNumbersGiveWay) {
+    TGRTrack t = grass();
+    for (int k = 0; k < 40; ++k)
+        addGate(t, 500, 500, 520, 500);
+    const PictureLabels placed = pictureLabels(t, {512, true, false, 1.0});
+    EXPECT_GE(placed.labels.size(), 1u);
+    EXPECT_LT(placed.labels.size(), 20u);
+    EXPECT_EQ(placed.labels.front().text, "1");
+    expectClear(placed, {}, 512, "one spot");
 }
 
 TEST(LabelPlaceTest, TheRecordIsOfThePictureAsDrawn) {

@@ -382,11 +382,17 @@ char recognise(const Reading& r) {
 struct LabelSizeCase {
     int size;
     double labelScale;
+    double leastDigit, mostDigit; // how high the digits are, in 96-dpi pixels
+    bool read;                    // read back; at 7 pixels a 5 x 7 sketch cannot part 6 from 8
 };
 
-// The smallest preview (256 pixels at 96 dpi), the same on a screen of twice the density,
-// and the picture circuiteer writes.
-constexpr LabelSizeCase kLabelSizes[] = {{256, 1.0}, {256, 2.0}, {512, 1.0}, {256, 1.5}};
+// The smallest preview (256 pixels at 96 dpi), the same on screens of 1.5 and twice the
+// density, and the picture circuiteer writes: digits about 10 to 12 pixels high at 96 dpi.
+// The preview shrunk to 128 pixels, at 96 dpi and at twice the density, and the least
+// thumbnail with numbers: small ones, about 7 pixels high.
+constexpr LabelSizeCase kLabelSizes[] = {{256, 1.0, 9, 13, true}, {512, 2.0, 9, 13, true},
+                                         {384, 1.5, 9, 13, true}, {512, 1.0, 11, 13, true},
+                                         {128, 1.0, 6, 8, false}, {256, 2.0, 6, 8, true}};
 
 TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
     for (const auto& c : kLabelSizes) {
@@ -396,18 +402,45 @@ TEST(TrackPictureTest, CheckpointNumbersReadBackAtEverySize) {
         for (int k = 0; k < 9; ++k) {
             const double x = (20 + 26 * k) * unit, top = 100 * unit;
             // Above the checkpoint's upper end, clear of it.
-            const Reading r = readLabel(image, {static_cast<int>(x - 13 * c.labelScale), 0,
-                                                static_cast<int>(x + 13 * c.labelScale),
-                                                static_cast<int>(top - 1)});
+            const Reading r =
+                readLabel(image, {static_cast<int>(x - 13 * unit), 0,
+                                  static_cast<int>(x + 13 * unit), static_cast<int>(top - 1)});
             SCOPED_TRACE(::testing::PrintToString(c.size) + " pixels, label scale " +
                          ::testing::PrintToString(c.labelScale) + ", number " +
                          std::to_string(k + 1) + ": " + ::testing::PrintToString(r));
-            EXPECT_EQ(recognise(r), static_cast<char>('1' + k));
-            EXPECT_GE(r.ink.y1 - r.ink.y0, 9 * c.labelScale); // digits at least 9 px high at 96 dpi
-            EXPECT_LE(r.ink.y1 - r.ink.y0, 13 * c.labelScale);
+            if (c.read) {
+                EXPECT_EQ(recognise(r), static_cast<char>('1' + k));
+            }
+            EXPECT_GE(r.ink.y1 - r.ink.y0, c.leastDigit * c.labelScale);
+            EXPECT_LE(r.ink.y1 - r.ink.y0, c.mostDigit * c.labelScale);
             EXPECT_LE(r.ink.y1, top - 2); // beside the checkpoint's end, not on it
         }
     }
+}
+
+// The numbers grow with the picture, in 96-dpi pixels: none below 128, small at 128, larger
+// at 256 and larger again at 512; a denser screen draws the same in more pixels.
+TEST(TrackPictureTest, NumbersGrowWithThePicture) {
+    const auto digitHeight = [](int size, double labelScale) {
+        const Image image =
+            renderTrack(nineCheckpoints(), PictureOptions{size, true, false, labelScale});
+        const double unit = size / 256.0;
+        const Reading r =
+            readLabel(image, {static_cast<int>(7 * unit), 0, static_cast<int>(33 * unit),
+                              static_cast<int>(100 * unit - 1)});
+        return r.ink.y1 - r.ink.y0;
+    };
+    EXPECT_EQ(digitHeight(127, 1.0), 0);
+    EXPECT_EQ(digitHeight(254, 2.0), 0);
+    const int small = digitHeight(128, 1.0), middle = digitHeight(192, 1.0),
+              full = digitHeight(256, 1.0), large = digitHeight(512, 1.0);
+    EXPECT_GE(small, 6);
+    EXPECT_LE(small, 8);
+    EXPECT_GT(middle, small);
+    EXPECT_GT(full, middle);
+    EXPECT_GT(large, full);
+    EXPECT_NEAR(digitHeight(256, 2.0), 2 * small, 1);
+    EXPECT_NEAR(digitHeight(512, 2.0), 2 * full, 1);
 }
 
 TEST(TrackPictureTest, CheckpointNumbersFollowTheirOrderAfterReversing) {
@@ -633,6 +666,41 @@ TEST(TrackPictureTest, LegendStripHasTheWidthAskedForAndGrowsWithTheLabelScale) 
     }
     EXPECT_THROW(renderLegend(0, 1.0), std::invalid_argument);
     EXPECT_THROW(renderLegend(100, 0.0), std::invalid_argument);
+}
+
+// The legend's text is 9 points (12 pixels a letter's em at 96 dpi, times the label scale):
+// its capitals, the rows where the seven entries' letters stand side by side (at least 16
+// light pixels a row at 96 dpi, where only "g" and "p" reach below), are 8.75 pixels high;
+// at 8 points they would be 7.8.
+TEST(TrackPictureTest, LegendTextIsNinePoints) {
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        const Image strip = renderLegend(static_cast<int>(1100 * scale), scale);
+        int run = 0, longest = 0;
+        for (int y = 0; y < strip.height; ++y) {
+            run = lightPixels(strip, y, y + 1) >= 16 * scale ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, 8.2 * scale) << scale;
+        EXPECT_LE(longest, 10 * scale) << scale;
+    }
+}
+
+TEST(TrackPictureTest, LegendStripLaysItsEntriesInRowsThatFit) {
+    // Wide enough for all seven in a row; for six; and the narrowest preview's strip, three
+    // rows. 16 pixels a row and 5 above and below.
+    EXPECT_EQ(renderLegend(1100, 1.0).height, 26);
+    EXPECT_EQ(renderLegend(512, 1.0).height, 42);
+    EXPECT_EQ(renderLegend(261, 1.0).height, 58);
+    EXPECT_EQ(renderLegend(522, 2.0).height, 116);
+    // No entry runs past the strip's right edge: its text ends a pad (5 pixels) before it.
+    for (int width = 150; width <= 1100; width += 7) {
+        const Image strip = renderLegend(width, 1.0);
+        int light = 0;
+        for (int y = 0; y < strip.height; ++y)
+            for (int x = width - 4; x < width; ++x)
+                light += letterInk(strip.at(x, y)) >= 0.5;
+        EXPECT_EQ(light, 0) << width;
+    }
 }
 
 } // namespace

@@ -209,3 +209,56 @@ TEST(MirrorLMapRules, HandWorkedTwoRows) {
 
 } // namespace
 } // namespace mc
+
+namespace mc {
+namespace {
+
+// Maps whose rows mostly hold one run, made cell by cell: the mirror skips such rows a
+// whole item at a time, and must stop at the map's end, at an item's end inside a row, and
+// at the edges x = 0 and x = 511.
+TEST(MirrorLMapRules, RowsOfOneRunAgainstThePlainMirror) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> cells;
+        std::size_t count; // items of the encoded list used; 0 for all
+    };
+    const auto map = [](auto valueAt) {
+        std::vector<std::uint8_t> cells(kCells);
+        for (std::size_t y = 0; y < kSide; ++y)
+            for (std::size_t x = 0; x < kSide; ++x)
+                cells[y * kSide + x] = static_cast<std::uint8_t>(valueAt(x, y));
+        return cells;
+    };
+    const std::vector<Case> cases = {
+        {"one value everywhere", map([](std::size_t, std::size_t) { return 6; }), 0},
+        {"two halves", map([](std::size_t, std::size_t y) { return y < 256 ? 2 : 7; }), 0},
+        {"x = 0 differs in every 9th row",
+         map([](std::size_t x, std::size_t y) { return x == 0 && y % 9 == 0 ? 3 : 2; }), 0},
+        {"x = 511 differs in every 9th row",
+         map([](std::size_t x, std::size_t y) { return x == 511 && y % 9 == 4 ? 3 : 2; }), 0},
+        {"both edges in the last row",
+         map([](std::size_t x, std::size_t y) { return y == 511 && (x == 0 || x == 511) ? 9 : 1; }),
+         0},
+        {"bands of 3 rows",
+         map([](std::size_t, std::size_t y) { return static_cast<int>(y / 3 % 4); }), 0},
+        {"a run from (200, 10) to (199, 30)", map([](std::size_t x, std::size_t y) {
+             const std::size_t i = y * kSide + x;
+             return i >= 10 * kSide + 200 && i < 30 * kSide + 200 ? 5 : 2;
+         }),
+         0},
+        {"one value, the list cut after 3 items", map([](std::size_t, std::size_t) { return 4; }),
+         3},
+        {"bands, the list cut after 40 items",
+         map([](std::size_t, std::size_t y) { return static_cast<int>(y / 17 % 3); }), 40},
+    };
+    for (const Case& c : cases) {
+        const TRLELMap items = plainEncode(c.cells);
+        const std::size_t count = c.count == 0 ? items.size() : c.count;
+        const TRLELMap mirrored = mirrorLMap(items, static_cast<std::int32_t>(count));
+        EXPECT_EQ(mirrored, plainMirror(items, count)) << c.what;
+        expectCanonical(mirrored, c.what);
+    }
+}
+
+} // namespace
+} // namespace mc
