@@ -129,12 +129,12 @@ int runThumbnail(const std::string& size, const std::string& input, const std::s
     const bool digitsOnly =
         !size.empty() && size.find_first_not_of("0123456789") == std::string::npos;
     if (!digitsOnly || parsed.ec != std::errc() || parsed.ptr != end || side < kSmallestThumbnail ||
-        side > kLargestThumbnail)
+        side > kLargestFileManagerThumbnail)
         return usage(s.err, text::tr("size {size} is not a number of pixels within "
                                      "{smallest}..{largest}",
                                      {{"size", size},
                                       {"smallest", std::to_string(kSmallestThumbnail)},
-                                      {"largest", std::to_string(kLargestThumbnail)}}));
+                                      {"largest", std::to_string(kLargestFileManagerThumbnail)}}));
     std::string why;
     const auto source = thumbnailInputPath(input, why);
     if (!source)
@@ -144,7 +144,7 @@ int runThumbnail(const std::string& size, const std::string& input, const std::s
     try {
         TGRTrack track;
         LoadTrack(track, *source);
-        const auto png = encodePng(renderThumbnail(track, side));
+        const auto png = encodePng(thumbnailPicture(track, side));
         const fs::path target = platform::pathFromUtf8(output);
         if (!fillEmptyFileInPlace(target, png, kPngSignatureBytes))
             writeFileSafely(target, png);

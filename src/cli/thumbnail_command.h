@@ -3,17 +3,13 @@
 // the freedesktop thumbnailers are run (the package's .thumbnailer entry: "%s %u %o").
 
 #include "cli.h"
+#include "thumbnail/thumbnail_pixels.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace mc {
-
-// The sides a thumbnail may be asked for, in pixels: file managers ask 128 ("normal"), 256
-// ("large"), 512 and 1024 ("x-large", "xx-large"); below 16 a track is a few smudges.
-inline constexpr int kSmallestThumbnail = 16;
-inline constexpr int kLargestThumbnail = 1024;
 
 // INPUT as a file manager hands it over: a file's name, or its file:// address (a "file:"
 // address with no host or "localhost", percent-escapes decoded). Returns nothing, with the
@@ -29,7 +25,8 @@ std::optional<std::filesystem::path> thumbnailInputPath(const std::string& input
 // for us), a link by a file, never what it leads to. Reads no settings and no other file.
 // Returns 0;
 // 1 when the track cannot be read or the PNG not written (OUTPUT then stays as it was); 2 for
-// a SIZE outside kSmallestThumbnail..kLargestThumbnail or an INPUT that names no local file.
+// a SIZE outside kSmallestThumbnail..kLargestFileManagerThumbnail or an INPUT that names no local
+// file.
 int runThumbnail(const std::string& size, const std::string& input, const std::string& output,
                  CliStreams s);
 

@@ -25,4 +25,15 @@ void Image::set(int x, int y, Rgba colour) noexcept {
     p[3] = colour.a;
 }
 
+std::vector<std::uint8_t> bgraFromRgba(std::span<const std::uint8_t> rgba) {
+    std::vector<std::uint8_t> bgra(rgba.size() / 4 * 4);
+    for (std::size_t i = 0; i < bgra.size(); i += 4) {
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
+    }
+    return bgra;
+}
+
 } // namespace mc

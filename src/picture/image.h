@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace mc {
@@ -40,5 +41,9 @@ struct Image {
                4;
     }
 };
+
+// RGBA pixels (red, green, blue, alpha) as a 32-bit bitmap stores them: blue, green, red, and
+// the fourth byte as it was; a last pixel cut short is dropped.
+std::vector<std::uint8_t> bgraFromRgba(std::span<const std::uint8_t> rgba);
 
 } // namespace mc

@@ -2,9 +2,11 @@
 
 #include "about_box.h"
 #include "dialogs.h"
+#include "look.h"
 #include "main_window.h"
 
 #include "text/language.h"
+#include "text/message.h"
 #include "window/app_config.h"
 #include "window/command_line.h"
 #include "window/error_text.h"
@@ -40,21 +42,22 @@ class Application : public QApplication {
 // --help and --version answer on standard output and end the program before the window's
 // application starts, so they need no display. Other arguments are left to Qt (-platform...).
 void answerHelpOrVersion(int& argc, char** argv) {
-    const QCoreApplication core(argc, argv);
+    QCoreApplication core(argc, argv);
+    mc::qt::dialogs::installQtTexts(core); // Qt's own words of the help in the language too
     QCoreApplication::setApplicationVersion(QString::fromLatin1(mc::version::kNumber));
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Mirrors and reverses GeneRally tracks (.trk) in a window. "
-                       "The command line converter is circuiteer."));
+    parser.setApplicationDescription(mc::qt::ui::text(
+        mc::text::tr("Mirrors and reverses GeneRally tracks (.trk) in a window. The command line "
+                     "converter is circuiteer.")));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("names"),
-        QStringLiteral("Tracks (.trk) of one folder, or a folder for the tracks in it, to open: "
-                       "they become the chosen files and the preview opens on the first. "
-                       "Started with names, the program reads MarrowgateCircuiteer.ini in the "
-                       "folder the desktop menu starts it in (the home folder; on Windows its "
-                       "own folder), else in the working directory."),
+        mc::qt::ui::text(mc::text::tr(
+            "Tracks (.trk) of one folder, or a folder for the tracks in it, to open: they become "
+            "the chosen files and the preview opens on the first. Started with names, the "
+            "program reads MarrowgateCircuiteer.ini in the folder the desktop menu starts it in "
+            "(the home folder; on Windows its own folder), else in the working directory.")),
         QStringLiteral("[TRACK|FOLDER]..."));
     parser.parse(QCoreApplication::arguments());
     if (parser.isSet(help))

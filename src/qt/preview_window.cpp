@@ -7,6 +7,7 @@
 #include "window/main_form.h"
 #include "window/paths.h"
 #include "window/preview_scale.h"
+#include "window/text_fit.h"
 
 #include "picture/track_picture.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace mc::qt {
@@ -96,8 +98,7 @@ PreviewWindow::PreviewWindow(TMarrowgateCircuiteer& form, QWidget* parent)
     LbCommentCaption = captionLabel(this, "LbCommentCaption", form::kPreview.comment);
     LbCommentCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LbComment = textLabel(this, "LbComment");
-    LbComment->setWordWrap(true);
-    LbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LbComment->setAlignment(Qt::AlignLeft | Qt::AlignTop); // in the lines fitComment gives
 
     // For a screen reader: the names and descriptions the table gives, each value labelled by
     // its caption.
@@ -140,20 +141,65 @@ form::PreviewMeasures PreviewWindow::measures() const {
          {LbOutputCaption, LbAuthorCaption, LbVersionCaption, LbCommentCaption})
         captionWidth = std::max(captionWidth, caption->sizeHint().width());
     const ui::Scale s(this);
-    // The widest caption and a gap before its value.
-    return {width(), height(), dpiScale(logicalDpiY()), m_legendHeight,
-            captionWidth + s(form::kPreviewDesign.margin)};
+    // The widest caption and a gap before its value; a line as high as the fonts' lines.
+    form::PreviewMeasures m{width(),
+                            height(),
+                            dpiScale(logicalDpiY()),
+                            m_legendHeight,
+                            captionWidth + s(form::kPreviewDesign.margin),
+                            lineHeight()};
+    m.nameWidth = LbFile->fontMetrics().horizontalAdvance(QString::fromStdString(m_name));
+    const QFontMetrics metrics = LbComment->fontMetrics();
+    m.commentLines = static_cast<int>(
+        fitComment(m_comment, form::layPreview(m).LbComment.width, [&](std::string_view part) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(part.data(), static_cast<int>(part.size())));
+        }).size());
+    return m;
+}
+
+int PreviewWindow::lineHeight() const {
+    return std::max(LbFile->fontMetrics().height(), LbComment->fontMetrics().lineSpacing());
 }
 
 void PreviewWindow::placeControls() {
     const form::PreviewLayout l = form::layPreview(measures());
-    // The top row's name: the bare name, then its folder greyed in what is left.
-    const QRect file = qRect(l.LbFile);
-    const int nameWidth = std::min(file.width(), LbFile->sizeHint().width());
-    LbFile->setGeometry(file.left(), file.top(), nameWidth, file.height());
+    // The top row: the bare name, then its folder greyed in what is left, each elided in the
+    // middle.
+    const auto measureWith = [](const QLabel* label) {
+        return [metrics = label->fontMetrics()](std::string_view part) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(part.data(), static_cast<int>(part.size())));
+        };
+    };
     const int gap = ui::Scale(this)(form::kPreviewDesign.margin);
-    LbFolder->setGeometry(file.left() + nameWidth + gap, file.top(),
-                          std::max(0, file.width() - nameWidth - gap), file.height());
+    const TopRow row =
+        fitTopRow(l.LbFile, gap, m_name, m_folder, measureWith(LbFile), measureWith(LbFolder));
+    LbFile->setText(QString::fromStdString(row.name));
+    LbFile->setGeometry(qRect(row.nameRect));
+    LbFolder->setText(QString::fromStdString(row.folder));
+    LbFolder->setGeometry(qRect(row.folderRect));
+    LbFolder->setVisible(!row.folder.empty());
+    // The one-line rows cut short at the end, the whole text in the tip.
+    for (auto [label, text, rect] :
+         {std::tuple{LbOutput, &m_output, l.LbOutput}, std::tuple{LbAuthor, &m_author, l.LbAuthor},
+          std::tuple{LbVersion, &m_version, l.LbVersion},
+          std::tuple{LbAfter, &m_afterTitle, l.LbAfter}}) {
+        const std::string shown = elidedAtEnd(*text, rect.width, measureWith(label));
+        label->setText(QString::fromStdString(shown));
+        label->setToolTip(shown == *text ? QString() : QString::fromStdString(*text));
+    }
+    // The comment in the lines the layout gave it.
+    const std::vector<std::string> lines =
+        fitComment(m_comment, l.LbComment.width, measureWith(LbComment));
+    QString comment;
+    for (const std::string& line : lines)
+        comment += (comment.isEmpty() ? "" : "\n") + QString::fromStdString(line);
+    LbComment->setText(comment);
+    const bool cut =
+        lines.size() == static_cast<std::size_t>(form::kPreviewDesign.maxCommentLines) &&
+        lines.back().ends_with("\u2026");
+    LbComment->setToolTip(cut ? QString::fromStdString(m_comment) : QString());
     BtPrevious->setGeometry(qRect(l.BtPrevious));
     LbPosition->setGeometry(qRect(l.LbPosition));
     BtNext->setGeometry(qRect(l.BtNext));
@@ -182,13 +228,15 @@ int PreviewWindow::pictureSide() const {
 
 PreviewFrameNeeds PreviewWindow::frameNeeds(const QMargins& frame) const {
     return previewFrameNeeds(dpiScale(logicalDpiY()), m_legendHeight, frame.left() + frame.right(),
-                             frame.top() + frame.bottom());
+                             frame.top() + frame.bottom(), lineHeight());
 }
 
 void PreviewWindow::showPage(const PreviewPage& page) {
-    const QString file = QString::fromStdString(page.fileName);
-    LbFile->setText(QString::fromStdString(paths::fileNamePart(page.fileName)));
-    LbFolder->setText(QString::fromStdString(paths::pathPart(page.fileName)));
+    // One line each, escaped as the command line shows them; the whole name in the tip.
+    const QString file = QString::fromStdString(previewWholeName(page));
+    m_name = previewNameText(page);
+    m_folder = previewFolderText(page);
+    m_comment = page.comment;
     LbFile->setToolTip(file);
     LbFolder->setToolTip(file);
     LbPosition->setText(QString::fromStdString(page.position));
@@ -198,23 +246,23 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     After->setAccessibleName(QString::fromStdString(page.afterName));
     BtPrevious->setEnabled(page.canGoBack);
     BtNext->setEnabled(page.canGoOn);
-    LbAfter->setText(QString::fromStdString(page.afterTitle));
+    m_afterTitle = page.afterTitle;
     const QString overlay = page.drawing ? QString::fromUtf8(kDrawingText) : QString();
     Before->setImage(page.before);
     After->setImage(page.after);
     Before->setOverlayText(overlay);
     After->setOverlayText(overlay);
     LbError->setText(QString::fromStdString(page.error));
-    m_showError = !page.error.empty();
+    m_showError = !previewShowsPictures(page);
     for (QWidget* picture : {static_cast<QWidget*>(LbBefore), static_cast<QWidget*>(LbAfter),
                              static_cast<QWidget*>(Before), static_cast<QWidget*>(After)})
         picture->setVisible(!m_showError);
     LbError->setVisible(m_showError);
-    LbOutput->setText(QString::fromStdString(page.output));
-    LbAuthor->setText(QString::fromStdString(page.author));
-    LbVersion->setText(QString::fromStdString(previewVersionLine(page)));
-    LbComment->setText(QString::fromStdString(page.comment));
-    placeControls(); // the name's width follows its text
+    Legend->setVisible(!m_showError); // the legend belongs to the pictures
+    m_output = page.output;
+    m_author = page.author;
+    m_version = previewVersionLine(page);
+    placeControls(); // the name's width and the comment's lines follow their texts
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {

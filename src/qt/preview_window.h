@@ -6,6 +6,8 @@
 // decided by TMarrowgateCircuiteer.
 
 #include "window/form_layout.h"
+
+#include <string>
 #include "window/preview_placement.h"
 #include "window/track_preview.h"
 
@@ -63,6 +65,8 @@ class PreviewWindow : public QWidget {
   private:
     // The layout table's measures at the window's size now, the captions measured in its font.
     form::PreviewMeasures measures() const;
+    // A line of the preview's texts, in layout pixels.
+    int lineHeight() const;
     void placeControls();
 
     TMarrowgateCircuiteer& m_form;
@@ -73,6 +77,8 @@ class PreviewWindow : public QWidget {
     QTimer* m_resized = nullptr; // restarted at each step of a resize
     int m_legendHeight = 0;      // in layout pixels
     bool m_showError = false;
+    // The page's texts that are fitted to the width at each layout (text_fit.h).
+    std::string m_name, m_folder, m_comment, m_output, m_author, m_version, m_afterTitle;
 };
 
 } // namespace mc::qt

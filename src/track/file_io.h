@@ -165,10 +165,11 @@ void writeFileSafely(const std::filesystem::path& target, std::span<const std::u
 // the temporary file it hands to a thumbnailer). Replacing such a name with a new file would
 // leave that program reading its empty one. The first `headerBytes` bytes (a file type's
 // signature) are written last, so the file shows what it is only once all the rest is in
-// it; a failed write empties it again. Returns false, having changed nothing, when anything
+// it; a failed write empties it again. The file is locked (flock) while it is filled, so
+// one filler at a time writes into it. Returns false, having changed nothing, when anything
 // else stands at the name (nothing, a non-empty file, a link, a folder, a file with a second
-// name) or on a system without this (Windows, where the file would be held with sharing
-// denied). Throws TrackError(Write) when writing fails.
+// name), when another filler holds its lock, or on a system without this (Windows, where the file
+// would be held with sharing denied). Throws TrackError(Write) when writing fails.
 bool fillEmptyFileInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> data,
                           std::size_t headerBytes);
 

@@ -945,8 +945,12 @@ bool fillEmptyFileInPlace(const fs::path& target, std::span<const std::uint8_t> 
     const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // One filler at a time: a second thumbnailer given the same empty file (a careless
+    // caller) finds it locked, or no longer empty once the lock is free, and writes a fresh
+    // file renamed over it instead, so the two never write into one file.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 || st.st_nlink != 1) {
+    if (!lockAsLive(fd) || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+        st.st_nlink != 1) {
         ::close(fd);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <windows.h>
 
@@ -207,11 +208,52 @@ void SafeFileWriter::open(const FileProbe& probe) {
     throw TrackError(TrackErrorKind::Create, m_target);
 }
 
+namespace {
+
+// Whether this process may add a file to `folder`, by the folder's access list; true where
+// the system does not tell (no access list read, no token): the write then says.
+bool mayAddFileTo(const fs::path& folder) {
+    const std::wstring name = systemPath(folder);
+    constexpr SECURITY_INFORMATION kWhat =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetFileSecurityW(name.c_str(), kWhat, nullptr, 0, &needed);
+    if (needed == 0)
+        return true;
+    std::vector<BYTE> descriptor(needed);
+    if (!GetFileSecurityW(name.c_str(), kWhat, descriptor.data(), needed, &needed))
+        return true;
+    HANDLE process = nullptr, token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
+        return true;
+    const BOOL duplicated = DuplicateToken(process, SecurityImpersonation, &token);
+    CloseHandle(process);
+    if (!duplicated)
+        return true;
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                            FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = TRUE;
+    const BOOL checked = AccessCheck(descriptor.data(), token, wanted, &mapping, &privileges,
+                                     &privilegesSize, &granted, &allowed);
+    CloseHandle(token);
+    return !checked || allowed != FALSE;
+}
+
+} // namespace
+
 std::string checkWritable(const fs::path& target, const FileProbe& probe, std::uint64_t bytes) {
     refuseTarget(target, probe);
     const FileProbe folder = probeFile(folderOf(target));
     if (folder.kind != FileProbe::Kind::Other)
         throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NotFound);
+    // The new file is made in the folder, also where it replaces one.
+    if (!mayAddFileTo(folderOf(target)))
+        throw TrackError(TrackErrorKind::Create, target, TrackErrorReason::NoPermission);
     if (bytes == 0)
         return {};
     // The new file is whole before the old one goes: it needs room of its own. What the

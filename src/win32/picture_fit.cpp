@@ -24,17 +24,6 @@ Rect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeig
     return fit;
 }
 
-std::vector<std::uint8_t> rgbaToBgra(std::span<const std::uint8_t> rgba) {
-    std::vector<std::uint8_t> bgra(rgba.size() / 4 * 4);
-    for (std::size_t i = 0; i < bgra.size(); i += 4) {
-        bgra[i] = rgba[i + 2];
-        bgra[i + 1] = rgba[i + 1];
-        bgra[i + 2] = rgba[i];
-        bgra[i + 3] = rgba[i + 3];
-    }
-    return bgra;
-}
-
 std::vector<std::uint8_t> fadedBgra(std::span<const std::uint8_t> bgra, std::uint8_t red,
                                     std::uint8_t green, std::uint8_t blue) {
     const auto mix = [](std::uint8_t picture, std::uint8_t background) {

@@ -15,10 +15,6 @@ namespace mc::win32 {
 // the area's top left). Empty for an empty area or picture.
 Rect fitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
 
-// RGBA pixels (red, green, blue, alpha) as a 32-bit bitmap stores them: blue, green, red, and a
-// fourth byte that it ignores.
-std::vector<std::uint8_t> rgbaToBgra(std::span<const std::uint8_t> rgba);
-
 // How much of a picture shows through while the one replacing it is drawn, in percent: as the
 // Qt window shows it, the rest is the window's face.
 inline constexpr int kFadedOpacityPercent = 35;

@@ -10,12 +10,17 @@
 #include "window/main_form.h"
 #include "window/preview_placement.h"
 #include "window/preview_scale.h"
+#include "window/text_fit.h"
+
+#include <commctrl.h>
 
 #include "picture/track_picture.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace mc::win32 {
 
@@ -54,7 +59,7 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
     AdjustWindowRectEx(&outer, frame, FALSE, 0);
     // The legend, at the labels' size on this screen.
     const Image legend = previewLegend(previewLabelScale(1.0, style.dpi()));
-    m_legend.bgra = rgbaToBgra(legend.pixels);
+    m_legend.bgra = bgraFromRgba(legend.pixels);
     m_legend.source = legend;
     // Owned, not a child: it has its own frame and stays above the main window.
     CreateWindowExW(0, kClassName,
@@ -68,15 +73,101 @@ PreviewWindow::PreviewWindow(const FormStyle& style, HWND owner, TMarrowgateCirc
 PreviewWindow::~PreviewWindow() {
     if (m_window) // not yet destroyed with its owner
         DestroyWindow(m_window);
+    if (m_boldFont)
+        DeleteObject(m_boldFont);
 }
 
-HWND PreviewWindow::label(DWORD style) {
-    // Track texts are shown as stored: an "&" in them is no mnemonic.
+HWND PreviewWindow::label(DWORD style, HFONT font) {
+    // Track texts are shown as stored: an "&" in them is no mnemonic. SS_NOTIFY: the label
+    // sees the mouse, so its tip can show a text cut short in full.
     HWND control =
-        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | style, 0, 0, 0, 0,
-                        m_window, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_NOTIFY | style,
+                        0, 0, 0, 0, m_window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : m_style.formFont()),
+                 FALSE);
+    if (m_tips) {
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = m_window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     return control;
+}
+
+int PreviewWindow::textWidth(HFONT font, std::string_view text) const {
+    const std::wstring wide = platform::widen(text);
+    SIZE size{};
+    if (HDC dc = GetDC(m_window)) {
+        const HGDIOBJ old = SelectObject(dc, font);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(m_window, dc);
+    }
+    return static_cast<int>(size.cx);
+}
+
+int PreviewWindow::lineHeight() const {
+    int height = 0;
+    if (HDC dc = GetDC(m_window)) {
+        for (HFONT font : {m_style.formFont(), m_boldFont}) {
+            const HGDIOBJ old = SelectObject(dc, font);
+            TEXTMETRICW metrics{};
+            if (GetTextMetricsW(dc, &metrics))
+                height = std::max<int>(height, metrics.tmHeight + metrics.tmExternalLeading);
+            SelectObject(dc, old);
+        }
+        ReleaseDC(m_window, dc);
+    }
+    return height;
+}
+
+void PreviewWindow::setTip(HWND control, const std::string& whole, bool cut) {
+    std::wstring wide = cut ? platform::widen(whole) : std::wstring();
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = wide.data();
+    SendMessageW(m_tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void PreviewWindow::fitTexts(const form::PreviewLayout& l) {
+    const auto in = [this](HFONT font) {
+        return [this, font](std::string_view text) { return textWidth(font, text); };
+    };
+    const TopRow row = fitTopRow(l.LbFile, m_style.scale(form::kPreviewDesign.margin), m_name,
+                                 m_folder, in(m_boldFont), in(m_style.formFont()));
+    MoveWindow(LbFile, row.nameRect.left, row.nameRect.top, row.nameRect.width, row.nameRect.height,
+               TRUE);
+    MoveWindow(LbFolder, row.folderRect.left, row.folderRect.top, row.folderRect.width,
+               row.folderRect.height, TRUE);
+    setText(LbFile, row.name);
+    setText(LbFolder, row.folder);
+    showControl(LbFolder, !row.folder.empty());
+    setTip(LbFile, m_whole, true);
+    setTip(LbFolder, m_whole, true);
+    // The one-line rows cut short at the end, the whole text in the tip.
+    for (auto [control, text, place] :
+         {std::tuple{LbOutput, &m_output, l.LbOutput}, std::tuple{LbAuthor, &m_author, l.LbAuthor},
+          std::tuple{LbVersion, &m_version, l.LbVersion},
+          std::tuple{LbAfter, &m_afterTitle, l.LbAfter}}) {
+        const std::string shown = elidedAtEnd(*text, place.width, in(m_style.formFont()));
+        setText(control, shown);
+        setTip(control, *text, shown != *text);
+    }
+    // The comment in the lines the layout gave it.
+    const std::vector<std::string> lines =
+        fitComment(m_comment, l.LbComment.width, in(m_style.formFont()));
+    std::string comment;
+    for (const std::string& line : lines)
+        comment += (comment.empty() ? "" : "\r\n") + line;
+    setText(LbComment, comment);
+    setTip(LbComment, m_comment,
+           lines.size() == static_cast<std::size_t>(form::kPreviewDesign.maxCommentLines) &&
+               lines.back().ends_with("\u2026"));
 }
 
 void PreviewWindow::buildControls() {
@@ -88,7 +179,18 @@ void PreviewWindow::buildControls() {
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(m_style.formFont()), FALSE);
         return created;
     };
-    LbFile = label(SS_LEFTNOWORDWRAP | SS_PATHELLIPSIS);
+    m_tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(m_tips, TTM_SETMAXTIPWIDTH, 0, m_style.scale(480)); // long texts wrap
+    LOGFONTW bold{};
+    GetObjectW(m_style.formFont(), sizeof bold, &bold);
+    bold.lfWeight = FW_BOLD;
+    m_boldFont = CreateFontIndirectW(&bold);
+    // The top row: the bare name in bold, then its folder greyed (WM_CTLCOLORSTATIC).
+    LbFile = label(SS_LEFTNOWORDWRAP, m_boldFont);
+    LbFolder = label(SS_LEFTNOWORDWRAP);
     BtPrevious = button(form::shownCaption(form::kPreview.previous), kPreviousId);
     LbPosition = label(SS_CENTER);
     BtNext = button(form::shownCaption(form::kPreview.next), kNextId);
@@ -98,16 +200,16 @@ void PreviewWindow::buildControls() {
     LbError = label(SS_CENTER);
     LbOutputCaption = label(SS_LEFTNOWORDWRAP);
     setText(LbOutputCaption, form::shownCaption(form::kPreview.output));
-    LbOutput = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+    LbOutput = label(SS_LEFTNOWORDWRAP);
     LbAuthorCaption = label(SS_LEFTNOWORDWRAP);
     setText(LbAuthorCaption, form::shownCaption(form::kPreview.author));
-    LbAuthor = label(SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS);
+    LbAuthor = label(SS_LEFTNOWORDWRAP);
     LbVersionCaption = label(SS_LEFTNOWORDWRAP);
     setText(LbVersionCaption, form::shownCaption(form::kPreview.version));
     LbVersion = label(SS_LEFTNOWORDWRAP);
     LbCommentCaption = label(SS_LEFTNOWORDWRAP);
     setText(LbCommentCaption, form::shownCaption(form::kPreview.comment));
-    LbComment = label(SS_LEFT | SS_EDITCONTROL);
+    LbComment = label(SS_LEFTNOWORDWRAP); // in the lines fitComment gives
     ShowWindow(LbError, SW_HIDE);
 
     m_keys.add(BtPrevious);
@@ -131,8 +233,18 @@ form::PreviewMeasures PreviewWindow::measures() const {
         SelectObject(dc, old);
         ReleaseDC(m_window, dc);
     }
-    return {static_cast<int>(client.right), static_cast<int>(client.bottom), m_style.dpi() / 96.0,
-            m_legend.source.height, captionWidth + m_style.scale(form::kPreviewDesign.margin)};
+    form::PreviewMeasures m{static_cast<int>(client.right),
+                            static_cast<int>(client.bottom),
+                            m_style.dpi() / 96.0,
+                            m_legend.source.height,
+                            captionWidth + m_style.scale(form::kPreviewDesign.margin),
+                            lineHeight()};
+    m.nameWidth = textWidth(m_boldFont, m_name);
+    m.commentLines = static_cast<int>(
+        fitComment(m_comment, form::layPreview(m).LbComment.width, [this](std::string_view text) {
+            return textWidth(m_style.formFont(), text);
+        }).size());
+    return m;
 }
 
 RECT PreviewWindow::area(const Rect& r) {
@@ -166,6 +278,8 @@ void PreviewWindow::layout() {
     place(LbComment, l.LbComment);
     m_pictures = {area(l.Before), area(l.After)};
     m_legendArea = area(l.Legend);
+    m_laid = l;
+    fitTexts(l);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -185,7 +299,7 @@ void PreviewWindow::placeBesideOwner(const RECT& keep) {
     const PreviewFrameNeeds needs =
         previewFrameNeeds(m_style.dpi() / 96.0, m_legend.source.height,
                           (own.right - own.left) - (client.right - client.left),
-                          (own.bottom - own.top) - (client.bottom - client.top));
+                          (own.bottom - own.top) - (client.bottom - client.top), lineHeight());
     const PreviewPlacement placed =
         placePreview(screenRect(owner), screenRect(keep), needs, screenRect(monitor.rcWork));
     SetWindowPos(m_window, nullptr, placed.frame.left, placed.frame.top, placed.frame.width,
@@ -230,7 +344,7 @@ bool PreviewWindow::takePicture(Picture& picture, const Image& image) const {
     if (image == picture.source)
         return false;
     picture.source = image;
-    picture.bgra = rgbaToBgra(image.pixels);
+    picture.bgra = bgraFromRgba(image.pixels);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     picture.faded = fadedBgra(picture.bgra, GetRValue(face), GetGValue(face), GetBValue(face));
     return true;
@@ -240,12 +354,19 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     // Only what changes is set anew: a click on a check box shows a page that differs from the
     // one on show in the after picture's caption and the output, and the window's thread must
     // be back for the next click at once.
-    setText(LbFile, page.fileName);
+    // One line each, escaped as the command line shows them; fitted to their places below.
+    m_name = previewNameText(page);
+    m_folder = previewFolderText(page);
+    m_whole = previewWholeName(page);
+    m_comment = page.comment;
+    m_output = page.output;
+    m_author = page.author;
+    m_version = previewVersionLine(page);
+    m_afterTitle = page.afterTitle;
     setText(LbPosition, page.position);
     enableSteps(page.canGoBack, page.canGoOn);
-    setText(LbAfter, page.afterTitle);
     setText(LbError, page.error);
-    const bool showError = !page.error.empty();
+    const bool showError = !previewShowsPictures(page);
     showControl(LbError, showError);
     showControl(LbBefore, !showError);
     showControl(LbAfter, !showError);
@@ -255,10 +376,12 @@ void PreviewWindow::showPage(const PreviewPage& page) {
     const bool picturesChanged = errorChanged || page.drawing != m_drawing;
     m_showError = showError;
     m_drawing = page.drawing;
-    setText(LbOutput, page.output);
-    setText(LbAuthor, page.author);
-    setText(LbVersion, previewVersionLine(page));
-    setText(LbComment, page.comment);
+    // A name that needs its own row, or a comment of more lines, moves the controls.
+    const form::PreviewLayout l = form::layPreview(measures());
+    if (l != m_laid)
+        layout();
+    else
+        fitTexts(l);
     if (picturesChanged || beforeChanged)
         InvalidateRect(m_window, &m_pictures[0], TRUE);
     if (picturesChanged || afterChanged)
@@ -396,6 +519,8 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CTLCOLORSTATIC:
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        if (reinterpret_cast<HWND>(lParam) == LbFolder) // greyed: the name is what matters
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_GRAYTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CLOSE:
         close();

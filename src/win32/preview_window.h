@@ -8,6 +8,9 @@
 #include "form_keys.h"
 
 #include "window/form_layout.h"
+
+#include <string>
+#include <string_view>
 #include "window/preview_focus.h"
 #include "window/track_preview.h"
 
@@ -57,7 +60,15 @@ class PreviewWindow {
     };
 
     void buildControls();
-    HWND label(DWORD style);
+    HWND label(DWORD style, HFONT font = nullptr);
+    // A text's width in `font` on this window.
+    int textWidth(HFONT font, std::string_view text) const;
+    // A line of the preview's texts, in pixels.
+    int lineHeight() const;
+    // The texts fitted to the places of `l` (text_fit.h), each set only when it changes.
+    void fitTexts(const form::PreviewLayout& l);
+    // A control's tip: the whole text where the control shows it cut short, else none.
+    void setTip(HWND control, const std::string& whole, bool cut);
     // The layout table's measures at the window's size now, the captions measured in the
     // form's font.
     form::PreviewMeasures measures() const;
@@ -93,6 +104,12 @@ class PreviewWindow {
     Picture m_legend;
 
     HWND LbFile = nullptr;
+    HWND LbFolder = nullptr;
+    HFONT m_boldFont = nullptr;   // the name's: the form's font, bold
+    HWND m_tips = nullptr;        // the whole texts of rows cut short
+    form::PreviewLayout m_laid{}; // where the controls were last placed
+    // The page's texts that are fitted to the width at each layout.
+    std::string m_name, m_folder, m_whole, m_comment, m_output, m_author, m_version, m_afterTitle;
     HWND BtPrevious = nullptr;
     HWND LbPosition = nullptr;
     HWND BtNext = nullptr;

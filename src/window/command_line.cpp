@@ -7,6 +7,7 @@
 #include "window/paths.h"
 
 #include "convert/failure_text.h"
+#include "convert/terminal_text.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -76,13 +77,17 @@ std::optional<PreviewPage> untakenNamePage(const std::string& fullName) {
     const std::optional<UntakenName> why = untakenName(fullName);
     if (!why)
         return std::nullopt;
-    if (*why == UntakenName::Missing)
-        return makePreviewPage(PreviewRequest{fullName, 0, 1}); // the loader says it is missing
+    // Execute would convert none: the counter says so, as with no track chosen.
     PreviewPage page;
-    page.fileName = fullName;
-    page.count = 1;
-    page.position = "1 / 1";
-    page.error = fullName + ": " + untakenNameText(*why);
+    if (*why == UntakenName::Missing) {
+        page = makePreviewPage(PreviewRequest{fullName, 0, 1}); // the loader says it is missing
+    } else {
+        page.fileName = fullName;
+        page.error = terminalText(fullName) + ": " + untakenNameText(*why);
+    }
+    page.index = 0;
+    page.count = 0;
+    page.position = previewPosition(0, 0);
     return page;
 }
 

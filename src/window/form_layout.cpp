@@ -62,40 +62,63 @@ std::string shownCaption(std::string_view caption) {
     return text::tr(caption);
 }
 
-PreviewRoom previewRoomAroundPictures(double scale, int legendHeight) {
+namespace {
+
+// A line of text: the design's at the scale, or the front end's font's when that is higher.
+int lineAt(double scale, int measured) {
+    return std::max(Scaled{scale}(kPreviewDesign.lineHeight), measured);
+}
+
+// The comment's lines: the design's at least, at most its most.
+int commentLinesFor(int needed) {
+    const PreviewDesign& d = kPreviewDesign;
+    return std::clamp(needed, d.commentLines, d.maxCommentLines);
+}
+
+} // namespace
+
+PreviewRoom previewRoomAroundPictures(double scale, int legendHeight, int lineHeight,
+                                      int commentLines) {
     const PreviewDesign& d = kPreviewDesign;
     const Scaled s{scale};
-    return {s(3 * d.margin), s(d.margin + d.buttonHeight + d.margin + d.lineHeight) + legendHeight +
-                                 s(d.margin) +
-                                 s(d.margin + d.detailLines * d.lineHeight + d.margin)};
+    const int line = lineAt(scale, lineHeight);
+    const int details = d.detailLines - d.commentLines + commentLinesFor(commentLines);
+    return {s(3 * d.margin), s(d.margin + d.buttonHeight + d.margin) + line + legendHeight +
+                                 s(d.margin) + s(d.margin) + details * line + s(d.margin)};
 }
 
 PreviewLayout layPreview(const PreviewMeasures& m) {
     const PreviewDesign& d = kPreviewDesign;
     const Scaled s{m.scale};
-    const int margin = s(d.margin), line = s(d.lineHeight);
+    const int margin = s(d.margin), line = lineAt(m.scale, m.lineHeight);
     PreviewLayout l;
 
-    // The top row, from the right: the name takes what the buttons leave.
+    // The top row, from the right: the name takes what the buttons leave; a name wider than
+    // that takes a row of its own above them, and the pictures give up its height.
     int right = m.clientWidth - margin - s(d.buttonWidth);
-    l.BtNext = {right, margin, s(d.buttonWidth), s(d.buttonHeight)};
+    const int besideWidth = std::max(0, right - s(d.positionWidth) - s(d.buttonWidth) - 2 * margin);
+    const bool nameRow = m.nameWidth > besideWidth;
+    const int buttonsTop = nameRow ? margin + line : margin;
+    l.BtNext = {right, buttonsTop, s(d.buttonWidth), s(d.buttonHeight)};
     right -= s(d.positionWidth);
-    l.LbPosition = {right, margin + s(d.textDrop), s(d.positionWidth), line};
+    l.LbPosition = {right, buttonsTop + s(d.textDrop), s(d.positionWidth), line};
     right -= s(d.buttonWidth);
-    l.BtPrevious = {right, margin, s(d.buttonWidth), s(d.buttonHeight)};
-    l.LbFile = {margin, margin + s(d.textDrop), std::max(0, right - 2 * margin), line};
+    l.BtPrevious = {right, buttonsTop, s(d.buttonWidth), s(d.buttonHeight)};
+    l.LbFile = nameRow ? Rect{margin, margin, std::max(0, m.clientWidth - 2 * margin), line}
+                       : Rect{margin, margin + s(d.textDrop), besideWidth, line};
 
     // The pictures share the width; the legend and the details take their height first.
-    const PreviewRoom room = previewRoomAroundPictures(m.scale, m.legendHeight);
-    const int top = s(d.margin + d.buttonHeight + d.margin + d.lineHeight);
-    const int height = std::max(0, m.clientHeight - room.height);
+    const PreviewRoom room =
+        previewRoomAroundPictures(m.scale, m.legendHeight, m.lineHeight, m.commentLines);
+    const int top = buttonsTop + s(d.buttonHeight + d.margin) + line;
+    const int height = std::max(0, m.clientHeight - room.height - (buttonsTop - margin));
     const int half = std::max(0, (m.clientWidth - room.width) / 2);
     l.Before = {margin, top, half, height};
     l.After = {margin + half + margin, top, half, height};
     l.LbBefore = {l.Before.left, top - line, half, line};
     l.LbAfter = {l.After.left, top - line, half, line};
     const int bothWidth = l.After.left + half - l.Before.left;
-    const int errorHeight = s(d.errorLines * d.lineHeight);
+    const int errorHeight = d.errorLines * line;
     l.LbError = {l.Before.left, top + (height - errorHeight) / 2, bothWidth, errorHeight};
     l.Legend = {l.Before.left, top + height + margin, bothWidth, m.legendHeight};
 
@@ -112,7 +135,7 @@ PreviewLayout layPreview(const PreviewMeasures& m) {
         *value = {valueLeft, row, valueWidth, line};
         row += line;
     }
-    l.LbComment.height = s(d.commentLines * d.lineHeight);
+    l.LbComment.height = commentLinesFor(m.commentLines) * line;
     return l;
 }
 

@@ -167,13 +167,14 @@ struct PreviewDesign {
     int margin = 8;
     int buttonWidth = 75;
     int buttonHeight = 23;
-    int positionWidth = 64; // "n / m" between the buttons
-    int lineHeight = 16;    // a line of text
-    int textDrop = 4;       // the top row's texts lie this far below its buttons' tops
-    int captionWidth = 84;  // the detail lines' caption column ("Format version:")
-    int commentLines = 3;
-    int detailLines = 6; // Execute, author, version and the comment's three lines
-    int errorLines = 4;  // the error text, in the middle of the pictures' place
+    int positionWidth = 64;  // "n / m" between the buttons
+    int lineHeight = 16;     // a line of text
+    int textDrop = 4;        // the top row's texts lie this far below its buttons' tops
+    int captionWidth = 84;   // the detail lines' caption column ("Format version:")
+    int commentLines = 3;    // at least; more when the comment needs them (fitComment)
+    int maxCommentLines = 8; // the comment field holds 500 characters
+    int detailLines = 6;     // Execute, author, version and the comment's three lines
+    int errorLines = 4;      // the error text, in the middle of the pictures' place
     // The client area as first made (the placement rule sizes it as it opens), and the least
     // the user can make it: as narrow as two of the least pictures the placement rule
     // shrinks them to (128) and the three margins round them.
@@ -186,19 +187,25 @@ inline constexpr PreviewDesign kPreviewDesign{};
 
 // What a front end measures and reports for the preview's layout: its client area and its
 // scale in its own layout pixels (the screen's pixels per pixel at 96 dpi), the legend
-// strip's height in layout pixels, and the widest detail caption in its font (0: the
-// design's column is wide enough).
+// strip's height in layout pixels, the widest detail caption in its font (0: the design's
+// column is wide enough), a line of its text (0: the design's line at the scale is high
+// enough) and the lines the comment needs at its width (fitComment; 0: the design's three).
 struct PreviewMeasures {
     int clientWidth = kPreviewDesign.clientWidth;
     int clientHeight = kPreviewDesign.clientHeight;
     double scale = 1.0;
     int legendHeight = 0;
     int captionWidth = 0;
+    int lineHeight = 0;
+    int commentLines = 0;
+    // The track's bare name as wide as its font draws it: when wider than the room beside the
+    // top row's buttons, the name and its folder take a row of their own above them.
+    int nameWidth = 0;
 };
 
 // Where the preview's controls lie in its client area, in layout pixels.
 struct PreviewLayout {
-    Rect LbFile; // the track's name (Qt: its name, then its folder)
+    Rect LbFile; // the track's name, then its folder (fitTopRow)
     Rect BtPrevious;
     Rect LbPosition;
     Rect BtNext;
@@ -216,6 +223,7 @@ struct PreviewLayout {
     Rect LbVersion;
     Rect LbCommentCaption;
     Rect LbComment;
+    bool operator==(const PreviewLayout&) const = default;
 };
 
 PreviewLayout layPreview(const PreviewMeasures& measures);
@@ -225,13 +233,15 @@ PreviewLayout layPreview(const PreviewMeasures& measures);
 std::vector<Control> previewControls(const PreviewMeasures& measures);
 
 // What the preview's client area needs round its two pictures at `scale` with a legend of
-// `legendHeight` (layout pixels): its width beyond the two pictures and its height beyond
-// one. The frame the window manager puts round it comes on top.
+// `legendHeight` (layout pixels), lines of text `lineHeight` high (0: the design's) and a
+// comment of `commentLines` (0: the design's three): its width beyond the two pictures and
+// its height beyond one. The frame the window manager puts round it comes on top.
 struct PreviewRoom {
     int width = 0;
     int height = 0;
 };
-PreviewRoom previewRoomAroundPictures(double scale, int legendHeight);
+PreviewRoom previewRoomAroundPictures(double scale, int legendHeight, int lineHeight = 0,
+                                      int commentLines = 0);
 
 // The boxes, with the German texts of the platform's edition.
 inline constexpr std::string_view kWarningTitle = "Warnung";

@@ -31,9 +31,9 @@ int previewLegendHeight(const Image& legend, double devicePixelRatio) {
     return static_cast<int>(std::ceil(legend.height / devicePixelRatio));
 }
 
-PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth,
-                                    int frameHeight) {
-    const form::PreviewRoom room = form::previewRoomAroundPictures(scale, legendHeight);
+PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth, int frameHeight,
+                                    int lineHeight) {
+    const form::PreviewRoom room = form::previewRoomAroundPictures(scale, legendHeight, lineHeight);
     return {room.width + frameWidth, room.height + frameHeight, scale};
 }
 

@@ -33,10 +33,11 @@ Image previewLegend(double labelScale);
 int previewLegendHeight(const Image& legend, double devicePixelRatio);
 
 // What the preview window needs round its pictures, for the placement rule: the client's
-// room at the layout scale `scale` with a legend `legendHeight` high, and the frame round
-// the client area (`frameWidth` and `frameHeight` in all), in layout pixels.
-PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth,
-                                    int frameHeight);
+// room at the layout scale `scale` with a legend `legendHeight` high and lines of text
+// `lineHeight` high (0: the design's), and the frame round the client area (`frameWidth` and
+// `frameHeight` in all), in layout pixels.
+PreviewFrameNeeds previewFrameNeeds(double scale, int legendHeight, int frameWidth, int frameHeight,
+                                    int lineHeight = 0);
 
 // A resize has settled once the window has not changed size for this long; only then are the
 // pictures drawn anew, and only when their side has changed since they were last asked for.

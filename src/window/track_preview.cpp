@@ -10,6 +10,7 @@
 #include "convert/converter.h"
 #include "convert/failure_text.h"
 #include "convert/output_name.h"
+#include "convert/terminal_text.h"
 #include "picture/track_picture.h"
 #include "text/message.h"
 #include "text/windows_text.h"
@@ -30,7 +31,7 @@ namespace {
 
 std::string versionText(std::uint16_t version) {
     char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(version));
+    std::snprintf(text, sizeof text, "0x%03X", static_cast<unsigned>(version));
     return text;
 }
 
@@ -66,8 +67,7 @@ PreviewPage pageFrame(const PreviewRequest& request) {
     page.fileName = request.fileName;
     page.index = request.index;
     page.count = request.count;
-    page.position = text::tr("{index} / {count}", {{"index", std::to_string(request.index + 1)},
-                                                   {"count", std::to_string(request.count)}});
+    page.position = previewPosition(request.index, request.count);
     page.canGoBack = request.index > 0;
     page.canGoOn = request.index + 1 < request.count;
     page.afterTitle = afterTitle(request.options, false);
@@ -111,7 +111,7 @@ std::string executeLineText(const OutputPlan& plan) {
     if (plan.kind == Kind::LoadFails)
         return tr("will fail: {failure}", {{"failure", plan.failure}});
     const std::string execute(form::kBtExecute.caption);
-    const std::string output = displayName(plan.output.filename());
+    const std::string output = terminalText(displayName(plan.output.filename()));
     const bool fails = !plan.failure.empty();
     const std::initializer_list<text::Arg> args = {
         {"output", output}, {"execute", execute}, {"failure", plan.failure}};
@@ -149,6 +149,29 @@ OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t versio
     return planner.planOutput(source, version, bytes);
 }
 
+std::string previewPosition(std::size_t index, std::size_t count) {
+    if (count == 0)
+        return "0 / 0";
+    return text::tr("{index} / {count}",
+                    {{"index", std::to_string(index + 1)}, {"count", std::to_string(count)}});
+}
+
+std::string previewNameText(const PreviewPage& page) {
+    return terminalText(paths::fileNamePart(page.fileName));
+}
+
+std::string previewFolderText(const PreviewPage& page) {
+    return terminalText(paths::pathPart(page.fileName));
+}
+
+std::string previewWholeName(const PreviewPage& page) {
+    return terminalText(page.fileName);
+}
+
+bool previewShowsPictures(const PreviewPage& page) {
+    return page.error.empty();
+}
+
 std::string previewVersionLine(const PreviewPage& page) {
     return page.cellMapNote.empty() ? page.version
                                     : text::tr("{version}; {note}", {{"version", page.version},
@@ -157,7 +180,7 @@ std::string previewVersionLine(const PreviewPage& page) {
 
 PreviewPage emptyPreviewPage() {
     PreviewPage page;
-    page.position = "0 / 0";
+    page.position = previewPosition(0, 0);
     page.error = text::tr("No track chosen: name one in the box or choose some with \"...\"");
     return page;
 }
@@ -194,8 +217,8 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
         TGRTrack track;
         LoadTrack(track, source);
-        page.author = text::windowsTextToUtf8(track.ShortText);
-        page.comment = text::windowsTextToUtf8(track.Comment);
+        page.author = terminalText(text::windowsTextToUtf8(track.ShortText));
+        page.comment = terminalText(text::windowsTextToUtf8(track.Comment));
         page.version = versionText(track.Version);
         page.versionNumber = track.Version;
         page.cellMapCoverage = cellMapCoverage(track.LMap, track.LMapCount);
@@ -217,7 +240,7 @@ PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<boo
         page.output = executeLineText(plan);
         namePictures(page, plan);
     } catch (const std::exception& e) {
-        page.error = loadErrorText(e);
+        page.error = terminalText(loadErrorText(e));
         const auto* trackError = dynamic_cast<const TrackError*>(&e);
         page.author.clear();
         page.comment.clear();

@@ -54,7 +54,7 @@ struct PreviewPage {
     std::string error;
     std::string author;              // ShortText, as UTF-8
     std::string comment;             // Comment, as UTF-8
-    std::string version;             // the format version as the file stores it, e.g. "0x0105"
+    std::string version;             // the format version the file stores, e.g. "0x105"
     std::uint16_t versionNumber = 0; // the same as a number; with `version` empty, none read
     // How many cells the cell map's runs cover (262144 for a whole map), and, for a map that
     // is not whole, what Execute would make of it with the options ticked (cellMapNote):
@@ -64,7 +64,7 @@ struct PreviewPage {
     std::string cellMapNote;
     Image before;
     Image after; // mirrored first, then reversed, as ticked
-    // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x0105,
+    // The caption over `after`: "After: mirrored and reversed", "After: upgraded to 0x105,
     // reversed", "After: no option ticked"...
     std::string afterTitle;
     // What Execute would do, from the decision the conversion acts on (executeLineText).
@@ -81,7 +81,8 @@ struct PreviewPage {
 // given)", "; exists: will be kept ("Alle Nein" given)" after those answers), "; will be kept:
 // it is one of the chosen tracks", "; will fail: REASON" for an output that cannot be
 // written, "will fail: REASON" for a track that does not load, or "nothing to write: already
-// version 0x0105 and no option ticked".
+// version 0x105 and no option ticked". Names and texts of the track are escaped as the
+// command line shows them (terminalText): every row of the page is one line.
 std::string executeLineText(const OutputPlan& plan);
 
 // The decision Execute would act on for the track of `request`, loaded in `version`, whose
@@ -101,6 +102,21 @@ PreviewPage drawingPreviewPage(const PreviewRequest& request, const PreviewPage&
 PreviewPage makePreviewPage(const PreviewRequest& request, const std::atomic<bool>& superseded);
 // The same, to the end.
 PreviewPage makePreviewPage(const PreviewRequest& request);
+
+// The counter of the top row: "2 / 5" for the second of five, "0 / 0" when Execute would
+// convert none (no track chosen, or a name that gives none).
+std::string previewPosition(std::size_t index, std::size_t count);
+
+// The top row's texts of `page`, with control characters escaped as the command line shows
+// them (terminalText), each in one line: the bare name, its folder, and the whole name (the
+// tip over both).
+std::string previewNameText(const PreviewPage& page);
+std::string previewFolderText(const PreviewPage& page);
+std::string previewWholeName(const PreviewPage& page);
+
+// Whether `page` shows the pictures, their captions and the legend; a page with an error
+// shows the error in their place, without the legend.
+bool previewShowsPictures(const PreviewPage& page);
 
 // The format version's line of `page`: the version, and the cell map's note after it.
 std::string previewVersionLine(const PreviewPage& page);

@@ -927,7 +927,8 @@ class Run:
 RUNS = [
     Run(96, 1366, 768),
     Run(120, 1366, 768, "1366x768-125"),
-    Run(144, 1280, 800),
+    Run(144, 1280, 800, "1280x800-150"),
+    Run(192, 1280, 800, "1280x800-200"),
     Run(96, 1920, 1080),
     Run(192, 2560, 1600),
     # A desktop with a panel of 32 pixels at the top and one of 48 at the bottom.

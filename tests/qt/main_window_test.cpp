@@ -178,11 +178,16 @@ class MainWindowTest : public QObject {
         QCOMPARE(preview->Before->overlayText(), QStringLiteral("Drawing\u2026"));
         QTRY_VERIFY_WITH_TIMEOUT(preview->Before->overlayText().isEmpty(), kEventLimitMs);
         QCOMPARE(preview->LbAuthor->text(), QStringLiteral("Oval"));
-        QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x0105"));
+        QCOMPARE(preview->LbVersion->text(), QStringLiteral("0x105"));
         QCOMPARE(preview->LbComment->text(), QStringLiteral("A small test track"));
         QCOMPARE(preview->LbAfter->text(), QStringLiteral("After: no option ticked"));
-        QCOMPARE(preview->LbOutput->text(),
-                 QStringLiteral("nothing to write: already version 0x0105 and no option ticked"));
+        // Cut short with "…" where the window is narrow, the whole text in the tip.
+        const QString output = preview->LbOutput->toolTip().isEmpty()
+                                   ? preview->LbOutput->text()
+                                   : preview->LbOutput->toolTip();
+        QCOMPARE(output,
+                 QStringLiteral("nothing to write: already version 0x105 and no option ticked"));
+        QVERIFY(preview->LbOutput->text().startsWith(QStringLiteral("nothing to write")));
         const int side = preview->pictureSide();
         QVERIFY(side >= 64);
         QCOMPARE(preview->Before->image().size(), QSize(side, side)); // at the size shown

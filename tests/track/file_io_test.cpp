@@ -232,6 +232,23 @@ TEST(FillEmptyFileTest, PlaceholderHeldOpenIsFilledInPlaceHeaderLast) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"placeholder.png"});
 }
 
+// While one filler holds the empty file's lock (it has looked and found it empty, and is
+// writing), a second one leaves it alone and its caller writes a fresh file instead: the
+// two never write into one file.
+TEST(FillEmptyFileTest, AFileAnotherFillerHoldsIsLeftAlone) {
+    TempDir dir;
+    const fs::path target = dir / "placeholder.png";
+    test::writeBytes(target, {});
+    const int other = ::open(target.c_str(), O_WRONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_FALSE(fillEmptyFileInPlace(target, std::vector<std::uint8_t>(100, 7), 8));
+    EXPECT_EQ(fs::file_size(target), 0u);
+    ::close(other);
+    EXPECT_TRUE(fillEmptyFileInPlace(target, std::vector<std::uint8_t>(100, 7), 8));
+    EXPECT_EQ(test::readBytes(target), std::vector<std::uint8_t>(100, 7));
+}
+
 // Anything but an empty regular file with one name is left alone, and the caller writes it
 // the safe way.
 TEST(FillEmptyFileTest, AnythingButAnEmptyFileIsLeftAlone) {

@@ -38,12 +38,6 @@ TEST(FitPicture, NothingForAnEmptyAreaOrPicture) {
     EXPECT_EQ(fitPicture(100, 100, 10, 0), Rect{});
 }
 
-TEST(RgbaToBgra, SwapsRedAndBlueOfEachPixel) {
-    const std::vector<std::uint8_t> rgba{1, 2, 3, 4, 250, 0, 17, 255};
-    EXPECT_EQ(rgbaToBgra(rgba), (std::vector<std::uint8_t>{3, 2, 1, 4, 17, 0, 250, 255}));
-    EXPECT_TRUE(rgbaToBgra({}).empty());
-}
-
 TEST(FadedBgra, ShowsAThirdOfThePictureOverTheBackground) {
     // Worked by hand: 35 % of the picture, 65 % of the background, to the nearest.
     const std::vector<std::uint8_t> bgra{

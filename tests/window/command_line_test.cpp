@@ -211,7 +211,7 @@ TEST_F(CommandLine, NamesThatGiveNoTrackChooseNothingAndShowWhy) {
         for (auto mark = error.find('@'); mark != std::string::npos; mark = error.find('@'))
             error.replace(mark, 1, full);
         EXPECT_EQ(page.error, error);
-        EXPECT_EQ(page.position, "1 / 1");
+        EXPECT_EQ(page.position, "0 / 0");
         EXPECT_EQ(page.before.width, 0);
     }
 }

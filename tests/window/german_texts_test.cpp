@@ -25,10 +25,10 @@ TEST(GermanWindow, ThePreviewPageReadsInGerman) {
         const char* output;
     };
     const Case cases[] = {
-        {0x100, none, "Nachher: auf 0x0105 angehoben", "\u2192 T U.trk"},
-        {0x102, mr, "Nachher: auf 0x0105 angehoben, gespiegelt und umgedreht", "\u2192 T MRU.trk"},
+        {0x100, none, "Nachher: auf 0x105 angehoben", "\u2192 T U.trk"},
+        {0x102, mr, "Nachher: auf 0x105 angehoben, gespiegelt und umgedreht", "\u2192 T MRU.trk"},
         {0x105, none, "Nachher: keine Option angekreuzt",
-         "nichts zu schreiben: schon Version 0x0105 und keine Option angekreuzt"},
+         "nichts zu schreiben: schon Version 0x105 und keine Option angekreuzt"},
         {0x105, m, "Nachher: gespiegelt", "\u2192 T M.trk"},
     };
     test::TempDir dir;

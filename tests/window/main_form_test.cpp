@@ -536,7 +536,7 @@ TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
     EXPECT_EQ(first.error, "");
     EXPECT_EQ(first.author, "Oval");
     EXPECT_EQ(first.comment, "A small test track"); // up to the first zero byte
-    EXPECT_EQ(first.version, "0x0105");
+    EXPECT_EQ(first.version, "0x105");
     EXPECT_EQ(first.before.width, 512);
     EXPECT_EQ(first.after, first.before); // no option ticked
 
@@ -556,7 +556,7 @@ TEST_F(MainForm, PreviewShowsTheTracksExecuteWouldConvertAndStepsThroughThem) {
     w->optionsChanged();
     EXPECT_EQ(view.previews.back().fileName, at("old.trk"));
     EXPECT_EQ(view.previews.back().position, "1 / 1");
-    EXPECT_EQ(view.previews.back().version, "0x0102");
+    EXPECT_EQ(view.previews.back().version, "0x102");
 }
 
 TEST_F(MainForm, PreviewFollowsTheCheckBoxesUntilClosed) {
@@ -731,7 +731,7 @@ TEST_F(MainForm, PreviewPageSaysWhatExecuteWouldWrite) {
     view.path = track("Hillside.trk");
     w->BtPreviewClick();
     EXPECT_EQ(view.previews.back().output,
-              "nothing to write: already version 0x0105 and no option ticked");
+              "nothing to write: already version 0x105 and no option ticked");
     EXPECT_EQ(view.previews.back().afterTitle, "After: no option ticked");
     view.mirroring = true;
     view.reversing = true;
@@ -745,11 +745,11 @@ TEST_F(MainForm, PreviewPageSaysWhatExecuteWouldWrite) {
     view.path = track("Old.trk", 0x100);
     view.mirroring = false;
     w->optionsChanged();
-    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, reversed");
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x105, reversed");
     EXPECT_EQ(view.previews.back().output, "\u2192 Old RU.trk");
     view.reversing = false;
     w->optionsChanged();
-    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105");
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x105");
     EXPECT_EQ(view.previews.back().output, "\u2192 Old U.trk");
 }
 
@@ -815,7 +815,7 @@ TEST_F(MainForm, SwitchingTracksWhileAPageDrawsShowsOnlyTheNewTrack) {
     w->optionsChanged();
     EXPECT_EQ(view.drawingPages.back().fileName, at("a.trk"));
     EXPECT_EQ(view.drawingPages.back().before, first.before);
-    EXPECT_EQ(view.drawingPages.back().version, "0x0105");
+    EXPECT_EQ(view.drawingPages.back().version, "0x105");
     EXPECT_EQ(view.drawingPages.back().output, "\u2192 a M.trk");
 
     w->previewStep(+1); // b, while a's mirrored page draws
@@ -834,8 +834,8 @@ TEST_F(MainForm, SwitchingTracksWhileAPageDrawsShowsOnlyTheNewTrack) {
         view.finishWork();
     ASSERT_EQ(view.previews.size(), 2u);
     EXPECT_EQ(view.previews[1].fileName, at("c.trk"));
-    EXPECT_EQ(view.previews[1].version, "0x0102");
-    EXPECT_EQ(view.previews[1].afterTitle, "After: upgraded to 0x0105, mirrored");
+    EXPECT_EQ(view.previews[1].version, "0x102");
+    EXPECT_EQ(view.previews[1].afterTitle, "After: upgraded to 0x105, mirrored");
     EXPECT_EQ(view.previews[1].output, "\u2192 c MU.trk");
 }
 
@@ -880,7 +880,7 @@ TEST_F(MainForm, ConversionWhileAPictureDrawsWritesTheGoldenBytes) {
               "\u2192 v100 MRU.trk; exists: " + executeCaption() + " will ask");
     EXPECT_TRUE(test::sameBytes(test::readBytes(platform::pathFromUtf8(at("v100 MRU.trk"))),
                                 test::readBytes(test::goldenExpectedDir() / "v100 MRU.trk")));
-    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x0105, mirrored and reversed");
+    EXPECT_EQ(view.previews.back().afterTitle, "After: upgraded to 0x105, mirrored and reversed");
 }
 
 TEST_F(MainForm, SecondExecuteAfterABatchSaysWhyNothingHappens) {
@@ -1408,7 +1408,7 @@ TEST_F(MainForm, PreviewExecuteLineTellsWhatExecuteThenDoes) {
              view.path = track("a.trk");
              view.mirroring = false;
          },
-         "nothing to write: already version 0x0105 and no option ticked",
+         "nothing to write: already version 0x105 and no option ticked",
          {},
          "Nothing to do: the track is already version 0x105 and no option is ticked",
          Output::Missing,

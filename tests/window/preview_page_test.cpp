@@ -86,16 +86,16 @@ TEST(PreviewPageTest, ACellMapThatIsNotWholeIsSaidOnTheVersionLine) {
     ASSERT_EQ(page.error, "");
     EXPECT_EQ(page.cellMapCoverage, 4196u);
     EXPECT_EQ(previewVersionLine(page),
-              "0x0105; the cell map covers 4,196 of 262,144 cells; converted padded with 0");
+              "0x105; the cell map covers 4,196 of 262,144 cells; converted padded with 0");
 
     const struct {
         bool mirror;
         bool reverse;
         const char* line;
     } redrawn[] = {
-        {false, true, "0x0105; the cell map covers 4,196 of 262,144 cells; written as stored"},
-        {false, false, "0x0105; the cell map covers 4,196 of 262,144 cells"},
-        {true, true, "0x0105; the cell map covers 4,196 of 262,144 cells; converted padded with 0"},
+        {false, true, "0x105; the cell map covers 4,196 of 262,144 cells; written as stored"},
+        {false, false, "0x105; the cell map covers 4,196 of 262,144 cells"},
+        {true, true, "0x105; the cell map covers 4,196 of 262,144 cells; converted padded with 0"},
     };
     for (const auto& c : redrawn) {
         request.options = {.mirror = c.mirror, .reverse = c.reverse};
@@ -106,7 +106,7 @@ TEST(PreviewPageTest, ACellMapThatIsNotWholeIsSaidOnTheVersionLine) {
     request.fileName = platform::utf8FromPath(wholeFile);
     const PreviewPage whole = makePreviewPage(request);
     EXPECT_EQ(whole.cellMapNote, "");
-    EXPECT_EQ(previewVersionLine(whole), "0x0105");
+    EXPECT_EQ(previewVersionLine(whole), "0x105");
     // Another track's page drawn: nothing of the short map's note stays.
     EXPECT_EQ(previewVersionLine(drawingPreviewPage(request, page)), "");
 }

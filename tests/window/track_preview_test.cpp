@@ -54,16 +54,16 @@ TEST(PreviewTexts, FollowTheOptionsAndTheVersion) {
         const char* afterTitle;
         const char* output;
     };
-    const char* const kNothing = "nothing to write: already version 0x0105 and no option ticked";
+    const char* const kNothing = "nothing to write: already version 0x105 and no option ticked";
     const Case cases[] = {
-        {0x100, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
-        {0x100, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
-        {0x100, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
-        {0x100, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
-        {0x104, none, "After: upgraded to 0x0105", "\u2192 T U.trk"},
-        {0x104, m, "After: upgraded to 0x0105, mirrored", "\u2192 T MU.trk"},
-        {0x104, r, "After: upgraded to 0x0105, reversed", "\u2192 T RU.trk"},
-        {0x104, mr, "After: upgraded to 0x0105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x100, none, "After: upgraded to 0x105", "\u2192 T U.trk"},
+        {0x100, m, "After: upgraded to 0x105, mirrored", "\u2192 T MU.trk"},
+        {0x100, r, "After: upgraded to 0x105, reversed", "\u2192 T RU.trk"},
+        {0x100, mr, "After: upgraded to 0x105, mirrored and reversed", "\u2192 T MRU.trk"},
+        {0x104, none, "After: upgraded to 0x105", "\u2192 T U.trk"},
+        {0x104, m, "After: upgraded to 0x105, mirrored", "\u2192 T MU.trk"},
+        {0x104, r, "After: upgraded to 0x105, reversed", "\u2192 T RU.trk"},
+        {0x104, mr, "After: upgraded to 0x105, mirrored and reversed", "\u2192 T MRU.trk"},
         {0x105, none, "After: no option ticked", kNothing},
         {0x105, m, "After: mirrored", "\u2192 T M.trk"},
         {0x105, r, "After: reversed", "\u2192 T R.trk"},

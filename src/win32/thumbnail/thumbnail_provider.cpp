@@ -1,6 +1,6 @@
 #include "thumbnail_provider.h"
 
-#include "thumbnail_pixels.h"
+#include "thumbnail/thumbnail_pixels.h"
 
 #include <cstring>
 #include <new>
@@ -79,6 +79,7 @@ IFACEMETHODIMP ThumbnailProvider::GetThumbnail(UINT cx, HBITMAP* bitmap, WTS_ALP
     *alpha = WTSAT_UNKNOWN;
     if (!m_initialized)
         return E_UNEXPECTED;
+    // Clamped to what an int holds; thumbnailFromBytes draws at most kLargestThumbnail.
     const int side =
         cx > static_cast<UINT>(kLargestThumbnail) ? kLargestThumbnail : static_cast<int>(cx);
     const Thumbnail thumbnail = thumbnailFromBytes(m_bytes, side);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <new>
 
-namespace mc::win32 {
+namespace mc {
 
 std::optional<std::vector<std::uint8_t>> readStreamBytes(const ReadSome& readSome) {
     std::vector<std::uint8_t> bytes;
@@ -36,6 +36,10 @@ Thumbnail failed(ThumbnailFailure failure) {
 
 } // namespace
 
+Image thumbnailPicture(const TGRTrack& track, int side) {
+    return renderThumbnail(track, std::min(side, kLargestThumbnail));
+}
+
 Thumbnail thumbnailFromBytes(std::span<const std::uint8_t> bytes, int maxSide) noexcept {
     if (maxSide <= 0)
         return failed(ThumbnailFailure::BadSize);
@@ -43,16 +47,12 @@ Thumbnail thumbnailFromBytes(std::span<const std::uint8_t> bytes, int maxSide) n
         return failed(ThumbnailFailure::EmptyStream);
     try {
         const TGRTrack track = parseTrack(bytes);
-        const Image image = renderThumbnail(track, std::min(maxSide, kLargestThumbnail));
+        const Image image = thumbnailPicture(track, maxSide);
         Thumbnail t;
         t.side = image.width;
-        t.bgra.resize(image.pixels.size());
-        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-            t.bgra[i] = image.pixels[i + 2];
-            t.bgra[i + 1] = image.pixels[i + 1];
-            t.bgra[i + 2] = image.pixels[i];
-            t.bgra[i + 3] = 255;
-        }
+        t.bgra = bgraFromRgba(image.pixels);
+        for (std::size_t i = 3; i < t.bgra.size(); i += 4)
+            t.bgra[i] = 255; // opaque: handed over as an RGB bitmap
         return t;
     } catch (const TrackError& e) {
         return failed(e.reason() == TrackErrorReason::NotEnoughMemory
@@ -65,4 +65,4 @@ Thumbnail thumbnailFromBytes(std::span<const std::uint8_t> bytes, int maxSide) n
     }
 }
 
-} // namespace mc::win32
+} // namespace mc

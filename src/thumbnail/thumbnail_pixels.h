@@ -1,7 +1,11 @@
 #pragma once
-// What Explorer's thumbnail of a track shows, without Windows: the bytes of a track file,
-// read from a stream, turned into the pixels of a 32-bit bitmap. The handler in
-// thumbnail_provider.cpp only hands these over to the system.
+// The one thumbnail of a track, for every program that shows one: its limits, its picture,
+// and its pixels as a 32-bit bitmap holds them. circuiteer --thumbnail (the file managers'
+// thumbnailer) and Explorer's handler (win32/thumbnail) call it; the handler only hands the
+// pixels over to the system.
+
+#include "picture/image.h"
+#include "track/track.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,15 +14,20 @@
 #include <span>
 #include <vector>
 
-namespace mc::win32 {
+namespace mc {
 
 // A stream is read this far and no further. The largest track the reader takes (every list
 // full, 262144 cell map items) has 1,381,400 bytes before its trailer, and the reader never
 // looks behind them; the limit keeps a stream of gigabytes from being read whole.
 inline constexpr std::size_t kThumbnailReadLimit = 2 * 1024 * 1024;
 
-// Explorer's largest thumbnails are 2560 pixels a side; a larger request gets this size.
+// The sides a thumbnail is drawn at, in pixels: below 16 a track is a few smudges. Explorer's
+// largest thumbnails are 2560 pixels a side; a larger request gets this size.
+inline constexpr int kSmallestThumbnail = 16;
 inline constexpr int kLargestThumbnail = 2560;
+// The largest the freedesktop file managers ask for: 128 ("normal"), 256 ("large"), 512 and
+// 1024 ("x-large", "xx-large"). circuiteer --thumbnail takes sizes up to this one.
+inline constexpr int kLargestFileManagerThumbnail = 1024;
 
 // Reads a stream through `readSome`, which fills the start of the span it is given and
 // returns how many bytes it put there, 0 at the end of the stream, or nothing when reading
@@ -43,9 +52,13 @@ struct Thumbnail {
     std::vector<std::uint8_t> bgra;
 };
 
+// The thumbnail's picture of `track`: square, `side` pixels a side but at most
+// kLargestThumbnail, without the legend, with the numbers from 128 pixels up (renderThumbnail).
+Image thumbnailPicture(const TGRTrack& track, int side);
+
 // The thumbnail of the track in `bytes` (as read from its file, of which only the start up to
 // its last field is used), square, `maxSide` pixels a side but at most kLargestThumbnail.
 // Never throws: every failure is a ThumbnailFailure, with no pixels.
 Thumbnail thumbnailFromBytes(std::span<const std::uint8_t> bytes, int maxSide) noexcept;
 
-} // namespace mc::win32
+} // namespace mc

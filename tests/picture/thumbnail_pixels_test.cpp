@@ -1,4 +1,4 @@
-#include "thumbnail_pixels.h"
+#include "thumbnail/thumbnail_pixels.h"
 
 #include "support/track_fixture.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace mc::win32 {
+namespace mc {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -198,5 +198,14 @@ TEST(ThumbnailPixelsTest, OversizedStreamIsReadOnlyTo2MiB) {
     EXPECT_EQ(thumbnailFromBytes(*exactRead, 128).failure, ThumbnailFailure::DamagedTrack);
 }
 
+// The colour order of every 32-bit bitmap we make (the preview's pictures and the thumbnail).
+TEST(RgbaToBgra, SwapsRedAndBlueOfEachPixel) {
+    const std::vector<std::uint8_t> rgba{1, 2, 3, 4, 250, 0, 17, 255};
+    EXPECT_EQ(bgraFromRgba(rgba), (std::vector<std::uint8_t>{3, 2, 1, 4, 17, 0, 250, 255}));
+    EXPECT_TRUE(bgraFromRgba({}).empty());
+    const std::vector<std::uint8_t> cut{1, 2, 3, 4, 5, 6}; // a last pixel cut short
+    EXPECT_EQ(bgraFromRgba(cut), (std::vector<std::uint8_t>{3, 2, 1, 4}));
+}
+
 } // namespace
-} // namespace mc::win32
+} // namespace mc
