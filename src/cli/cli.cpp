@@ -102,10 +102,7 @@ int runConvert(const std::vector<std::string>& files, const ConvertOptions& opti
     converter.setOutputFolder(pathFromUtf8(options.outputDir));
     converter.setDryRun(options.dryRun);
     converter.setLastAnswer(answerGivenInAdvance(options));
-    std::vector<fs::path> sources;
-    for (const auto& file : files)
-        sources.push_back(pathFromUtf8(file));
-    converter.setRunSources(sources);
+    converter.setRunSources(platform::pathsFromUtf8(files));
     return runBatch(
         files, host, [&](const fs::path& file) { return converter.TransformFile(file); },
         [&] { return converter.lastAnswer(); }, options, progress, s);

@@ -22,10 +22,7 @@ int runPicture(const std::vector<std::string>& files, const ConvertOptions& opti
     CliHost host(options.conversion, false, s, &progress);
     TrackConverter converter(host);
     converter.setLastAnswer(answerGivenInAdvance(options));
-    std::vector<fs::path> sources;
-    for (const auto& file : files)
-        sources.push_back(platform::pathFromUtf8(file));
-    converter.setRunSources(sources);
+    converter.setRunSources(platform::pathsFromUtf8(files));
     const auto step = [&](const fs::path& source) -> ConversionOutcome {
         const TGRTrack& track = converter.loadTransformed(source);
         const fs::path output = pictureFileName(source, options.conversion, track.Version);

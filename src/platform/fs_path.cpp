@@ -11,4 +11,12 @@ std::string utf8FromPath(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
+std::vector<std::filesystem::path> pathsFromUtf8(const std::vector<std::string>& names) {
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names)
+        paths.push_back(pathFromUtf8(name));
+    return paths;
+}
+
 } // namespace mc::platform

@@ -242,10 +242,7 @@ void TMarrowgateCircuiteer::BtExecuteClick() {
             report.emptyList = m_emptyList;
             if (run.files.empty())
                 report.nothingChosen = nothingChosenStatus();
-            std::vector<std::filesystem::path> sources;
-            for (const std::string& file : run.files)
-                sources.push_back(platform::pathFromUtf8(file));
-            m_converter.setRunSources(sources);
+            m_converter.setRunSources(platform::pathsFromUtf8(run.files));
             ProgressPace pace(m_clock);
             const std::size_t total = run.files.size();
             for (std::size_t i = 0; i < total; ++i) {

@@ -141,9 +141,7 @@ OutputPlan planPreviewOutput(const PreviewRequest& request, std::uint16_t versio
     PlanningHost host(request.options);
     TrackConverter planner(host);
     const std::filesystem::path source = platform::pathFromUtf8(request.fileName);
-    std::vector<std::filesystem::path> sources;
-    for (const std::string& name : request.runSources)
-        sources.push_back(platform::pathFromUtf8(name));
+    const std::vector<std::filesystem::path> sources = platform::pathsFromUtf8(request.runSources);
     planner.setRunSources(sources.empty() ? std::vector{source} : sources);
     planner.setLastAnswer(request.answerInForce);
     return planner.planOutput(source, version, bytes);

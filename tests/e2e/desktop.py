@@ -331,26 +331,24 @@ class Display:
     def _start_once(self) -> None:
         self.folder.mkdir(parents=True, exist_ok=True)
         number_file = self.folder / "xvfb-display"
-        for _ in range(20):
-            number = random.randrange(100, 1000)
-            if Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
-                continue
-            read_end, write_end = os.pipe()
-            # -noreset: what is set on the root window stays when the last client leaves.
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self.width}x{self.height}x24", "-noreset", "-nolisten", "tcp"],
-                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            shown = self._read_display_number(read_end)
-            os.close(read_end)
-            if shown:
-                self.name = f":{shown}"
-                number_file.write_text(shown + "\n")
-                break
-            self._stop_server()  # that display was taken: another number
-        else:
-            raise EnvironmentFailure("Xvfb did not start on any of 20 display numbers")
+        number = random.randrange(100, 1000)
+        while Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
+            number = random.randrange(100, 1000)  # taken
+        read_end, write_end = os.pipe()
+        # -noreset: what is set on the root window stays when the last client leaves.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.width}x{self.height}x24", "-noreset", "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        shown = self._read_display_number(read_end)
+        os.close(read_end)
+        if not shown:
+            # Taken meanwhile by another run, or the server failed.
+            raise EnvironmentFailure(f"Xvfb :{number} ended or said nothing within "
+                                     f"{LIMIT:.0f} s")
+        self.name = f":{shown}"
+        number_file.write_text(shown + "\n")
         try:
             self.x = wait_for(f"display {self.name} takes connections", self._connect,
                               failure=EnvironmentFailure)

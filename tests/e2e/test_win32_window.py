@@ -284,6 +284,15 @@ class Session:
         at = self.display.geometry(self.main)
         return self.place(name).moved(at.left + self.offset[0], at.top + self.offset[1])
 
+    def execute_enabled(self) -> bool:
+        """Execute takes clicks: its caption is drawn black (grey while a batch runs); the
+        middle of the button, inside its frame and its focus rectangle."""
+        place = self.place("BtExecute").moved(*self.offset)
+        inset = max(5, round(5 * self.scale))
+        middle = Rect(place.left + inset, place.top + inset, place.width - 2 * inset,
+                      place.height - 2 * inset)
+        return darkest(self.display.image(self.main, middle)) < 80
+
     def status_colours(self) -> int:
         """The status line: one colour while empty, more with text in it."""
         return colours(self.image("LbStatus"))
@@ -325,7 +334,7 @@ class Session:
         then a key."""
         self.read_preview_layout()
         self.click_preview("Legend")
-        time.sleep(0.3)
+        self.wait_focus(self.preview)
         self.display.key(key)
 
     def close_preview(self) -> None:
@@ -334,6 +343,20 @@ class Session:
             self.preview = self.find(self.table.caption(PREVIEW))
             self.press_preview("Escape")
             self.gone(self.table.caption(PREVIEW))
+
+    def wait_focus(self, window) -> None:
+        """Waits until the window is the active one, which takes the keys: wine draws its
+        caption in the active colour (the keys go to the window under the mouse, as the display
+        has no window manager to give the focus)."""
+        self.wait(f"{window} is active", lambda: self.active(window))
+
+    def active(self, window) -> bool:
+        """Wine's caption of the window is drawn in the active caption's colour (blue; grey
+        while inactive), along the middle of the caption, over more than a third of its width."""
+        at = self.display.geometry(window)
+        row = self.display.image(window, Rect(0, MAIN_OFFSET[1] // 2, at.width, 1))
+        blue = sum(1 for r, g, b in row.getdata() if b > 200 and r < 120)
+        return blue > at.width // 3
 
     def close_box(self, window) -> None:
         """A click on wine's close box of the window."""
@@ -438,6 +461,7 @@ def click_latency(session: Session, box: Rect, part: Rect | None, tries: int = 8
 def s(work_folders, wine, table, logs, game):
     folder = work_folders("start")
     with Display(folder / "display", 1280, 800) as display:
+        wine.ready(display)  # wine runs a program now: a window that does not come is ours
         session = Session(display, wine, table, logs, folder)
         session.tracks = game / "game/Tracks"
         session.game = game
@@ -520,7 +544,10 @@ class TestFirstStart:
         """Execute again: the overwrite question; Escape keeps the file as it is."""
 
         def ask():
-            self.status_written(s, shots)  # the batch has ended: Execute is enabled again
+            self.status_written(s, shots)
+            # Execute is enabled again only after the write: a click in between would find it
+            # disabled.
+            s.wait("Execute is enabled again", s.execute_enabled)
             output = s.tracks / "Oval M.trk"
             before_stat = output.stat()
             before = output.read_bytes()
@@ -671,7 +698,6 @@ class TestFirstStart:
                                                                                      shots):
         self.preview_opened(s, shots)
         s.type_path(s.tracks / "Dense.trk")
-        time.sleep(0.2)
         box = s.place("ChkBxReflect").moved(*s.offset)
         before = s.display.image(s.main, box)
         s.click("ChkBxReflect")
@@ -784,7 +810,7 @@ class TestFirstStart:
                            and differing(page2, p) > 100 and p)
             # The last differs from the first too, so that one step does not pass for two.
             assert differing(page1, page3) > 100
-            time.sleep(0.3)
+            s.wait_focus(s.preview)
             s.display.key("Escape")
             s.gone(s.table.caption(PREVIEW))
             return page1, page2, page3
@@ -820,14 +846,12 @@ class TestFirstStart:
         # "Next >", Space pages on, and Escape closes the window.
         _, page2, page3 = self.last_page(s, shots)
         self.quick_clicks(s, shots)
-        time.sleep(0.3)
+        s.wait_focus(s.preview)
         s.display.key("space")
         s.wait("the second track", lambda: (p := s.part_drawn()) and differing(page2, p) == 0)
         s.display.key("Tab")
-        time.sleep(0.3)
         s.display.key("space")
         s.wait("the third track", lambda: (p := s.part_drawn()) and differing(page3, p) == 0)
-        time.sleep(0.3)
         s.display.key("Escape")
         s.gone(s.table.caption(PREVIEW))
 
@@ -869,6 +893,7 @@ def other(work_folders, wine, table, logs, game):
     folder = work_folders("other")
     wine.stopped()
     with Display(folder / "display", 1280, 800) as display:
+        wine.ready(display)
         yield display, folder
         wine.stopped()
 
@@ -950,6 +975,7 @@ def at(run, work_folders, wine, table, logs, game):
     with Display(folder / "display", run.width, run.height, run.area) as display:
         set_dpi(wine, run.dpi)
         wine.stopped()
+        wine.ready(display)
         ini = f"[DIR]\r\nPath={winpath(game / 'game')}\\\r\n"
         (folder / "MarrowgateCircuiteer.ini").write_bytes(ini.encode())
         session = Session(display, wine, table, logs, folder, run.dpi)
@@ -982,7 +1008,8 @@ class TestResolutions:
     def screen_shot(self, s: Session, run: Run, shots: Path):
         def take():
             self.dense_preview(s, run, shots)
-            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 1000)
+            # A small preview (1280 x 800 at 150 %) shows a few hundred colours.
+            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 200)
             settled(s, s.preview)
             return s.shot(None, shots, f"windows-screen-{run.shots}.png")
 

@@ -27,5 +27,17 @@ TEST(FsPath, EmptyStaysEmpty) {
     EXPECT_EQ(utf8FromPath({}), "");
 }
 
+TEST(FsPath, EveryNameOfARunInItsOrder) {
+    const std::vector<std::filesystem::path> paths = pathsFromUtf8({"b.trk", "a.trk",
+                                                                    "Stra\xC3\x9F"
+                                                                    "e.trk"});
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], pathFromUtf8("b.trk"));
+    EXPECT_EQ(paths[1], pathFromUtf8("a.trk"));
+    EXPECT_EQ(utf8FromPath(paths[2]), "Stra\xC3\x9F"
+                                      "e.trk");
+    EXPECT_TRUE(pathsFromUtf8({}).empty());
+}
+
 } // namespace
 } // namespace mc::platform

@@ -8,12 +8,14 @@
 // A line "FORM ClientArea 0 0 WIDTH HEIGHT" gives the client area of the main window (the
 // status line's row included) and of the About box.
 // With --json it prints the same as one JSON object instead, with the windows' captions and
-// the controls' kinds and captions beside the places:
+// the controls' kinds and captions beside the places, as the windows show them in the
+// system's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, as the programs choose it):
 //   {"forms": {"MarrowgateCircuiteer": {"caption": "...", "controls": {"BtExecute":
 //    {"kind": "Button", "caption": "Execute", "rect": [87, 86, 75, 25]}, ...}}, ...},
 //    "warningTitle": "Warnung"}
 // The end-to-end tests that click the real windows read their positions from it.
 
+#include "text/language.h"
 #include "window/form_layout.h"
 #include "window/preview_scale.h"
 
@@ -63,6 +65,11 @@ std::string quoted(std::string_view text) {
     return out + '"';
 }
 
+// A caption as the window shows it; an empty one stays empty.
+std::string shown(std::string_view caption) {
+    return caption.empty() ? std::string() : mc::form::shownCaption(caption);
+}
+
 struct FormOut {
     std::string_view name;
     std::string_view caption;
@@ -82,7 +89,7 @@ void printJson(const std::vector<FormOut>& forms) {
     const char* formSep = "";
     for (const FormOut& form : forms) {
         std::cout << formSep << '\n'
-                  << quoted(form.name) << ": {\"caption\": " << quoted(form.caption)
+                  << quoted(form.name) << ": {\"caption\": " << quoted(shown(form.caption))
                   << ", \"controls\": {";
         formSep = ",";
         const char* sep = "";
@@ -91,9 +98,9 @@ void printJson(const std::vector<FormOut>& forms) {
                 continue;
             std::cout << sep << "\n  " << quoted(c.name)
                       << ": {\"kind\": " << quoted(kindName(c.kind))
-                      << ", \"caption\": " << quoted(c.caption) << ", \"rect\": [" << c.rect.left
-                      << ", " << c.rect.top << ", " << c.rect.width << ", " << c.rect.height
-                      << "]}";
+                      << ", \"caption\": " << quoted(shown(c.caption)) << ", \"rect\": ["
+                      << c.rect.left << ", " << c.rect.top << ", " << c.rect.width << ", "
+                      << c.rect.height << "]}";
             sep = ",";
         }
         std::cout << "}}";
@@ -104,6 +111,7 @@ void printJson(const std::vector<FormOut>& forms) {
 } // namespace
 
 int main(int argc, char** argv) {
+    mc::text::useSystemLanguage();
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool json = !args.empty() && args.front() == "--json";
     if (json)
