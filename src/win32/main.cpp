@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <optional>
@@ -66,6 +67,9 @@ std::string programFolder() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    // A single-threaded apartment: a screen reader's objects of the controls are handed out
+    // through COM (accessible_names.h), as are the shell's dialogs.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     mc::text::useSystemLanguage();
 
     const std::vector<std::string> arguments = commandLineArguments();
