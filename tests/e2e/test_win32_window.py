@@ -973,7 +973,9 @@ class TestResolutions:
     def screen_shot(self, s: Session, run: Run, shots: Path):
         def take():
             self.dense_preview(s, run, shots)
-            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 1000)
+            # For the screenshot: drawn (a few hundred colours where the pictures are small,
+            # 899 at 144 dpi on 1280 x 800; thousands on larger screens) and no longer changing.
+            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 500)
             settled(s, s.preview)
             return s.shot(None, shots, f"windows-screen-{run.shots}.png")
 
