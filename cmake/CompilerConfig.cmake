@@ -20,3 +20,15 @@ if(MC_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(mc_compiler_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Build paths mapped away, so that the programs do not depend on the folder they were built
+# in (two builds of one commit in two folders give the same bytes). On by default for the
+# cross build that makes the Windows packages; Debian's build flags map them themselves.
+if(CMAKE_CROSSCOMPILING)
+  set(mc_map_default ON)
+else()
+  set(mc_map_default OFF)
+endif()
+option(MC_MAP_BUILD_PATHS "Map the source folder away in file names the compiler records" ${mc_map_default})
+if(MC_MAP_BUILD_PATHS AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+endif()

@@ -1,31 +1,16 @@
-# Packages: a Debian package on Linux (both programs, manual pages, desktop metadata, the
-# track MIME type, the thumbnailer entry, bash completion), a zip for Windows. Built with
-# cpack after the build; scripts/package.sh does both.
+# What the packages hold beyond the programs. On Linux the install rules for the Debian
+# packages (debian/, built by dpkg-buildpackage: scripts/package.sh); on Windows the files of
+# the zip and the setup (packaging/windows-setup.nsi), both made by scripts/package.sh.
 
-set(MC_PACKAGE_NAME marrowgate-circuiteer)
-set(MC_MAINTAINER "the MarrowgateCircuiteer contributors <circuiteer@example.org>")
-set(MC_HOMEPAGE "https://circuiteer.example.org/")
-# The day of the release; the package's changelog and the AppStream release carry it.
-set(MC_RELEASE_DATE 2026-12-15)
 set(MC_PACKAGE_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(MC_PACKAGE_BUILD_DIR ${PROJECT_BINARY_DIR}/packaging)
-
-set(CPACK_PACKAGE_NAME ${MC_PACKAGE_NAME})
-set(CPACK_PACKAGE_VENDOR "the MarrowgateCircuiteer contributors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mirror and reverse GeneRally tracks")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${MC_HOMEPAGE})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/build)
-set(CPACK_STRIP_FILES ON)
+# The day of the release; the AppStream release carries it (and debian/changelog).
+set(MC_RELEASE_DATE 2026-12-15)
 
 if(WIN32)
-  # The zip holds the programs, the thumbnail handler DLL, the README and the licence at its
-  # top, nothing else: all are linked statically.
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME MarrowgateCircuiteer-${PROJECT_VERSION}-win64)
-  set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL windows_zip)
-  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+  # The component windows_zip is what the zip and the setup hold (scripts/package.sh packs
+  # it with packaging/make_zip.py into one folder): the programs, the thumbnail handler DLL,
+  # the README, the user guide and the licence, nothing else: all are linked statically.
   install(TARGETS circuiteer RUNTIME DESTINATION . COMPONENT windows_zip)
   if(TARGET marrowgate-circuiteer)
     install(TARGETS marrowgate-circuiteer RUNTIME DESTINATION . COMPONENT windows_zip)
@@ -33,50 +18,18 @@ if(WIN32)
   # Explorer's thumbnails of tracks, which the setup registers.
   install(TARGETS circuiteer-thumbnails LIBRARY DESTINATION . COMPONENT windows_zip)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT windows_zip)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/USER-GUIDE.md DESTINATION . RENAME USER-GUIDE.txt COMPONENT windows_zip)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT windows_zip)
 elseif(UNIX AND NOT APPLE)
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  set(MC_PACKAGE_VERSION ${PROJECT_VERSION}-1)
-  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MC_MAINTAINER})
-  # Not "games": Debian keeps that for packages with a game in /usr/games.
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MC_HOMEPAGE})
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  # Below the summary line, which comes from CPACK_PACKAGE_DESCRIPTION_SUMMARY.
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "MarrowgateCircuiteer turns a track file of the racing game GeneRally (.trk)
-into a new track beside it: mirrored left to right, driven the other way
-round, or both. Tracks of older format versions are upgraded to 0x105 on the
-way. The source track is only read, never written.
-
-The package holds the desktop program (marrowgate-circuiteer) and the
-command-line converter circuiteer.")
-
-  set(doc share/doc/${MC_PACKAGE_NAME})
-
-  # The licence in the machine-readable form Debian reads: the MIT text under the header.
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-  string(REGEX REPLACE "^.*Copyright[^\n]*\n\n" "" license "${license}")
-  string(REGEX REPLACE "\n$" "" license "${license}")
-  string(REGEX REPLACE "\n\n" "\n.\n" license "${license}")
-  string(REGEX REPLACE "\n" "\n " MC_LICENSE_BODY " ${license}")
-  configure_file(${MC_PACKAGE_DIR}/copyright.in ${MC_PACKAGE_BUILD_DIR}/copyright @ONLY)
-  install(FILES ${MC_PACKAGE_BUILD_DIR}/copyright DESTINATION ${doc})
-
-  execute_process(COMMAND date -u -R -d "${MC_RELEASE_DATE} 12:00"
-                  OUTPUT_VARIABLE MC_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
-  configure_file(${MC_PACKAGE_DIR}/changelog.Debian.in ${MC_PACKAGE_BUILD_DIR}/changelog.Debian @ONLY)
-  configure_file(${MC_PACKAGE_DIR}/org.example.circuiteer.MarrowgateCircuiteer.metainfo.xml.in
-                 ${MC_PACKAGE_BUILD_DIR}/org.example.circuiteer.MarrowgateCircuiteer.metainfo.xml @ONLY)
-  install(FILES ${MC_PACKAGE_BUILD_DIR}/org.example.circuiteer.MarrowgateCircuiteer.metainfo.xml
-          DESTINATION share/metainfo)
+  # What the Debian packages (debian/) install beside the programs: debian/*.install split it
+  # into the command line's package and the window's.
+  # The screenshots lie under the web address.
+  set(MC_HOMEPAGE_SLASH ${MC_HOMEPAGE})
+  if(NOT MC_HOMEPAGE_SLASH MATCHES "/$")
+    string(APPEND MC_HOMEPAGE_SLASH "/")
+  endif()
+  configure_file(${MC_PACKAGE_DIR}/metainfo.xml.in ${MC_PACKAGE_BUILD_DIR}/${MC_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${MC_PACKAGE_BUILD_DIR}/${MC_APP_ID}.metainfo.xml DESTINATION share/metainfo)
   install(FILES ${MC_PACKAGE_DIR}/marrowgate-circuiteer-mime.xml DESTINATION share/mime/packages
           RENAME marrowgate-circuiteer.xml)
   # File managers show tracks as pictures: the thumbnailer entry runs circuiteer --thumbnail.
@@ -84,40 +37,34 @@ command-line converter circuiteer.")
   install(FILES ${MC_PACKAGE_DIR}/circuiteer.bash-completion DESTINATION share/bash-completion/completions
           RENAME circuiteer)
 
-  # Compressed as Debian wants them (gzip -9n: no name, no time stamp). The manual pages
-  # come from the programs' own --help and --version.
+  # The manual pages come from the programs' own --help and --version.
   find_program(MC_HELP2MAN help2man)
-  find_program(MC_GZIP gzip REQUIRED)
-  set(gzipped ${MC_PACKAGE_BUILD_DIR}/changelog.Debian.gz)
-  add_custom_command(OUTPUT ${MC_PACKAGE_BUILD_DIR}/changelog.Debian.gz
-                     COMMAND ${MC_GZIP} -9nkf ${MC_PACKAGE_BUILD_DIR}/changelog.Debian
-                     DEPENDS ${MC_PACKAGE_DIR}/changelog.Debian.in)
-  install(FILES ${MC_PACKAGE_BUILD_DIR}/changelog.Debian.gz DESTINATION ${doc})
-
   set(pages circuiteer)
   set(circuiteer_name "mirror and reverse GeneRally tracks on the command line")
   if(TARGET marrowgate-circuiteer)
     list(APPEND pages marrowgate-circuiteer)
     set(marrowgate-circuiteer_name "mirror and reverse GeneRally tracks in a window")
   endif()
+  set(man_pages)
   if(MC_HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
     foreach(page IN LISTS pages)
       set(out ${MC_PACKAGE_BUILD_DIR}/${page}.1)
-      add_custom_command(OUTPUT ${out}.gz
+      # help2man runs the program through the shell: named from its own folder, so that a
+      # build folder with a blank in its name works too.
+      add_custom_command(OUTPUT ${out}
                          COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                                  ${MC_HELP2MAN} --no-info --no-discard-stderr --section=1
                                  "--name=${${page}_name}" --include=${MC_PACKAGE_DIR}/${page}.h2m
-                                 --output=${out} $<TARGET_FILE:${page}>
-                         COMMAND ${MC_GZIP} -9nkf ${out}
+                                 --output=${out} ./$<TARGET_FILE_NAME:${page}>
+                         WORKING_DIRECTORY $<TARGET_FILE_DIR:${page}>
                          DEPENDS ${page} ${MC_PACKAGE_DIR}/${page}.h2m
                          VERBATIM)
-      list(APPEND gzipped ${out}.gz)
-      install(FILES ${out}.gz DESTINATION share/man/man1)
+      list(APPEND man_pages ${out})
+      install(FILES ${out} DESTINATION share/man/man1)
     endforeach()
   else()
-    message(WARNING "help2man not found: the package gets no manual pages (scripts/setup.sh test installs it)")
+    message(WARNING "help2man not found: no manual pages (scripts/setup.sh test installs it)")
   endif()
-  add_custom_target(package_files ALL DEPENDS ${gzipped})
+  add_custom_target(package_files ALL DEPENDS ${man_pages})
 endif()
 
-include(CPack)

@@ -1,5 +1,5 @@
-; The Windows setup: installs both programs, the README and the licence for the current user
-; (no administrator rights) into %LOCALAPPDATA%\Programs\MarrowgateCircuiteer, adds a
+; The Windows setup: installs both programs, the README, the user guide and the licence for
+; the current user (no administrator rights) into %LOCALAPPDATA%\Programs\MarrowgateCircuiteer, adds a
 ; Start-menu shortcut, offers the window in "Open with" for .trk files (and makes it their
 ; program where no other owns them), registers the thumbnail handler that shows tracks as
 ; pictures in Explorer (where no other program's handler does so), and registers an
@@ -20,6 +20,8 @@ RequestExecutionLevel user
 ; manifest this makes asks for none.
 !pragma warning disable 9000
 SetCompressor /SOLID lzma
+; No file times in the setup: two builds of one commit give the same bytes.
+SetDateSave off
 
 !ifndef VERSION | STAGE | OUTFILE
   !error "define VERSION, STAGE and OUTFILE"
@@ -33,6 +35,9 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define USER_CHOICE "Software\Microsoft\Windows\CurrentVersion\Explorer\FileExts\.trk\UserChoice"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; "Default apps": the program's capabilities, and its entry among the registered applications.
+!define CAPABILITIES "Software\${PRODUCT}\Capabilities"
+!define REGISTERED_APPS "Software\RegisteredApplications"
 ; The thumbnail handler: its class, kept in one place, the source the DLL is built from.
 !searchparse /file "../src/win32/thumbnail/thumbnail_clsid.h" `kThumbnailClsid[] = L"` THUMBNAIL_CLSID `"`
 !define THUMBNAIL_DLL "circuiteer-thumbnails.dll"
@@ -93,6 +98,7 @@ Section
   File "${STAGE}/circuiteer.exe"
   File "${STAGE}/${THUMBNAIL_DLL}"
   File "${STAGE}/README.txt"
+  File "${STAGE}/USER-GUIDE.txt"
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
@@ -137,6 +143,12 @@ Section
     WriteRegStr HKCU "${THUMBNAIL_KEY}" "" "${THUMBNAIL_CLSID}"
   ${EndIf}
 
+  ; "Default apps" lists the program with the type it can open.
+  WriteRegStr HKCU "${CAPABILITIES}" "ApplicationName" "${PRODUCT}"
+  WriteRegStr HKCU "${CAPABILITIES}" "ApplicationDescription" "$(ShortcutComment)"
+  WriteRegStr HKCU "${CAPABILITIES}\FileAssociations" ".trk" "${PROGID}"
+  WriteRegStr HKCU "${REGISTERED_APPS}" "${PRODUCT}" "${CAPABILITIES}"
+
   ; Apps & features.
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -159,6 +171,7 @@ Section "Uninstall"
   Delete "$INSTDIR\circuiteer.exe"
   Delete "$INSTDIR\${THUMBNAIL_DLL}"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\USER-GUIDE.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR" ; stays while the settings file or anything of the user's lies in it
@@ -180,6 +193,9 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey /ifempty HKCU "${CLASSES}\.trk\ShellEx"
   DeleteRegKey /ifempty HKCU "${CLASSES}\.trk"
+  DeleteRegValue HKCU "${REGISTERED_APPS}" "${PRODUCT}"
+  DeleteRegKey HKCU "${CAPABILITIES}"
+  DeleteRegKey /ifempty HKCU "Software\${PRODUCT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 
   !insertmacro AssociationsChanged

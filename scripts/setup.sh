@@ -12,7 +12,8 @@ build=(cmake ninja-build g++ googletest libgtest-dev libcli11-dev libstb-dev lib
 run=(xvfb xauth fonts-dejavu-core)
 test=(libbenchmark-dev time clang clang-format libclang-rt-14-dev xvfb xauth fonts-dejavu-core xdotool x11-utils imagemagick python3 libxtst6
       g++-mingw-w64-x86-64-posix wine wine64
-      dpkg-dev file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
+      dpkg-dev debhelper file help2man lintian desktop-file-utils appstream man-db bash-completion unzip nsis xdg-utils
+      libfile-mimeinfo-perl
       tumbler dbus dbus-daemon libglib2.0-bin pcmanfm
       python3-pytest python3-xlib python3-pil ccache stress-ng locales
       at-spi2-core python3-pyatspi

@@ -57,4 +57,23 @@ threads_end_cleanly() {
 check "threads that draw and write tracks free what they held once when they end" \
   threads_end_cleanly
 
+# Each control named as a screen reader reads it (tests/win32/accessible_names_test.cpp): the
+# controls are windows, so wine needs a display, and its desktop must start with it.
+controls_named_for_screen_readers() {
+  local status=0 out=build/windows/accessible-names.txt
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  start_xvfb build/windows || return 1
+  wine build/windows/tests/win32/accessible_names_tests.exe >"$out" 2>&1 || status=1
+  grep -Ev '^[0-9a-f]{4}:(fixme|err|warn|trace):' "$out" | tr -d '\r' || true
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  unset DISPLAY
+  return "$status"
+}
+check "every control of the main window and the About box is named for a screen reader" \
+  controls_named_for_screen_readers
+
 tests_summary "wine tests"

@@ -17,7 +17,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,12 +77,18 @@ int main(int argc, char** argv) {
     Q_INIT_RESOURCE(app); // the icons live in the window's static library
     Application app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(mc::config::kProgramName));
+    // The desktop finds the window's entry and icon by the program's id.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(mc::version::kAppId));
     mc::qt::dialogs::installQtTexts(app); // the file dialog in the program's language
 
     // Qt has taken its own options (-platform...) out of the arguments by now.
     std::vector<std::string> arguments;
     for (const QString& argument : QCoreApplication::arguments().mid(1))
         arguments.push_back(argument.toStdString());
+    if (const std::optional<std::string> option = mc::unknownOption(arguments)) {
+        std::fprintf(stderr, "%s\n", mc::unknownOptionText(*option).c_str());
+        return mc::kUnknownOptionStatus;
+    }
     const std::vector<std::string> names = mc::enterCommandLine(
         arguments, mc::menuStartFolder(QCoreApplication::applicationDirPath().toStdString(),
                                        QDir::homePath().toStdString()));

@@ -8,6 +8,8 @@
 
 #include "window/form_layout.h"
 
+#include <commctrl.h>
+
 namespace mc::win32 {
 
 namespace {
@@ -15,6 +17,38 @@ namespace {
 constexpr wchar_t kClassName[] = L"MarrowgateCircuiteerAbout";
 constexpr int kFirstControlId = 201;
 constexpr int kPictureSize = 48; // drawn as it is, not scaled
+
+// The link shows the focus as a static control does not: a focus rectangle around its text.
+LRESULT CALLBACK linkProcedure(HWND link, UINT message, WPARAM wParam, LPARAM lParam,
+                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(link, nullptr, TRUE);
+        break;
+    case WM_PAINT: {
+        const LRESULT result = DefSubclassProc(link, message, wParam, lParam);
+        if (GetFocus() == link) {
+            RECT area{};
+            GetClientRect(link, &area);
+            HDC dc = GetDC(link);
+            DrawFocusRect(dc, &area);
+            ReleaseDC(link, dc);
+        }
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(link, linkProcedure, 0);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(link, message, wParam, lParam);
+}
+
+bool keyDown(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
 
 } // namespace
 
@@ -42,7 +76,7 @@ AboutBox::~AboutBox() {
 }
 
 void AboutBox::buildControls() {
-    // In the order the form creates them; "Okay" is the only control that takes the focus.
+    // In the order the form creates them; "Okay" has the focus, the link takes it after.
     const FormControls controls(form::kAboutBox, m_window, m_style, kFirstControlId, m_keys);
     Image1 = controls.get(form::kImage1);
     LbProgramName = controls.get(form::kLbProgramName);
@@ -51,6 +85,18 @@ void AboutBox::buildControls() {
     LbURL = controls.get(form::kLbURL);
     LbThanks = controls.get(form::kLbThanks);
     BtOkay = controls.get(form::kBtOkay);
+    SetWindowSubclass(LbURL, linkProcedure, 0, 0);
+}
+
+bool AboutBox::linkKey(const MSG& message) const {
+    // Enter or Space on the focused link opens the site, as a click does.
+    if (message.hwnd != LbURL || (message.wParam != VK_RETURN && message.wParam != VK_SPACE) ||
+        keyDown(VK_SHIFT) || keyDown(VK_CONTROL) || keyDown(VK_MENU))
+        return false;
+    if (message.message == WM_KEYDOWN)
+        SendMessageW(m_window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(LbURL), STN_CLICKED),
+                     reinterpret_cast<LPARAM>(LbURL));
+    return message.message == WM_KEYDOWN || message.message == WM_CHAR;
 }
 
 void AboutBox::showModal() {
@@ -66,7 +112,7 @@ void AboutBox::showModal() {
             quit = true;
             break;
         }
-        if (!m_keys.handle(m_window, message)) {
+        if (!linkKey(message) && !m_keys.handle(m_window, message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

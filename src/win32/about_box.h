@@ -28,6 +28,8 @@ class AboutBox {
 
   private:
     void buildControls();
+    // Enter or Space on the focused link (its key down and its character); true when taken.
+    bool linkKey(const MSG& message) const;
     void close();
 
     const FormStyle& m_style;

@@ -1,5 +1,6 @@
 #include "form_controls.h"
 
+#include "accessible_names.h"
 #include "form_style.h"
 
 #include "platform/utf16.h"
@@ -92,6 +93,7 @@ FormControls::FormControls(const form::Form& form, HWND window, const FormStyle&
         SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (control.kind == form::Kind::EditBox)
             SendMessageW(made, EM_SETLIMITTEXT, 0, 0); // no length limit beyond the system's
+        nameForScreenReaders(made, control);
         m_windows.push_back(made);
     }
     for (const std::size_t i : form::tabOrder(form))

@@ -11,8 +11,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,19 @@ std::vector<std::string> commandLineArguments() {
         LocalFree(argv);
     }
     return arguments;
+}
+
+// A line on standard error: the handle the program was started with, else the console of the
+// program that started it (a window program has none of its own); nowhere when neither is.
+void printError(const std::string& line) {
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if ((err == nullptr || err == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+        err = GetStdHandle(STD_ERROR_HANDLE);
+    if (err == nullptr || err == INVALID_HANDLE_VALUE)
+        return;
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 // The folder of the program's own file, without a final "\"; empty when it cannot be told.
@@ -52,11 +67,19 @@ std::string programFolder() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    // A single-threaded apartment: a screen reader's objects of the controls are handed out
+    // through COM (accessible_names.h), as are the shell's dialogs.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     mc::text::useSystemLanguage();
 
+    const std::vector<std::string> arguments = commandLineArguments();
+    if (const std::optional<std::string> option = mc::unknownOption(arguments)) {
+        printError(mc::unknownOptionText(*option));
+        return mc::kUnknownOptionStatus;
+    }
     // Names on the command line are made full here, before the settings file is read.
     const std::vector<std::string> names =
-        mc::enterCommandLine(commandLineArguments(), mc::menuStartFolder(programFolder(), ""));
+        mc::enterCommandLine(arguments, mc::menuStartFolder(programFolder(), ""));
 
     const mc::win32::FormStyle style;
     // First the main window, whose creation reads the settings file (and on a first start

@@ -4,12 +4,14 @@
 #include "form_controls.h"
 #include "form_style.h"
 #include "form_window.h"
+#include "key_names.h"
 #include "message_boxes.h"
 #include "open_file_dialog.h"
 #include "preview_window.h"
 #include "platform/open_with_system.h"
 #include "platform/utf16.h"
 
+#include "window/accessible_texts.h"
 #include "window/preview_scale.h"
 #include "window/app_config.h"
 #include "window/form_layout.h"
@@ -106,9 +108,15 @@ void MainWindow::show(int showCommand) {
     UpdateWindow(m_window);
 }
 
-bool MainWindow::handleKey(const MSG& message) const {
+bool MainWindow::handleKey(const MSG& message) {
     if (m_preview && m_preview->handleKey(message))
         return true;
+    // "?" stays out of the tab order; its key reaches it from the keyboard.
+    if (message.message == WM_KEYDOWN && message.wParam == virtualKey(form::kAboutKeyName) &&
+        (message.hwnd == m_window || IsChild(m_window, message.hwnd))) {
+        m_form.BtAboutClick();
+        return true;
+    }
     return m_keys.handle(m_window, message);
 }
 

@@ -37,7 +37,7 @@ class MainWindow : public WindowView {
     void openNames(const std::vector<std::string>& names) { m_form.openNames(names); }
     // Handles the form's own keys, or the preview window's, of a message of the message loop;
     // true when done.
-    bool handleKey(const MSG& message) const;
+    bool handleKey(const MSG& message);
 
     // The form's window procedure (form_window.h).
     void attach(HWND window) { m_window = window; }

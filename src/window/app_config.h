@@ -7,9 +7,9 @@ namespace mc::config {
 
 inline constexpr char kProgramName[] = "MarrowgateCircuiteer";
 inline constexpr const char* kVersion = version::kAboutText;
-// Placeholder until the project has a public home page (example.org is reserved for this).
-inline constexpr char kSiteHost[] = "circuiteer.example.org";
-inline constexpr char kSiteUrl[] = "https://circuiteer.example.org/";
+// The web address is a build setting (MC_HOMEPAGE in cmake/Identity.cmake).
+inline constexpr const char* kSiteHost = version::kHomepageHost;
+inline constexpr const char* kSiteUrl = version::kHomepage;
 inline constexpr char kAuthorNotice[] = "by its contributors";
 inline constexpr char kThanks[] = "Thanks to all track builders";
 

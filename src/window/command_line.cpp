@@ -8,6 +8,7 @@
 
 #include "convert/failure_text.h"
 #include "convert/terminal_text.h"
+#include "text/message.h"
 #include "track/track_error.h"
 #include "track/track_file.h"
 
@@ -26,6 +27,21 @@ std::vector<std::string> commandLineNames(const std::vector<std::string>& argume
             names.push_back(argument);
     }
     return names;
+}
+
+std::optional<std::string> unknownOption(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            return std::nullopt;
+        if (argument.size() >= 2 && argument.front() == '-')
+            return argument;
+    }
+    return std::nullopt;
+}
+
+std::string unknownOptionText(const std::string& option) {
+    return text::tr("marrowgate-circuiteer: unknown option {option}",
+                    {{"option", terminalText(option)}});
 }
 
 std::vector<std::string> enterCommandLine(const std::vector<std::string>& arguments,

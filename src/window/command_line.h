@@ -18,6 +18,17 @@ namespace mc {
 // ignored), and every argument after "--" is a name.
 std::vector<std::string> commandLineNames(const std::vector<std::string>& arguments);
 
+// A start with an option the window does not know is refused before any window opens: the
+// front end answers its own options (--help and --version) and lets its toolkit take the
+// toolkit's; an option left after that (an argument beginning with "-", before "--"; "-"
+// alone is a name) is unknown. The first such argument, if any.
+std::optional<std::string> unknownOption(const std::vector<std::string>& arguments);
+// The one line the front end prints on standard error for it, without a line end:
+// "marrowgate-circuiteer: unknown option --bogus". The program then ends with
+// kUnknownOptionStatus.
+std::string unknownOptionText(const std::string& option);
+inline constexpr int kUnknownOptionStatus = 2;
+
 // The folder the system's menu starts the program in. On Windows the program's own folder:
 // the setup's Start-menu shortcut starts it there, and a double-click on the program does too.
 // Elsewhere the home folder: desktop menus start programs there (and the program's own folder,

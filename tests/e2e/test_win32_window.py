@@ -42,6 +42,10 @@ TRACK = desktop.ROOT / "fuzz/corpus/load_track/v105.trk"
 MAKE_CIRCUIT = BUILD / "tests/make_circuit.exe"  # a generated circuit, to be seen in the preview
 PRINT_FORM_LAYOUT = BUILD / "tests/print_form_layout.exe"  # where the controls are
 MAIN, ABOUT, PREVIEW = "MarrowgateCircuiteer", "AboutBox", "Preview"
+# Wine opens a web address with the first program of its "Browsers" setting: this one, which
+# writes down the addresses it is given, one a line, and opens nothing.
+BROWSER = BUILD / "record-browser.sh"
+BROWSER_CALLS = BUILD / "browser-calls.txt"
 
 # Offsets of the client areas inside wine's frames (default theme, 96 pixels per inch): a
 # sizeable frame of 4 pixels and a caption of 19; the About box's dialog frame is 3 and 22.
@@ -73,6 +77,9 @@ def wine():
     prefix.reg_add(r"HKCU\Software\Wine\X11 Driver", "Decorated", "REG_SZ", "N")
     # A crash prints its backtrace (the window's log keeps it) instead of showing wine's box.
     prefix.reg_add(r"HKCU\Software\Wine\WineDbg", "ShowCrashDialog", "REG_DWORD", "0")
+    BROWSER.write_text(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{BROWSER_CALLS}"\n')
+    BROWSER.chmod(0o755)
+    prefix.reg_add(r"HKCU\Software\Wine\WineBrowser", "Browsers", "REG_SZ", str(BROWSER))
     set_dpi(prefix, 96)
     prefix.stopped()
     yield prefix
@@ -586,6 +593,34 @@ class TestFirstStart:
         s.display.press(about, "Return")
         s.gone(s.table.caption(ABOUT))
 
+    def test_f1_opens_the_about_box_and_tab_then_enter_or_space_on_the_link_opens_the_site(
+            self, s, shots):
+        main = self.main(s, shots)
+        BROWSER_CALLS.unlink(missing_ok=True)
+        site = f"https://{s.table.text(ABOUT, 'LbURL')}/"
+
+        def calls():
+            return BROWSER_CALLS.read_text().split() if BROWSER_CALLS.exists() else []
+
+        s.display.press(main, "F1")
+        about = s.find(s.table.caption(ABOUT))
+        settled(s, about)
+        s.display.press(about, "Tab")  # from "Okay" to the link
+        time.sleep(1)
+        s.shot(about, shots, "windows-about-link-focused.png")
+        s.display.press(about, "Return")
+        s.wait("Enter on the link opens the site", lambda: calls() == [site])
+        assert s.display.shown(s.table.caption(ABOUT)), "the link closed the About box"
+        s.display.press(about, "space")
+        s.wait("Space on the link opens the site again", lambda: calls() == [site, site])
+        s.display.press(about, "Escape")
+        time.sleep(1)  # Escape does nothing: a second later the box is still there
+        assert s.display.shown(s.table.caption(ABOUT)), "Escape closed the About box"
+        assert calls() == [site, site], "Escape on the link opened the site"
+        s.display.press(about, "Tab")  # back to "Okay", which Enter clicks
+        s.display.press(about, "Return")
+        s.gone(s.table.caption(ABOUT))
+
     def error_box(self, s: Session, shots: Path):
         def twice():
             main = self.main(s, shots)
@@ -973,9 +1008,8 @@ class TestResolutions:
     def screen_shot(self, s: Session, run: Run, shots: Path):
         def take():
             self.dense_preview(s, run, shots)
-            # For the screenshot: drawn (a few hundred colours where the pictures are small,
-            # 899 at 144 dpi on 1280 x 800; thousands on larger screens) and no longer changing.
-            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 500)
+            # A small preview (1280 x 800 at 150 %) shows a few hundred colours.
+            s.wait("the preview shows a track", lambda: colours(s.display.image(s.preview)) > 200)
             settled(s, s.preview)
             return s.shot(None, shots, f"windows-screen-{run.shots}.png")
 

@@ -455,7 +455,7 @@ class MainWindowTest : public QObject {
             QVERIFY(about.isVisible()); // the link leaves the box open
             QCOMPARE(links.shellCalls.size(), 2u);
             QCOMPARE(links.shellCalls[0].verb, std::string("open"));
-            QCOMPARE(links.shellCalls[0].target, std::string("https://circuiteer.example.org/"));
+            QCOMPARE(links.shellCalls[0].target, std::string(MC_TEST_HOMEPAGE));
             QTest::mouseClick(about.BtOkay, Qt::LeftButton);
             checked = true;
         });
@@ -537,7 +537,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(about.LbProgramName->text(), QStringLiteral("MarrowgateCircuiteer"));
         QVERIFY(about.LbProgramName->font().bold());
         QCOMPARE(about.LbVersion->text(), QStringLiteral("V1.0"));
-        QCOMPARE(about.LbURL->text(), QStringLiteral("circuiteer.example.org"));
+        QCOMPARE(about.LbURL->text(), QStringLiteral(MC_TEST_HOMEPAGE_HOST));
         QCOMPARE(about.BtOkay->text(), QStringLiteral("Okay"));
         QVERIFY(about.LbURL->font().underline());
         QCOMPARE(about.LbURL->cursor().shape(), Qt::PointingHandCursor);

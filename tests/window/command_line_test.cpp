@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace mc {
 namespace {
@@ -33,6 +34,24 @@ TEST(CommandLineNames, OptionsAreNoNamesUntilDoubleDash) {
     };
     for (const auto& [arguments, names] : cases)
         EXPECT_EQ(commandLineNames(arguments), names);
+}
+
+// Left after the front end's own options: any argument that is an option, before "--".
+TEST(UnknownOption, IsTheFirstOptionBeforeDoubleDash) {
+    const std::pair<Names, std::optional<std::string>> cases[] = {
+        {{}, std::nullopt},
+        {{"Oval.trk", "Tracks"}, std::nullopt},
+        {{"--bogus", "-x"}, "--bogus"},
+        {{"Oval.trk", "-x"}, "-x"},
+        {{"-"}, std::nullopt}, // a name
+        {{"--", "--bogus", "-x.trk"}, std::nullopt},
+        {{"-x", "--"}, "-x"},
+    };
+    for (const auto& [arguments, option] : cases)
+        EXPECT_EQ(unknownOption(arguments), option) << (arguments.empty() ? "" : arguments[0]);
+    EXPECT_EQ(unknownOptionText("--bogus"), "marrowgate-circuiteer: unknown option --bogus");
+    // One line, whatever the argument holds.
+    EXPECT_EQ(unknownOptionText("-a\nb"), "marrowgate-circuiteer: unknown option -a\\nb");
 }
 
 TEST(MenuStartFolder, IsTheProgramsFolderOnWindowsAndTheHomeFolderElsewhere) {

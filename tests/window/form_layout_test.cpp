@@ -91,7 +91,7 @@ TEST(FormLayout, TheAboutBoxAsDesigned) {
             {"LbProgramName", Kind::Label, "MarrowgateCircuiteer", {8, 8, 235, 20}, -1, false},
             {"LbAuthor", Kind::Label, "by its contributors", {96, 40, 73, 13}, -1, false},
             {"LbVersion", Kind::Label, "V1.0", {216, 40, 22, 13}, -1, false},
-            {"LbURL", Kind::Label, "circuiteer.example.org", {96, 64, 99, 13}, 1, true},
+            {"LbURL", Kind::Label, MC_TEST_HOMEPAGE_HOST, {96, 64, 99, 13}, 1, true},
             {"LbThanks", Kind::Label, "Thanks to all track builders", {96, 88, 90, 13}, -1, false},
             {"BtOkay", Kind::Button, "Okay", {88, 120, 75, 25}, 0, true},
         });

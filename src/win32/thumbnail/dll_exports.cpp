@@ -1,5 +1,6 @@
 // The DLL's entry points for COM: the class factory of the thumbnail handler, and whether the
-// DLL may be unloaded. Registration is the setup's work (packaging/windows-setup.nsi).
+// DLL may be unloaded. Registration by hand is in dll_registration.cpp; the setup writes
+// the same keys itself (packaging/windows-setup.nsi).
 
 #include "thumbnail_clsid.h"
 #include "thumbnail_provider.h"
