@@ -44,6 +44,14 @@ PRINT_FORM_LAYOUT = BUILD / "tests/print_form_layout.exe"  # where the controls 
 MAIN, ABOUT, PREVIEW = "MarrowgateCircuiteer", "AboutBox", "Preview"
 # Wine opens a web address with the first program of its "Browsers" setting: this one, which
 # writes down the addresses it is given, one a line, and opens nothing.
+def homepage() -> str:
+    """The web address the build gives the About box's link (MC_HOMEPAGE, a build setting)."""
+    for line in (BUILD / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith("MC_HOMEPAGE:"):
+            return line.split("=", 1)[1]
+    raise AssertionError(f"no MC_HOMEPAGE in {BUILD / 'CMakeCache.txt'}")
+
+
 BROWSER = BUILD / "record-browser.sh"
 BROWSER_CALLS = BUILD / "browser-calls.txt"
 
@@ -597,7 +605,8 @@ class TestFirstStart:
             self, s, shots):
         main = self.main(s, shots)
         BROWSER_CALLS.unlink(missing_ok=True)
-        site = f"https://{s.table.text(ABOUT, 'LbURL')}/"
+        site = homepage()
+        assert s.table.text(ABOUT, "LbURL") in site, "the link shows another site's host"
 
         def calls():
             return BROWSER_CALLS.read_text().split() if BROWSER_CALLS.exists() else []
