@@ -13,19 +13,16 @@ DIR/accessibility-LANG.txt. Expects the "dev" preset to be built (build/dev).
 from __future__ import annotations
 
 import os
-import shutil
 import subprocess
 from pathlib import Path
 
 import pytest
 
 import desktop
-from desktop import Display, FormTable, environment_step, wait_for
+from desktop import Display, environment_step, wait_for
+# The Qt window's programs and its session fixtures (the form table, the screenshots' folder).
+from test_qt_window import MAKE_CIRCUIT, PROGRAM, shots, table  # noqa: F401
 
-BUILD = Path(desktop.BUILD / "dev")
-PROGRAM = BUILD / "src/qt/marrowgate-circuiteer"
-MAKE_CIRCUIT = BUILD / "tests/make_circuit"
-PRINT_FORM_LAYOUT = BUILD / "tests/print_form_layout"
 BUS_LAUNCHER = Path("/usr/libexec/at-spi-bus-launcher")
 
 # The roles a screen reader announces by their name; a label is announced by its text.
@@ -36,18 +33,6 @@ LANGUAGES = {
     "en": ("C.UTF-8", "About"),
     "de": ("de_DE.UTF-8", "Info"),
 }
-
-
-@pytest.fixture(scope="session")
-def table():
-    return FormTable.load(PRINT_FORM_LAYOUT)
-
-
-@pytest.fixture(scope="session")
-def shots(shots_option):
-    folder = shots_option or BUILD / "screenshots"
-    folder.mkdir(parents=True, exist_ok=True)
-    return folder
 
 
 class Buses:
